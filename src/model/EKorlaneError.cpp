@@ -1,0 +1,20 @@
+// Message formatting of the core's error classes.
+#include "EKorlaneError.h"
+
+#include <QDir>
+
+EKorlaneError::EKorlaneError(const QString &Message)
+    : FMessage(Message), FUtf8(Message.toUtf8())
+{
+}
+
+EListIndexError::EListIndexError(qint64 Index)
+    : EKorlaneError(QStringLiteral("List index out of bounds (%1)").arg(Index))
+{
+}
+
+EFileError::EFileError(const QString &FileName, const QString &Reason)
+    : EKorlaneError(QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(FileName), Reason)),
+      FFileName(FileName)
+{
+}

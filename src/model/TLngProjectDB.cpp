@@ -1,0 +1,228 @@
+// Groups and records are only ever appended, so each index keeps the first
+// match by comparing positions: a new record comes first only when its group
+// comes before the group of the record already indexed.
+#include "TLngProjectDB.h"
+
+#include "EKorlaneError.h"
+#include "AsciiText.h"
+#include "StringHash.h"
+
+#include <algorithm>
+
+TLngProjectDB::TLngProjectDB() = default;
+
+TLngProjectDB::~TLngProjectDB() = default;
+
+void TLngProjectDB::ClearDB()
+{
+    FGroups.clear();
+    FItems.clear();
+    FValueCount = 0;
+    FGroupByFoldedName.clear();
+    FFirstByValue.clear();
+    FFirstByValueOwner.clear();
+    FGroupStarts.clear();
+    FGroupStartsValid = 0;
+}
+
+void TLngProjectDB::Assign(const TLngProjectDB &Source)
+{
+    if (&Source == this)
+        return;
+    ClearDB();
+    for (const auto &Group : Source.FGroups) {
+        for (const TLngItem *Item : Group->Items)
+            AddValue(Group->GroupName, Item->OValue, Item->TValue, Item->Comment, Item->OValueCRC,
+                     Item->OwnerCRC, Item->IsTranslated, Item->Flags);
+    }
+    FAuthor = Source.FAuthor;
+    FLanguage = Source.FLanguage;
+    FComment = Source.FComment;
+    FLanguageCode = Source.FLanguageCode;
+    FVersion = Source.FVersion;
+}
+
+void TLngProjectDB::AddValue(const QString &Group, const QString &Value)
+{
+    AddValue(Group, Value, Value, QString(), StringHash64(Value), 0, false, TLngFlags());
+}
+
+void TLngProjectDB::AddValue(const QString &Group, const QString &Value, TLngFlags Flags,
+                             const QString &Comment)
+{
+    AddValue(Group, Value, Value, Comment, StringHash64(Value), 0, false, Flags);
+}
+
+void TLngProjectDB::AddValue(const QString &Group, const QString &Value, const QString &Owner,
+                             TLngFlags Flags, const QString &Comment)
+{
+    AddValue(Group, Value, Value, Comment, StringHash64(Value), StringHash32(Owner), false, Flags);
+}
+
+void TLngProjectDB::AddValue(const QString &Group, const QString &Value, quint32 OwnerCRC,
+                             TLngFlags Flags, const QString &Comment)
+{
+    AddValue(Group, Value, Value, Comment, StringHash64(Value), OwnerCRC, false, Flags);
+}
+
+void TLngProjectDB::AddValue(const QString &Group, const QString &OValue, const QString &TValue,
+                             const QString &Comment, quint64 OValueCRC, quint32 OwnerCRC,
+                             bool IsTranslated, TLngFlags Flags)
+{
+    int GroupIndex = FindGroup(Group);
+    if (GroupIndex < 0) {
+        auto NewGroup = std::make_unique<TLngGroup>();
+        NewGroup->GroupName = Group;
+        GroupIndex = int(FGroups.size());
+        FGroupStarts.push_back(0);
+        FGroups.push_back(std::move(NewGroup));
+        FGroupByFoldedName.insert(AsciiFoldUpper(Group), GroupIndex);
+    }
+    TLngGroup &Target = *FGroups[size_t(GroupIndex)];
+    TLngItem &Item = FItems.emplace_back();
+    Item.OValueCRC = OValueCRC;
+    Item.OwnerCRC = OwnerCRC;
+    Item.OValue = OValue;
+    Item.TValue = TValue;
+    Item.IsTranslated = IsTranslated;
+    Item.Flags = Flags;
+    Item.Comment = Comment;
+    const TPos Pos{GroupIndex, qint32(Target.Items.size())};
+    Target.Items.push_back(&Item);
+    ++FValueCount;
+    FGroupStartsValid = std::min(FGroupStartsValid, GroupIndex + 1);
+
+    auto ByValue = FFirstByValue.find(OValueCRC);
+    if (ByValue == FFirstByValue.end())
+        FFirstByValue.insert(OValueCRC, Pos);
+    else
+        KeepFirst(*ByValue, Pos);
+    const TValueOwnerKey Key{OValueCRC, OwnerCRC};
+    auto ByOwner = FFirstByValueOwner.find(Key);
+    if (ByOwner == FFirstByValueOwner.end())
+        FFirstByValueOwner.insert(Key, Pos);
+    else
+        KeepFirst(*ByOwner, Pos);
+}
+
+void TLngProjectDB::KeepFirst(TPos &Existing, TPos Candidate)
+{
+    // Within one group a new record always comes after the existing one.
+    if (Candidate.Group < Existing.Group)
+        Existing = Candidate;
+}
+
+int TLngProjectDB::FindGroup(const QString &Name) const
+{
+    return FGroupByFoldedName.value(AsciiFoldUpper(Name), -1);
+}
+
+void TLngProjectDB::EnsureGroupStarts() const
+{
+    const int Count = int(FGroups.size());
+    if (FGroupStartsValid >= Count)
+        return;
+    int Start = FGroupStartsValid == 0 ? 0
+                                       : FGroupStarts[size_t(FGroupStartsValid - 1)]
+                                             + int(FGroups[size_t(FGroupStartsValid - 1)]->Items.size());
+    for (int G = FGroupStartsValid; G < Count; ++G) {
+        FGroupStarts[size_t(G)] = Start;
+        Start += int(FGroups[size_t(G)]->Items.size());
+    }
+    FGroupStartsValid = Count;
+}
+
+int TLngProjectDB::GlobalIndexOf(int GroupIndex, int Position) const
+{
+    EnsureGroupStarts();
+    return FGroupStarts[size_t(GroupIndex)] + Position;
+}
+
+pLngItem TLngProjectDB::GetValue(quint32 GroupIndex, quint32 ValueIndex) const
+{
+    const pLngGroup Group = GetValue(GroupIndex);
+    if (ValueIndex >= Group->Items.size())
+        throw EListIndexError(ValueIndex);
+    return Group->Items[ValueIndex];
+}
+
+pLngGroup TLngProjectDB::GetValue(quint32 GroupIndex) const
+{
+    if (GroupIndex >= FGroups.size())
+        throw EListIndexError(GroupIndex);
+    return FGroups[GroupIndex].get();
+}
+
+int TLngProjectDB::ValueIndex(quint64 CRC) const
+{
+    const auto It = FFirstByValue.constFind(CRC);
+    if (It == FFirstByValue.cend())
+        return FValueCount;
+    return GlobalIndexOf(It->Group, It->Position);
+}
+
+pLngItem TLngProjectDB::FindValue(quint64 CRC) const
+{
+    return FindValue(CRC, 0);
+}
+
+pLngItem TLngProjectDB::FindValue(quint64 ValueCRC, quint32 OwnerCRC) const
+{
+    const auto It = FFirstByValueOwner.constFind(TValueOwnerKey{ValueCRC, OwnerCRC});
+    if (It == FFirstByValueOwner.cend())
+        return nullptr;
+    return FGroups[size_t(It->Group)]->Items[size_t(It->Position)];
+}
+
+bool TLngProjectDB::FindValue(const QString &TValue, int &GroupIndex, int &ValueIndex) const
+{
+    int LastPos = 0;
+    return FindValue(TValue, 0, GroupIndex, ValueIndex, LastPos);
+}
+
+bool TLngProjectDB::FindValue(const QString &TValue, int StartPos, int &GroupIndex,
+                              int &ValueIndex, int &LastPos) const
+{
+    if (TValue.isEmpty() || StartPos >= FValueCount)
+        return false;
+    const QString Needle = AsciiFoldUpper(TValue);
+    int Group = 0;
+    int Position = 0;
+    const int First = std::max(StartPos, 0);
+    if (!FindValue(First, Group, Position))
+        return false;
+    QString Folded;
+    int Counter = First;
+    for (; Group < GroupCount(); ++Group, Position = 0) {
+        const auto &Items = FGroups[size_t(Group)]->Items;
+        for (; Position < int(Items.size()); ++Position, ++Counter) {
+            const QString &Text = Items[size_t(Position)]->TValue;
+            if (Text.size() < Needle.size())
+                continue;
+            Folded.resize(Text.size());
+            char16_t *D = reinterpret_cast<char16_t *>(Folded.data());
+            for (qsizetype I = 0; I < Text.size(); ++I)
+                D[I] = AsciiUpper(Text[I].unicode());
+            if (Folded.contains(Needle)) {
+                GroupIndex = Group;
+                ValueIndex = Position;
+                LastPos = Counter;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool TLngProjectDB::FindValue(int GlobalIndex, int &GroupIndex, int &ValueIndex) const
+{
+    if (GlobalIndex < 0 || GlobalIndex >= FValueCount)
+        return false;
+    EnsureGroupStarts();
+    // Empty groups share their start with the next group; upper_bound skips them.
+    const auto It = std::upper_bound(FGroupStarts.begin(), FGroupStarts.end(), GlobalIndex);
+    const int Group = int(It - FGroupStarts.begin()) - 1;
+    GroupIndex = Group;
+    ValueIndex = GlobalIndex - FGroupStarts[size_t(Group)];
+    return true;
+}

@@ -1,0 +1,170 @@
+// The in-memory language project: an ordered list of groups, each an ordered
+// list of string records, plus the language's metadata.
+//
+// Order is part of the interface: a record's global index is its position
+// when the groups and then their records are walked in order, and every
+// lookup returns the first match in that order. The indexes kept here are
+// only a faster way to the same first matches.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <deque>
+#include <memory>
+#include <vector>
+
+enum class TLngFlag : quint8 { DontTranslate = 1, ProVersion = 2, NewValue = 4 };
+
+// A set of TLngFlag held in one byte (bit values 1, 2 and 4).
+class TLngFlags
+{
+public:
+    constexpr TLngFlags() = default;
+    constexpr TLngFlags(TLngFlag Flag) : FBits(quint8(Flag)) {}
+    static constexpr TLngFlags FromByte(quint8 Bits)
+    {
+        TLngFlags F;
+        F.FBits = Bits & 7;
+        return F;
+    }
+    constexpr quint8 ToByte() const { return FBits; }
+    constexpr bool Has(TLngFlag Flag) const { return (FBits & quint8(Flag)) != 0; }
+    constexpr bool IsEmpty() const { return FBits == 0; }
+    constexpr void Include(TLngFlag Flag) { FBits |= quint8(Flag); }
+    constexpr void Exclude(TLngFlag Flag) { FBits &= quint8(~quint8(Flag)); }
+    constexpr void Set(TLngFlag Flag, bool On) { On ? Include(Flag) : Exclude(Flag); }
+    constexpr TLngFlags operator|(TLngFlags Other) const { return FromByte(FBits | Other.FBits); }
+    constexpr bool operator==(const TLngFlags &) const = default;
+
+private:
+    quint8 FBits = 0;
+};
+
+constexpr TLngFlags operator|(TLngFlag A, TLngFlag B)
+{
+    return TLngFlags(A) | TLngFlags(B);
+}
+
+struct TLngVersion
+{
+    quint16 Major = 0;
+    quint16 Minor = 0;
+    quint16 High = 0;
+    quint16 Low = 0;
+    bool operator==(const TLngVersion &) const = default;
+};
+
+struct TLngItem
+{
+    quint64 OValueCRC = 0;
+    quint32 OwnerCRC = 0;
+    QString OValue;
+    QString TValue;
+    bool IsTranslated = false;
+    TLngFlags Flags;
+    QString Comment;
+};
+using pLngItem = TLngItem *;
+
+struct TLngGroup
+{
+    QString GroupName;
+    std::vector<pLngItem> Items;
+};
+using pLngGroup = TLngGroup *;
+
+class TLngProjectDB
+{
+public:
+    TLngProjectDB();
+    ~TLngProjectDB();
+    TLngProjectDB(const TLngProjectDB &) = delete;
+    TLngProjectDB &operator=(const TLngProjectDB &) = delete;
+
+    // Releases every group and record; the metadata stays.
+    void ClearDB();
+    // Deep copy of Source's groups, records and metadata.
+    void Assign(const TLngProjectDB &Source);
+
+    void AddValue(const QString &Group, const QString &Value);
+    void AddValue(const QString &Group, const QString &Value, TLngFlags Flags, const QString &Comment);
+    void AddValue(const QString &Group, const QString &Value, const QString &Owner, TLngFlags Flags,
+                  const QString &Comment);
+    void AddValue(const QString &Group, const QString &Value, quint32 OwnerCRC, TLngFlags Flags,
+                  const QString &Comment);
+    // Stores exactly what it is given; computes no hash.
+    void AddValue(const QString &Group, const QString &OValue, const QString &TValue,
+                  const QString &Comment, quint64 OValueCRC, quint32 OwnerCRC, bool IsTranslated,
+                  TLngFlags Flags);
+
+    int GroupCount() const { return int(FGroups.size()); }
+    int ValueCount() const { return FValueCount; }
+
+    // Throw EListIndexError for an index not below the count.
+    pLngItem GetValue(quint32 GroupIndex, quint32 ValueIndex) const;
+    pLngGroup GetValue(quint32 GroupIndex) const;
+
+    // Global index of the first record with this value hash; ValueCount when none has it.
+    int ValueIndex(quint64 CRC) const;
+    // First record with value hash CRC and owner hash 0.
+    pLngItem FindValue(quint64 CRC) const;
+    pLngItem FindValue(quint64 ValueCRC, quint32 OwnerCRC) const;
+    // Substring search in TValue under ASCII case folding, from global index
+    // StartPos on. Out-parameters are written only on success.
+    bool FindValue(const QString &TValue, int &GroupIndex, int &ValueIndex) const;
+    bool FindValue(const QString &TValue, int StartPos, int &GroupIndex, int &ValueIndex,
+                   int &LastPos) const;
+    bool FindValue(int GlobalIndex, int &GroupIndex, int &ValueIndex) const;
+    // Global index of record Position of group GroupIndex (no range check
+    // beyond the group index).
+    int GlobalIndexOf(int GroupIndex, int Position) const;
+
+    QString LangAuthor() const { return FAuthor; }
+    void SetLangAuthor(const QString &Value) { FAuthor = Value; }
+    QString LangName() const { return FLanguage; }
+    void SetLangName(const QString &Value) { FLanguage = Value; }
+    QString LangComment() const { return FComment; }
+    void SetLangComment(const QString &Value) { FComment = Value; }
+    qint32 LangCode() const { return FLanguageCode; }
+    void SetLangCode(qint32 Value) { FLanguageCode = Value; }
+    TLngVersion LangVersion() const { return FVersion; }
+    void SetLangVersion(const TLngVersion &Value) { FVersion = Value; }
+
+private:
+    struct TPos
+    {
+        qint32 Group;
+        qint32 Position;
+    };
+    struct TValueOwnerKey
+    {
+        quint64 ValueCRC;
+        quint32 OwnerCRC;
+        bool operator==(const TValueOwnerKey &) const = default;
+    };
+    friend size_t qHash(const TValueOwnerKey &Key, size_t Seed) noexcept
+    {
+        return qHashMulti(Seed, Key.ValueCRC, Key.OwnerCRC);
+    }
+
+    int FindGroup(const QString &Name) const;
+    void EnsureGroupStarts() const;
+    static void KeepFirst(TPos &Existing, TPos Candidate);
+
+    std::vector<std::unique_ptr<TLngGroup>> FGroups;
+    QString FAuthor;
+    QString FLanguage;
+    QString FComment;
+    qint32 FLanguageCode = 0;
+    TLngVersion FVersion;
+
+    // Records live here so that appending never moves one (pLngItem stays valid).
+    std::deque<TLngItem> FItems;
+    int FValueCount = 0;
+    QHash<QString, int> FGroupByFoldedName;
+    QHash<quint64, TPos> FFirstByValue;
+    QHash<TValueOwnerKey, TPos> FFirstByValueOwner;
+    // Global index of each group's first record, valid below FGroupStartsValid.
+    mutable std::vector<int> FGroupStarts;
+    mutable int FGroupStartsValid = 0;
+};

@@ -1,0 +1,116 @@
+// A small in-memory store of named entries, each an ordered list of
+// name/value items, kept in a line-oriented UTF-8 XML dialect: one construct
+// per line, an entry as an element whose attributes are its items.
+//
+// Names and values are held as they stand in the file (escaped UTF-8) and are
+// decoded only when read. Lookups compare names with ASCII letters folded and
+// return the first match; names need not be unique.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QHash>
+#include <QString>
+#include <vector>
+
+class TBLAnsiTextFileReader;
+
+// The comment line written as line 2 and the root element's name.
+struct TXMLDefinition
+{
+    QByteArray Definition;
+    QByteArray DefinitionTag;
+};
+
+class TGenericXMLParserUTF8
+{
+public:
+    TGenericXMLParserUTF8();
+    // Parses FileName at once when ParseFile is true (a missing file gives an
+    // empty store). Throws EFileError when the file exists but cannot be read.
+    TGenericXMLParserUTF8(const QString &FileName, bool ParseFile);
+    virtual ~TGenericXMLParserUTF8();
+
+    static TXMLDefinition InitDefinition();
+
+    QString FileName() const { return XMLFileName; }
+    void SetFileName(const QString &FileName) { XMLFileName = FileName; }
+    QByteArray Definition() const { return XMLDefinition; }
+    QByteArray DefinitionTag() const { return XMLDefinitionTag; }
+
+    // Writes the whole store to FileName, replacing the file atomically.
+    void UpdateFile();
+    // Parses another file; its entries follow the existing ones.
+    void Append(const QString &FileName);
+    // Parses lines from a reader (the file's bytes, already loaded).
+    void Append(TBLAnsiTextFileReader &Reader);
+
+    void WriteString(const QString &Entry, const QString &Item, const QString &Value);
+    void WriteInteger(const QString &Entry, const QString &Item, qint32 Value);
+    void WriteBool(const QString &Entry, const QString &Item, bool Value);
+    QString ReadString(const QString &Entry, const QString &Item, const QString &Default) const;
+    qint32 ReadInteger(const QString &Entry, const QString &Item, qint32 Default) const;
+    bool ReadBool(const QString &Entry, const QString &Item, bool Default) const;
+    void DeleteEntry(const QString &Entry);
+
+    // Index-based access for callers that read many items of one entry.
+    int FindEntry(const QString &Entry) const;
+    int FindItem(int EntryIndex, const QString &Item) const;
+    // Finds or appends the entry and returns its index.
+    int EntryFor(const QString &Entry);
+    void WriteString(int EntryIndex, const QString &Item, const QString &Value);
+    QString ReadString(int EntryIndex, const QString &Item, const QString &Default) const;
+    bool ReadBool(int EntryIndex, const QString &Item, bool Default) const;
+
+    // The entries and items as stored (escaped UTF-8).
+    int EntryCount() const { return int(XMLEntries.size()); }
+    QByteArray EntryName(int EntryIndex) const;
+    int ItemCount(int EntryIndex) const;
+    QByteArray ItemName(int EntryIndex, int ItemIndex) const;
+    QByteArray ItemValue(int EntryIndex, int ItemIndex) const;
+    // Decodes one stored name or value: UTF-8 (invalid bytes give U+FFFD), then unescaped.
+    static QString ItemToUTF16(QByteArrayView Item);
+
+    static QString EscapeText(const QString &Text);
+    static QString UnescapeText(const QString &Text);
+
+protected:
+    explicit TGenericXMLParserUTF8(const TXMLDefinition &Definition);
+    TGenericXMLParserUTF8(const TXMLDefinition &Definition, const QString &FileName, bool ParseFile);
+
+    QByteArray XMLDefinition;
+    QByteArray XMLDefinitionTag;
+
+private:
+    // A run of bytes in FArena.
+    struct TSpan
+    {
+        qsizetype Offset = 0;
+        qsizetype Length = 0;
+    };
+    struct TXMLItemUTF8
+    {
+        TSpan ItemName;
+        TSpan ItemValue;
+    };
+    struct TXMLEntryUTF8
+    {
+        TSpan EntryName;
+        std::vector<TXMLItemUTF8> Entry;
+    };
+
+    void ParseXMLFile();
+    TSpan Store(QByteArrayView Bytes);
+    QByteArrayView View(TSpan Span) const;
+    static QByteArray NameKey(const QString &Name);
+    int AppendEntry(QByteArrayView Name);
+    void IndexEntry(QByteArrayView Name, int Index);
+    void RebuildEntryIndex();
+
+    QString XMLFileName;
+    std::vector<TXMLEntryUTF8> XMLEntries;
+    // Every stored name and value; spans point into it.
+    QByteArray FArena;
+    // Lower-cased stored entry name -> index of the first entry of that name.
+    QHash<QByteArray, int> FEntryIndex;
+};

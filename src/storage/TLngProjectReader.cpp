@@ -1,0 +1,92 @@
+// Records are read from "Entry-0" on until the first entry that is missing
+// or has no value hash; the hashes are taken as stored, never recomputed.
+#include "TLngProjectReader.h"
+
+#include "IntegerText.h"
+#include "TLngProjectDBFile.h"
+#include "model/EKorlaneError.h"
+#include "model/TLngProjectDB.h"
+
+#include <QFileInfo>
+#include <limits>
+
+namespace {
+
+quint64 ValueHashFromText(const QString &Text, const QString &EntryName)
+{
+    quint64 Value = 0;
+    if (!TryTextToUInt64(Text, Value))
+        throw EConvertError(QStringLiteral("'%1' is not a valid value hash (%2/OValueHash)").arg(Text, EntryName));
+    return Value;
+}
+
+quint32 OwnerHashFromText(const QString &Text, const QString &EntryName)
+{
+    qint64 Value = 0;
+    if (!TryTextToInt64(Text, Value) || Value < 0 || Value > qint64(std::numeric_limits<quint32>::max()))
+        throw EConvertError(QStringLiteral("'%1' is not a valid owner hash (%2/OwnerHash)").arg(Text, EntryName));
+    return quint32(Value);
+}
+
+} // namespace
+
+void TLngProjectReader::LoadProjectDB(const QString &FileName, TLngProjectDB &ProjectDB)
+{
+    ProjectDB.ClearDB();
+    if (!QFileInfo::exists(FileName))
+        return;
+    const TLngProjectDBFile Store(FileName, true);
+    ReadGeneral(Store, ProjectDB);
+    try {
+        ReadEntries(Store, ProjectDB);
+    } catch (const EConvertError &Error) {
+        throw EConvertError(QStringLiteral("%1 in %2").arg(Error.Message(), FileName));
+    }
+}
+
+void TLngProjectReader::ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB)
+{
+    ProjectDB.SetLangAuthor(Store.ReadString(QStringLiteral("General"), QStringLiteral("Author"), ProjectDB.LangAuthor()));
+    ProjectDB.SetLangComment(
+        Store.ReadString(QStringLiteral("General"), QStringLiteral("Comment"), ProjectDB.LangComment()));
+    ProjectDB.SetLangName(Store.ReadString(QStringLiteral("Language"), QStringLiteral("Name"), ProjectDB.LangName()));
+    ProjectDB.SetLangCode(Store.ReadInteger(QStringLiteral("Language"), QStringLiteral("Code"), ProjectDB.LangCode()));
+    TLngVersion Version = ProjectDB.LangVersion();
+    const QString Entry = QStringLiteral("Version");
+    Version.Major = quint16(Store.ReadInteger(Entry, QStringLiteral("Major"), Version.Major));
+    Version.Minor = quint16(Store.ReadInteger(Entry, QStringLiteral("Minor"), Version.Minor));
+    Version.High = quint16(Store.ReadInteger(Entry, QStringLiteral("High"), Version.High));
+    Version.Low = quint16(Store.ReadInteger(Entry, QStringLiteral("Low"), Version.Low));
+    ProjectDB.SetLangVersion(Version);
+}
+
+void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB)
+{
+    const QString ValueHash = QStringLiteral("OValueHash");
+    for (int N = 0; N < std::numeric_limits<qint32>::max(); ++N) {
+        const QString EntryName = QStringLiteral("Entry-%1").arg(N);
+        const int EntryIndex = Store.FindEntry(EntryName);
+        if (Store.ReadString(EntryIndex, ValueHash, QString()).isEmpty())
+            return;
+        ReadEntry(Store, EntryIndex, EntryName, ProjectDB);
+    }
+}
+
+void TLngProjectReader::ReadEntry(const TLngProjectDBFile &Store, int EntryIndex, const QString &EntryName,
+                                  TLngProjectDB &ProjectDB)
+{
+    TLngFlags Flags;
+    Flags.Set(TLngFlag::DontTranslate, Store.ReadBool(EntryIndex, QStringLiteral("DoNotTranslate"), false));
+    Flags.Set(TLngFlag::ProVersion, Store.ReadBool(EntryIndex, QStringLiteral("ProVersion"), false));
+    Flags.Set(TLngFlag::NewValue, Store.ReadBool(EntryIndex, QStringLiteral("NewValue"), false));
+    const QString TValue = Store.ReadString(EntryIndex, QStringLiteral("TValue"), QString());
+    const QString Comment = Store.ReadString(EntryIndex, QStringLiteral("Comment"), QString());
+    const quint64 ValueHash =
+        ValueHashFromText(Store.ReadString(EntryIndex, QStringLiteral("OValueHash"), QString()), EntryName);
+    const quint32 OwnerHash =
+        OwnerHashFromText(Store.ReadString(EntryIndex, QStringLiteral("OwnerHash"), QString()), EntryName);
+    const bool Translated = Store.ReadBool(EntryIndex, QStringLiteral("Translated"), false);
+    const QString OValue = Store.ReadString(EntryIndex, QStringLiteral("OValue"), QString());
+    const QString Group = Store.ReadString(EntryIndex, QStringLiteral("Group"), QString());
+    ProjectDB.AddValue(Group, OValue, TValue, Comment, ValueHash, OwnerHash, Translated, Flags);
+}

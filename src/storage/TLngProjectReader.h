@@ -1,0 +1,24 @@
+// Loads a language project file into a project database.
+#pragma once
+
+#include <QString>
+
+class TLngProjectDB;
+class TLngProjectDBFile;
+
+class TLngProjectReader
+{
+public:
+    // Replaces ProjectDB's groups and records with the file's and sets the
+    // metadata the file holds; items the file lacks keep the database's
+    // values. A missing file leaves the database without groups. Throws
+    // EConvertError for a hash text that is not a number in its range (the
+    // records before it stay loaded) and EFileError for an unreadable file.
+    void LoadProjectDB(const QString &FileName, TLngProjectDB &ProjectDB);
+
+private:
+    void ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
+    void ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
+    void ReadEntry(const TLngProjectDBFile &Store, int EntryIndex, const QString &EntryName,
+                   TLngProjectDB &ProjectDB);
+};

@@ -1,0 +1,55 @@
+// The store is built anew for every save, so nothing of an existing file
+// survives; the file itself is replaced only once the whole store is written.
+#include "TLngProjectWriter.h"
+
+#include "TLngProjectDBFile.h"
+#include "model/TLngProjectDB.h"
+
+void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProjectDB &ProjectDB)
+{
+    TLngProjectDBFile Store(FileName, false);
+    WriteGeneral(Store, ProjectDB);
+    WriteEntries(Store, ProjectDB);
+    Store.UpdateFile();
+}
+
+void TLngProjectWriter::WriteGeneral(TLngProjectDBFile &Store, const TLngProjectDB &ProjectDB)
+{
+    const TLngVersion Version = ProjectDB.LangVersion();
+    Store.WriteString(QStringLiteral("General"), QStringLiteral("Author"), ProjectDB.LangAuthor());
+    Store.WriteString(QStringLiteral("General"), QStringLiteral("Comment"), ProjectDB.LangComment());
+    Store.WriteString(QStringLiteral("Language"), QStringLiteral("Name"), ProjectDB.LangName());
+    Store.WriteInteger(QStringLiteral("Language"), QStringLiteral("Code"), ProjectDB.LangCode());
+    Store.WriteInteger(QStringLiteral("Version"), QStringLiteral("Major"), Version.Major);
+    Store.WriteInteger(QStringLiteral("Version"), QStringLiteral("Minor"), Version.Minor);
+    Store.WriteInteger(QStringLiteral("Version"), QStringLiteral("High"), Version.High);
+    Store.WriteInteger(QStringLiteral("Version"), QStringLiteral("Low"), Version.Low);
+}
+
+void TLngProjectWriter::WriteEntries(TLngProjectDBFile &Store, const TLngProjectDB &ProjectDB)
+{
+    if (ProjectDB.GroupCount() == 0)
+        return;
+    FItemID = 0;
+    for (int G = 0; G < ProjectDB.GroupCount(); ++G)
+        WriteGroup(Store, *ProjectDB.GetValue(quint32(G)));
+}
+
+void TLngProjectWriter::WriteGroup(TLngProjectDBFile &Store, const TLngGroup &Group)
+{
+    const auto Bool = [](bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); };
+    for (const TLngItem *Item : Group.Items) {
+        const int Entry = Store.EntryFor(QStringLiteral("Entry-%1").arg(FItemID));
+        ++FItemID;
+        Store.WriteString(Entry, QStringLiteral("Group"), Group.GroupName);
+        Store.WriteString(Entry, QStringLiteral("OValueHash"), QString::number(Item->OValueCRC));
+        Store.WriteString(Entry, QStringLiteral("OwnerHash"), QString::number(Item->OwnerCRC));
+        Store.WriteString(Entry, QStringLiteral("OValue"), Item->OValue);
+        Store.WriteString(Entry, QStringLiteral("TValue"), Item->TValue);
+        Store.WriteString(Entry, QStringLiteral("Translated"), Bool(Item->IsTranslated));
+        Store.WriteString(Entry, QStringLiteral("DoNotTranslate"), Bool(Item->Flags.Has(TLngFlag::DontTranslate)));
+        Store.WriteString(Entry, QStringLiteral("ProVersion"), Bool(Item->Flags.Has(TLngFlag::ProVersion)));
+        Store.WriteString(Entry, QStringLiteral("NewValue"), Bool(Item->Flags.Has(TLngFlag::NewValue)));
+        Store.WriteString(Entry, QStringLiteral("Comment"), Item->Comment);
+    }
+}

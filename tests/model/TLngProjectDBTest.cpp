@@ -1,0 +1,291 @@
+// The project database: record order, first-match lookups and copies. The
+// indexes behind the lookups must answer exactly like a walk in global order,
+// so the lookups are also checked against a plain walk on a mixed project.
+#include "model/TLngProjectDB.h"
+
+#include "model/EKorlaneError.h"
+#include "model/StringHash.h"
+#include "TestFiles.h"
+
+namespace {
+
+struct TFound
+{
+    int Group = -7;
+    int Position = -7;
+    int LastPos = -7;
+};
+
+// A small project: groups A (3 records), B (2), A again (1).
+class ProjectDBTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        FDB.AddValue(u"Menu"_qs, u"Open"_qs);
+        FDB.AddValue(u"Menu"_qs, u"Save"_qs, TLngFlags(TLngFlag::ProVersion), u"note"_qs);
+        FDB.AddValue(u"Dialog"_qs, u"Cancel"_qs, u"DialogOwner"_qs, TLngFlags(), QString());
+        FDB.AddValue(u"MENU"_qs, u"Open"_qs, 77u, TLngFlags(), QString());
+        FDB.AddValue(u"Dialog"_qs, u"Save"_qs);
+    }
+
+    TLngProjectDB FDB;
+};
+
+TEST_F(ProjectDBTest, GroupsFoldAsciiCaseAndKeepFirstSpelling)
+{
+    ASSERT_EQ(FDB.GroupCount(), 2);
+    EXPECT_EQ(FDB.ValueCount(), 5);
+    EXPECT_EQ(FDB.GetValue(0)->GroupName, u"Menu"_qs);
+    EXPECT_EQ(FDB.GetValue(0)->Items.size(), 3u);
+    EXPECT_EQ(FDB.GetValue(1)->GroupName, u"Dialog"_qs);
+    EXPECT_EQ(FDB.GetValue(0, 2)->OwnerCRC, 77u);
+
+    TLngProjectDB Db;
+    Db.AddValue(u"\u00e9t\u00e9"_qs, u"x"_qs);
+    Db.AddValue(u"\u00c9T\u00c9"_qs, u"x"_qs); // non-ASCII letters do not fold
+    Db.AddValue(u"\u00e9T\u00e9"_qs, u"x"_qs);
+    Db.AddValue(QString(), u"y"_qs);           // the empty name is an ordinary group
+    Db.AddValue(u""_qs, u"z"_qs);
+    ASSERT_EQ(Db.GroupCount(), 3);
+    EXPECT_EQ(Db.GetValue(0)->Items.size(), 2u);
+    EXPECT_EQ(Db.GetValue(2)->Items.size(), 2u);
+}
+
+TEST_F(ProjectDBTest, ShortOverloadsFillTheRecord)
+{
+    const pLngItem Save = FDB.GetValue(0, 1);
+    EXPECT_EQ(Save->OValue, u"Save"_qs);
+    EXPECT_EQ(Save->TValue, u"Save"_qs);
+    EXPECT_EQ(Save->OValueCRC, StringHash64(u"Save"));
+    EXPECT_EQ(Save->OwnerCRC, 0u);
+    EXPECT_FALSE(Save->IsTranslated);
+    EXPECT_EQ(Save->Flags, TLngFlags(TLngFlag::ProVersion));
+    EXPECT_EQ(Save->Comment, u"note"_qs);
+    EXPECT_EQ(FDB.GetValue(1, 0)->OwnerCRC, StringHash32(u"DialogOwner"));
+    // The same string twice gives two records with equal hashes.
+    EXPECT_EQ(FDB.GetValue(0, 0)->OValueCRC, FDB.GetValue(0, 2)->OValueCRC);
+}
+
+TEST_F(ProjectDBTest, FullOverloadStoresWhatItIsGiven)
+{
+    FDB.AddValue(u"X"_qs, u"native"_qs, u"translated"_qs, u"c"_qs, 5, 6, true,
+                 TLngFlag::DontTranslate | TLngFlag::NewValue);
+    const pLngItem Item = FDB.GetValue(2, 0);
+    EXPECT_EQ(Item->OValueCRC, 5u);
+    EXPECT_EQ(Item->OwnerCRC, 6u);
+    EXPECT_EQ(Item->TValue, u"translated"_qs);
+    EXPECT_TRUE(Item->IsTranslated);
+    EXPECT_EQ(Item->Flags.ToByte(), 5);
+}
+
+TEST_F(ProjectDBTest, GetValueOutOfRangeThrowsListIndexError)
+{
+    EXPECT_THROW(FDB.GetValue(2), EListIndexError);
+    EXPECT_THROW(FDB.GetValue(1, 2), EListIndexError);
+    EXPECT_THROW(FDB.GetValue(5, 0), EListIndexError);
+    EXPECT_NO_THROW(FDB.GetValue(1, 1));
+}
+
+TEST_F(ProjectDBTest, ValueIndexGivesFirstGlobalIndex)
+{
+    // Global order: Menu/Open, Menu/Save, Menu/Open, Dialog/Cancel, Dialog/Save.
+    EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Open")), 0);
+    EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Save")), 1);
+    EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Cancel")), 3);
+    EXPECT_EQ(FDB.ValueIndex(12345), 5);
+    EXPECT_EQ(TLngProjectDB().ValueIndex(12345), 0);
+}
+
+TEST_F(ProjectDBTest, FirstMatchFollowsGlobalOrderNotInsertionOrder)
+{
+    // Added to the later group first, then to the earlier one: the earlier
+    // group's record comes first in global order.
+    TLngProjectDB Db;
+    Db.AddValue(u"G1"_qs, u"a"_qs);
+    Db.AddValue(u"G2"_qs, u"shared"_qs);
+    Db.AddValue(u"G1"_qs, u"shared"_qs);
+    EXPECT_EQ(Db.ValueIndex(StringHash64(u"shared")), 1);
+    EXPECT_EQ(Db.FindValue(StringHash64(u"shared")), Db.GetValue(0, 1));
+    int G = -1, P = -1;
+    ASSERT_TRUE(Db.FindValue(2, G, P));
+    EXPECT_EQ(G, 1);
+    EXPECT_EQ(P, 0);
+}
+
+TEST_F(ProjectDBTest, FindByHashesNeedsBothToMatch)
+{
+    const quint64 Open = StringHash64(u"Open");
+    EXPECT_EQ(FDB.FindValue(Open), FDB.GetValue(0, 0));
+    EXPECT_EQ(FDB.FindValue(Open, 77), FDB.GetValue(0, 2));
+    // An owned record is never found by the value hash alone.
+    const quint64 Cancel = StringHash64(u"Cancel");
+    EXPECT_EQ(FDB.FindValue(Cancel), nullptr);
+    EXPECT_EQ(FDB.FindValue(Cancel, StringHash32(u"DialogOwner")), FDB.GetValue(1, 0));
+    EXPECT_EQ(FDB.FindValue(Open, 78), nullptr);
+}
+
+TEST_F(ProjectDBTest, TextSearchFoldsAsciiAndSearchesTranslationsOnly)
+{
+    FDB.GetValue(1, 1)->TValue = u"xxSPEICHERNxx"_qs;
+    FDB.GetValue(1, 0)->TValue = u"\u00c9t\u00e9"_qs;
+    TFound F;
+    ASSERT_TRUE(FDB.FindValue(u"speichern"_qs, 0, F.Group, F.Position, F.LastPos));
+    EXPECT_EQ(F.Group, 1);
+    EXPECT_EQ(F.Position, 1);
+    EXPECT_EQ(F.LastPos, 4);
+
+    F = TFound();
+    // The native text of a translated record is not searched.
+    EXPECT_FALSE(FDB.FindValue(u"Cancel"_qs, 0, F.Group, F.Position, F.LastPos));
+    // Non-ASCII letters compare exactly.
+    EXPECT_FALSE(FDB.FindValue(u"\u00e9t\u00e9"_qs, 0, F.Group, F.Position, F.LastPos));
+    EXPECT_FALSE(FDB.FindValue(QString(), 0, F.Group, F.Position, F.LastPos));
+    EXPECT_FALSE(FDB.FindValue(u"open"_qs, 5, F.Group, F.Position, F.LastPos));
+    EXPECT_EQ(F.Group, -7);
+    EXPECT_EQ(F.Position, -7);
+    EXPECT_EQ(F.LastPos, -7);
+    EXPECT_TRUE(FDB.FindValue(u"\u00c9t\u00e9"_qs, F.Group, F.Position));
+}
+
+TEST_F(ProjectDBTest, TextSearchStepsThroughHits)
+{
+    TFound F;
+    std::vector<int> Hits;
+    int Start = 0;
+    while (FDB.FindValue(u"pEn"_qs, Start, F.Group, F.Position, F.LastPos)) {
+        Hits.push_back(F.LastPos);
+        Start = F.LastPos + 1;
+    }
+    EXPECT_EQ(Hits, (std::vector<int>{0, 2}));
+    // A negative start searches from the first record.
+    EXPECT_TRUE(FDB.FindValue(u"open"_qs, -3, F.Group, F.Position, F.LastPos));
+    EXPECT_EQ(F.LastPos, 0);
+}
+
+TEST_F(ProjectDBTest, GlobalIndexToPosition)
+{
+    const std::vector<std::pair<int, int>> Expected{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}};
+    for (int I = 0; I < 5; ++I) {
+        int G = -1, P = -1;
+        ASSERT_TRUE(FDB.FindValue(I, G, P));
+        EXPECT_EQ(std::make_pair(G, P), Expected[size_t(I)]) << I;
+        EXPECT_EQ(FDB.GlobalIndexOf(G, P), I);
+    }
+    int G = -7, P = -7;
+    EXPECT_FALSE(FDB.FindValue(5, G, P));
+    EXPECT_FALSE(FDB.FindValue(-1, G, P));
+    EXPECT_EQ(G, -7);
+    EXPECT_EQ(P, -7);
+}
+
+TEST_F(ProjectDBTest, ClearKeepsMetadataAndDropsIndexes)
+{
+    FDB.SetLangAuthor(u"A"_qs);
+    FDB.SetLangName(u"Deutsch"_qs);
+    FDB.SetLangComment(u"C"_qs);
+    FDB.SetLangCode(1031);
+    FDB.SetLangVersion({2, 0, 1, 0});
+    FDB.ClearDB();
+    EXPECT_EQ(FDB.GroupCount(), 0);
+    EXPECT_EQ(FDB.ValueCount(), 0);
+    EXPECT_EQ(FDB.FindValue(StringHash64(u"Open")), nullptr);
+    EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Open")), 0);
+    EXPECT_EQ(FDB.LangAuthor(), u"A"_qs);
+    EXPECT_EQ(FDB.LangName(), u"Deutsch"_qs);
+    EXPECT_EQ(FDB.LangComment(), u"C"_qs);
+    EXPECT_EQ(FDB.LangCode(), 1031);
+    EXPECT_EQ(FDB.LangVersion(), (TLngVersion{2, 0, 1, 0}));
+    // Groups start afresh.
+    FDB.AddValue(u"Dialog"_qs, u"x"_qs);
+    EXPECT_EQ(FDB.GetValue(0)->GroupName, u"Dialog"_qs);
+    EXPECT_EQ(FDB.ValueIndex(StringHash64(u"x")), 0);
+}
+
+TEST_F(ProjectDBTest, AssignMakesAnIndependentCopy)
+{
+    FDB.SetLangName(u"Deutsch"_qs);
+    FDB.SetLangVersion({1, 2, 3, 4});
+    TLngProjectDB Copy;
+    Copy.AddValue(u"Old"_qs, u"gone"_qs);
+    Copy.Assign(FDB);
+    ASSERT_EQ(Copy.GroupCount(), 2);
+    ASSERT_EQ(Copy.ValueCount(), 5);
+    for (int I = 0; I < 5; ++I) {
+        int G = 0, P = 0;
+        ASSERT_TRUE(FDB.FindValue(I, G, P));
+        const pLngItem A = FDB.GetValue(G, P);
+        const pLngItem B = Copy.GetValue(G, P);
+        EXPECT_NE(A, B);
+        EXPECT_EQ(A->OValue, B->OValue);
+        EXPECT_EQ(A->OValueCRC, B->OValueCRC);
+        EXPECT_EQ(A->OwnerCRC, B->OwnerCRC);
+        EXPECT_EQ(A->Flags, B->Flags);
+        EXPECT_EQ(A->Comment, B->Comment);
+    }
+    EXPECT_EQ(Copy.LangName(), u"Deutsch"_qs);
+    EXPECT_EQ(Copy.LangVersion(), (TLngVersion{1, 2, 3, 4}));
+    Copy.GetValue(0, 0)->TValue = u"changed"_qs;
+    EXPECT_EQ(FDB.GetValue(0, 0)->TValue, u"Open"_qs);
+    Copy.Assign(Copy);
+    EXPECT_EQ(Copy.ValueCount(), 5);
+}
+
+TEST(ProjectDB, RecordReferencesSurviveGrowth)
+{
+    TLngProjectDB Db;
+    Db.AddValue(u"G"_qs, u"first"_qs);
+    const pLngItem First = Db.GetValue(0, 0);
+    for (int I = 0; I < 20000; ++I)
+        Db.AddValue(QStringLiteral("G%1").arg(I % 97), QString::number(I));
+    EXPECT_EQ(First, Db.GetValue(0, 0));
+    EXPECT_EQ(First->OValue, u"first"_qs);
+}
+
+// The indexed lookups against a plain walk in global order, on a project
+// whose records arrive in mixed group order with many repeated hashes.
+TEST(ProjectDB, LookupsAgreeWithAWalk)
+{
+    TLngProjectDB Db;
+    quint32 Seed = 12345;
+    const auto Next = [&Seed] {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 16) & 0x7FFF;
+    };
+    for (int I = 0; I < 3000; ++I) {
+        const QString Group = QStringLiteral("g%1").arg(Next() % 40);
+        const QString Text = QStringLiteral("t%1").arg(Next() % 300);
+        Db.AddValue(Next() % 2 ? Group.toUpper() : Group, Text, Next() % 4, TLngFlags(), QString());
+    }
+    std::vector<pLngItem> Walk;
+    for (int G = 0; G < Db.GroupCount(); ++G)
+        for (pLngItem Item : Db.GetValue(G)->Items)
+            Walk.push_back(Item);
+    ASSERT_EQ(int(Walk.size()), Db.ValueCount());
+    for (int T = 0; T < 310; ++T) {
+        const quint64 Crc = StringHash64(QStringLiteral("t%1").arg(T));
+        int FirstIndex = int(Walk.size());
+        for (size_t I = 0; I < Walk.size(); ++I)
+            if (Walk[I]->OValueCRC == Crc) {
+                FirstIndex = int(I);
+                break;
+            }
+        EXPECT_EQ(Db.ValueIndex(Crc), FirstIndex) << T;
+        for (quint32 Owner = 0; Owner < 5; ++Owner) {
+            pLngItem Expected = nullptr;
+            for (pLngItem Item : Walk)
+                if (Item->OValueCRC == Crc && Item->OwnerCRC == Owner) {
+                    Expected = Item;
+                    break;
+                }
+            EXPECT_EQ(Db.FindValue(Crc, Owner), Expected) << T << " " << Owner;
+        }
+    }
+    for (int I = 0; I < int(Walk.size()); I += 7) {
+        int G = 0, P = 0;
+        ASSERT_TRUE(Db.FindValue(I, G, P));
+        EXPECT_EQ(Db.GetValue(G, P), Walk[size_t(I)]);
+    }
+}
+
+} // namespace

@@ -1,0 +1,269 @@
+// The generic XML store: escaping, the exact file layout, the reading rules
+// with their tolerances, and the typed reads.
+#include "storage/TGenericXMLParserUTF8.h"
+
+#include "storage/TBLAnsiTextFileReader.h"
+#include "TestFiles.h"
+
+namespace {
+
+const QByteArray Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- Generic XML Definition -->\r\n";
+
+// A store parsed from the given bytes.
+std::unique_ptr<TGenericXMLParserUTF8> Parse(const QByteArray &Bytes)
+{
+    auto Store = std::make_unique<TGenericXMLParserUTF8>();
+    TBLAnsiTextFileReader Reader = TBLAnsiTextFileReader::FromBytes(Bytes);
+    Store->Append(Reader);
+    return Store;
+}
+
+// "Entry{Item=value,...};..." of a store's raw content, for compact comparisons.
+QString Dump(const TGenericXMLParserUTF8 &Store)
+{
+    QString Out;
+    for (int E = 0; E < Store.EntryCount(); ++E) {
+        Out += QString::fromUtf8(Store.EntryName(E)) + u'{';
+        for (int I = 0; I < Store.ItemCount(E); ++I) {
+            if (I > 0)
+                Out += u',';
+            Out += QString::fromUtf8(Store.ItemName(E, I)) + u'=' + QString::fromUtf8(Store.ItemValue(E, I));
+        }
+        Out += u"};";
+    }
+    return Out;
+}
+
+struct TEscapeCase
+{
+    const char16_t *Text;
+    const char16_t *Escaped;
+};
+
+void PrintTo(const TEscapeCase &Case, std::ostream *Out)
+{
+    *Out << QString::fromUtf16(Case.Escaped).toStdString();
+}
+
+class Escaping : public ::testing::TestWithParam<TEscapeCase>
+{
+};
+
+TEST_P(Escaping, EscapesAndComesBack)
+{
+    const QString Text = QString::fromUtf16(GetParam().Text);
+    const QString Escaped = TGenericXMLParserUTF8::EscapeText(Text);
+    EXPECT_EQ(Escaped, QString::fromUtf16(GetParam().Escaped));
+    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(Escaped), Text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Escaping,
+    ::testing::Values(TEscapeCase{u"R&D", u"R&amp;D"}, TEscapeCase{u"a\r\nb", u"a&#13;&#10;b"},
+                      TEscapeCase{u"&lt;", u"&amp;lt;"}, TEscapeCase{u"say \"x\"", u"say &quot;x&quot;"},
+                      TEscapeCase{u"it's", u"it&apos;s"}, TEscapeCase{u"<b>", u"&lt;b&gt;"},
+                      TEscapeCase{u"tab\there", u"tab\there"}, TEscapeCase{u"&amp;quot;", u"&amp;amp;quot;"},
+                      TEscapeCase{u"\u00c4 \U0001F600", u"\u00c4 \U0001F600"}, TEscapeCase{u"", u""}));
+
+TEST(Unescaping, EntitiesIgnoreLetterCaseAndUnknownOnesStay)
+{
+    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&AMP; &Quot; &APOS; &LT;&GT;"_qs), u"& \" ' <>"_qs);
+    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&nbsp; &#65; &amp"_qs), u"&nbsp; &#65; &amp"_qs);
+    // Only ASCII letters fold: a long s is not an "s".
+    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&apo\u017f;"_qs), u"&apo\u017f;"_qs);
+}
+
+TEST(GenericXMLStore, WritesTheDocumentedLayout)
+{
+    QTemporaryDir Dir;
+    TGenericXMLParserUTF8 Store(Dir.filePath(u"store.xml"_qs), false);
+    Store.WriteString(u"General"_qs, u"Author"_qs, u"R&D"_qs);
+    Store.WriteInteger(u"General"_qs, u"Code"_qs, 1031);
+    Store.UpdateFile();
+    EXPECT_EQ(ReadAllBytes(Store.FileName()),
+              CrLfLines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!-- Generic XML Definition -->",
+                         "<Generic-Definition>", "\t<General", "\t\tAuthor=\"R&amp;D\"", "\t\tCode=\"1031\">",
+                         "\t</General>", "</Generic-Definition>"}));
+}
+
+TEST(GenericXMLStore, RoundTripsEveryTextAndEmptyEntries)
+{
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(u"sub/store.xml"_qs);
+    const QStringList Values{u"a\r\nb"_qs, u"&lt;"_qs, u"tab\tin"_qs, u"it's \"q\" <x> & y"_qs,
+                             u"\u00c4\u00f6 \u4e2d \U0001F600"_qs, QString(), u"  spaced  "_qs, u"#PARA"_qs};
+    {
+        TGenericXMLParserUTF8 Store(Path, false);
+        Store.WriteString(u"Empty"_qs, u"x"_qs, u"1"_qs);
+        Store.DeleteEntry(u"Empty"_qs);
+        for (int I = 0; I < Values.size(); ++I)
+            Store.WriteString(u"Values"_qs, QStringLiteral("V%1").arg(I), Values[I]);
+        Store.WriteString(u"Odd \"name\" & <more>"_qs, u"it\u00e9m"_qs, u"v"_qs);
+        Store.UpdateFile();
+    }
+    TGenericXMLParserUTF8 Store(Path, true);
+    EXPECT_EQ(Store.EntryCount(), 2);
+    for (int I = 0; I < Values.size(); ++I)
+        EXPECT_EQ(Store.ReadString(u"Values"_qs, QStringLiteral("V%1").arg(I), u"default"_qs), Values[I]) << I;
+    EXPECT_EQ(Store.ReadString(u"Odd \"name\" & <more>"_qs, u"it\u00e9m"_qs, QString()), u"v"_qs);
+    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16(Store.EntryName(1)), u"Odd \"name\" & <more>"_qs);
+
+    // An entry without items: two lines, read back without items.
+    TGenericXMLParserUTF8 Bare(Dir.filePath(u"bare.xml"_qs), false);
+    Bare.EntryFor(u"Lonely"_qs);
+    Bare.UpdateFile();
+    EXPECT_EQ(ReadAllBytes(Bare.FileName()).split('\n').mid(3, 2),
+              (QList<QByteArray>{"\t<Lonely\r", "\t</Lonely>\r"}));
+    EXPECT_EQ(Dump(TGenericXMLParserUTF8(Bare.FileName(), true)), u"Lonely{};"_qs);
+}
+
+TEST(GenericXMLStore, WriteReplacesInPlaceAndAppendsNewItems)
+{
+    TGenericXMLParserUTF8 Store;
+    Store.WriteString(u"E"_qs, u"A"_qs, u"1"_qs);
+    Store.WriteString(u"E"_qs, u"B"_qs, u"2"_qs);
+    Store.WriteString(u"e"_qs, u"a"_qs, u"3"_qs); // folds onto E/A, keeps the stored names
+    Store.WriteString(u"E"_qs, u"C"_qs, u"4"_qs);
+    Store.WriteBool(u"F"_qs, u"T"_qs, true);
+    Store.WriteBool(u"F"_qs, u"N"_qs, false);
+    Store.WriteInteger(u"F"_qs, u"I"_qs, -2147483647 - 1);
+    EXPECT_EQ(Dump(Store), u"E{A=3,B=2,C=4};F{T=1,N=0,I=-2147483648};"_qs);
+}
+
+TEST(GenericXMLStore, LookupFoldsAsciiLettersOnly)
+{
+    auto Store = Parse(Head + CrLfLines({"<Generic-Definition>", "\t<General", "\t\tAuthor=\"x\"",
+                                         "\t\t\xc3\xa9t\xc3\xa9=\"e\">", "\t</General>"}));
+    EXPECT_EQ(Store->ReadString(u"GENERAL"_qs, u"author"_qs, u"d"_qs), u"x"_qs);
+    EXPECT_EQ(Store->ReadString(u"general"_qs, u"\u00e9t\u00e9"_qs, u"d"_qs), u"e"_qs);
+    EXPECT_EQ(Store->ReadString(u"general"_qs, u"\u00c9T\u00c9"_qs, u"d"_qs), u"d"_qs);
+    EXPECT_EQ(Store->ReadString(u"Missing"_qs, u"author"_qs, u"d"_qs), u"d"_qs);
+}
+
+TEST(GenericXMLStore, DuplicateNamesGiveTheFirstAndDeleteRemovesIt)
+{
+    auto Store = Parse(Head + CrLfLines({"<Generic-Definition>", "<A", "v=\"1\">", "</A>", "<a", "v=\"2\"",
+                                         "v=\"3\">", "</a>"}));
+    EXPECT_EQ(Store->ReadString(u"A"_qs, u"v"_qs, QString()), u"1"_qs);
+    Store->DeleteEntry(u"a"_qs);
+    EXPECT_EQ(Store->ReadString(u"A"_qs, u"v"_qs, QString()), u"2"_qs);
+    Store->DeleteEntry(u"nothing"_qs);
+    EXPECT_EQ(Store->EntryCount(), 1);
+}
+
+struct TParseCase
+{
+    const char *Name;
+    QByteArray Body; // lines after the XML declaration
+    const char16_t *Expected;
+};
+
+void PrintTo(const TParseCase &Case, std::ostream *Out)
+{
+    *Out << Case.Name;
+}
+
+class ParsingRules : public ::testing::TestWithParam<TParseCase>
+{
+};
+
+TEST_P(ParsingRules, ReadsWhatItRecognises)
+{
+    auto Store = Parse("<?xml whatever?>\r\n" + GetParam().Body);
+    EXPECT_EQ(Dump(*Store), QString::fromUtf16(GetParam().Expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ParsingRules,
+    ::testing::Values(
+        TParseCase{"Standard", "<!-- c -->\r\n<Generic-Definition>\r\n\t<E\r\n\t\tA=\"1\"\r\n\t\tB=\"2\">\r\n\t</E>\r\n</Generic-Definition>\r\n",
+                   u"E{A=1,B=2};"},
+        TParseCase{"RootTagInOtherCase", "<GENERIC-definition>\n<E\nA=\"1\">\n</E>\n", u"E{A=1};"},
+        TParseCase{"OtherRootTagGivesNothing", "<Other>\n<E\nA=\"1\">\n</E>\n", u""},
+        TParseCase{"NoRootTagGivesNothing", "<E\nA=\"1\">\n</E>\n", u""},
+        TParseCase{"LinesBeforeRootAreSkipped", "junk\r\n\t\t\t<Generic-Definition>\r\n<E\r\nA=\"1\">\r\n</E>\r\n", u"E{A=1};"},
+        TParseCase{"SpacesAndCommentsInBody", "<Generic-Definition>\n   <E   \n  <!-- note -->\n \t A=\"1\" \n\n</E>\n", u"E{A=1};"},
+        TParseCase{"ItemOutsideEntryDropped", "<Generic-Definition>\nA=\"1\"\n<E\nB=\"2\">\n</E>\n", u"E{B=2};"},
+        TParseCase{"TextAfterValueLost", "<Generic-Definition>\n<E\nA=\"1\" B=\"2\">\n</E>\n", u"E{A=1};"},
+        TParseCase{"ValueWithoutClosingQuote", "<Generic-Definition>\n<E\nA=\"open\n</E>\n", u"E{A=};"},
+        // The start line counts as a dropped item line; the end line then opens "E".
+        TParseCase{"ItemOnStartLineIsAnItemLine", "<Generic-Definition>\n<E A=\"1\">\n</E>\n", u"E{};"},
+        TParseCase{"EmptyElementStaysOpen", "<Generic-Definition>\n<E/>\nA=\"1\"\n</E>\n<F\nB=\"2\">\n</F>\n",
+                   u"E/{A=1};F{B=2};"},
+        TParseCase{"MissingEndLine", "<Generic-Definition>\n<E\nA=\"1\"\n<F\nB=\"2\">\n<G\nC=\"3\">\n</G>\n",
+                   u"E{A=1};G{C=3};"},
+        TParseCase{"EntryNamedAsTagIsSkipped", "<Generic-Definition>\n<generic-definition\nA=\"1\">\n</generic-definition>\n", u""},
+        TParseCase{"NameIsTextBeforeEqualsQuote", "<Generic-Definition>\n<E\nA = \"1\"\n=\"y\">\n</E>\n",
+                   u"E{A ==1,=y};"},
+        TParseCase{"EscapesStayStored", "<Generic-Definition>\n<E\nA=\"&lt;&amp;\">\n</E>\n", u"E{A=&lt;&amp;};"},
+        // Without "-->" only the bytes before position 3 of the line go.
+        TParseCase{"UnclosedComment", "<Generic-Definition>\n<!-- open\nA=\"1\">\n</E>\n<E <!-- x\n</E>\n",
+                   u"-- open{A=1};E <!-- x{};"},
+        TParseCase{"XmlDeclarationInBody", "<Generic-Definition>\n<E\n<?XML a=\"1\"?>\n</E>\n", u"E{?XML a=1};"},
+        TParseCase{"EmptyFileAfterDeclaration", "", u""}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+TEST(GenericXMLStore, AppendAddsAfterExistingEntriesAndKeepsFileName)
+{
+    QTemporaryDir Dir;
+    const QString Other = Dir.filePath(u"other.xml"_qs);
+    WriteAllBytes(Other, Head + CrLfLines({"<Generic-Definition>", "<B", "x=\"2\">", "</B>"}));
+    TGenericXMLParserUTF8 Store(Dir.filePath(u"mine.xml"_qs), false);
+    Store.WriteString(u"A"_qs, u"x"_qs, u"1"_qs);
+    Store.Append(Other);
+    Store.Append(Dir.filePath(u"missing.xml"_qs));
+    EXPECT_EQ(Dump(Store), u"A{x=1};B{x=2};"_qs);
+    EXPECT_EQ(Store.FileName(), Dir.filePath(u"mine.xml"_qs));
+    // A missing file parses to an empty store.
+    EXPECT_EQ(TGenericXMLParserUTF8(Dir.filePath(u"missing.xml"_qs), true).EntryCount(), 0);
+}
+
+TEST(GenericXMLStore, InvalidUtf8ReadsAsReplacementCharacter)
+{
+    auto Store = Parse(Head + "<Generic-Definition>\r\n<E\r\nA=\"a\xff" "b\">\r\n</E>\r\n");
+    EXPECT_EQ(Store->ReadString(u"E"_qs, u"A"_qs, QString()), u"a\ufffdb"_qs);
+}
+
+struct TTypedCase
+{
+    const char *Value; // nullptr: the item is missing
+    qint32 Integer;    // ReadInteger with default -1
+    bool Bool;         // ReadBool with default false
+};
+
+void PrintTo(const TTypedCase &Case, std::ostream *Out)
+{
+    *Out << (Case.Value ? '"' + std::string(Case.Value) + '"' : std::string("missing"));
+}
+
+class TypedReads : public ::testing::TestWithParam<TTypedCase>
+{
+};
+
+TEST_P(TypedReads, ConvertLikeTheFileExpects)
+{
+    TGenericXMLParserUTF8 Store;
+    Store.WriteString(u"E"_qs, u"Other"_qs, u"x"_qs);
+    if (GetParam().Value)
+        Store.WriteString(u"E"_qs, u"V"_qs, QString::fromUtf8(GetParam().Value));
+    EXPECT_EQ(Store.ReadInteger(u"E"_qs, u"V"_qs, -1), GetParam().Integer);
+    EXPECT_EQ(Store.ReadBool(u"E"_qs, u"V"_qs, false), GetParam().Bool);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, TypedReads,
+    ::testing::Values(TTypedCase{nullptr, -1, false}, TTypedCase{"", -1, true}, TTypedCase{"0", 0, false},
+                      TTypedCase{"1", 1, true}, TTypedCase{"00", 0, true}, TTypedCase{" 0", 0, true},
+                      TTypedCase{"12abc", -1, true}, TTypedCase{"4294967297", 1, true},
+                      TTypedCase{"4294967294", -2, true}, TTypedCase{"-2147483649", 2147483647, true},
+                      TTypedCase{"$10", 16, true}, TTypedCase{"false", -1, true},
+                      TTypedCase{"99999999999999999999", -1, true}));
+
+TEST(GenericXMLStore, MissingBoolUsesDefault)
+{
+    TGenericXMLParserUTF8 Store;
+    EXPECT_TRUE(Store.ReadBool(u"E"_qs, u"V"_qs, true));
+    EXPECT_EQ(Store.ReadInteger(u"E"_qs, u"V"_qs, 70), 70);
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The language project file: the exact bytes written, the reading rules
+// (numbering, defaults, conversions) and round trips of every field.
+#include "storage/TLngProjectReader.h"
+#include "storage/TLngProjectWriter.h"
+
+#include "model/EKorlaneError.h"
+#include "model/StringHash.h"
+#include "model/TLngProjectDB.h"
+#include "TestFiles.h"
+
+namespace {
+
+const QByteArray ProjectHead = CrLfLines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                          "<!-- K-O-Labs Language Project -->", "<Language-Project>"});
+
+// One record entry as the writer lays it out; Extra lines go before the last item.
+QByteArray EntryLines(int Number, const char *Group, const char *ValueHash, const char *OwnerHash,
+                      const char *OValue)
+{
+    const QByteArray Name = "Entry-" + QByteArray::number(Number);
+    QByteArray Out = "\t<" + Name + "\r\n";
+    Out += QByteArray("\t\tGroup=\"") + Group + "\"\r\n";
+    if (ValueHash)
+        Out += QByteArray("\t\tOValueHash=\"") + ValueHash + "\"\r\n";
+    if (OwnerHash)
+        Out += QByteArray("\t\tOwnerHash=\"") + OwnerHash + "\"\r\n";
+    Out += QByteArray("\t\tOValue=\"") + OValue + "\">\r\n";
+    Out += "\t</" + Name + ">\r\n";
+    return Out;
+}
+
+class ProjectFileTest : public ::testing::Test
+{
+protected:
+    QString Path(const char16_t *Name) const { return FDir.filePath(QString::fromUtf16(Name)); }
+
+    // Loads Bytes as a project file into FDB; returns the error text, empty on success.
+    QString Load(const QByteArray &Bytes)
+    {
+        WriteAllBytes(Path(u"in.LngProject"), Bytes);
+        try {
+            TLngProjectReader().LoadProjectDB(Path(u"in.LngProject"), FDB);
+        } catch (const EKorlaneError &Error) {
+            return Error.Message();
+        }
+        return {};
+    }
+
+    QTemporaryDir FDir;
+    TLngProjectDB FDB;
+};
+
+TEST_F(ProjectFileTest, WritesTheDocumentedExampleByteForByte)
+{
+    FDB.SetLangAuthor(u"Translator"_qs);
+    FDB.SetLangName(u"Deutsch"_qs);
+    FDB.SetLangCode(1031);
+    FDB.SetLangVersion({2, 0, 1, 0});
+    const QString Native = u"Save changes to \"%s\"?"_qs;
+    ASSERT_EQ(StringHash64(Native), 10605924572523155240ull);
+    ASSERT_EQ(StringHash32(u"SaveDialog"), 168512947u);
+    FDB.AddValue(u"SaveDialog"_qs, Native, u"\u00c4nderungen an \"%s\" speichern?"_qs, QString(),
+                 StringHash64(Native), StringHash32(u"SaveDialog"), true, TLngFlag::NewValue);
+    TLngProjectWriter().SaveProjectDB(Path(u"example.LngProject"), FDB);
+
+    const QByteArray Expected = CrLfLines({
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!-- K-O-Labs Language Project -->", "<Language-Project>",
+        "\t<General", "\t\tAuthor=\"Translator\"", "\t\tComment=\"\">", "\t</General>",
+        "\t<Language", "\t\tName=\"Deutsch\"", "\t\tCode=\"1031\">", "\t</Language>",
+        "\t<Version", "\t\tMajor=\"2\"", "\t\tMinor=\"0\"", "\t\tHigh=\"1\"", "\t\tLow=\"0\">", "\t</Version>",
+        "\t<Entry-0", "\t\tGroup=\"SaveDialog\"", "\t\tOValueHash=\"10605924572523155240\"",
+        "\t\tOwnerHash=\"168512947\"", "\t\tOValue=\"Save changes to &quot;%s&quot;?\"",
+        "\t\tTValue=\"\xc3\x84nderungen an &quot;%s&quot; speichern?\"", "\t\tTranslated=\"1\"",
+        "\t\tDoNotTranslate=\"0\"", "\t\tProVersion=\"0\"", "\t\tNewValue=\"1\"", "\t\tComment=\"\">",
+        "\t</Entry-0>", "</Language-Project>"});
+    EXPECT_EQ(ReadAllBytes(Path(u"example.LngProject")), Expected);
+
+    TLngProjectDB Loaded;
+    TLngProjectReader().LoadProjectDB(Path(u"example.LngProject"), Loaded);
+    ASSERT_EQ(Loaded.ValueCount(), 1);
+    const pLngItem Item = Loaded.GetValue(0, 0);
+    EXPECT_EQ(Item->TValue, u"\u00c4nderungen an \"%s\" speichern?"_qs);
+    EXPECT_TRUE(Item->IsTranslated);
+    EXPECT_EQ(Item->Flags, TLngFlags(TLngFlag::NewValue));
+    EXPECT_EQ(Loaded.LangVersion(), (TLngVersion{2, 0, 1, 0}));
+}
+
+TEST_F(ProjectFileTest, SaveAndLoadRoundTripEveryField)
+{
+    FDB.SetLangAuthor(u"A & \"B\""_qs);
+    FDB.SetLangComment(u"line\r\nnext"_qs);
+    FDB.SetLangName(u"\u65e5\u672c\u8a9e"_qs);
+    FDB.SetLangCode(-5);
+    FDB.SetLangVersion({65535, 1, 0, 7});
+    const QStringList Texts{u"quote \" amp & lt < gt > apos '"_qs, u"para\rbreak"_qs, u"lf\nhere"_qs,
+                            u"\U0001F600 \u00e9"_qs, QString(), u"\ttab"_qs};
+    for (int I = 0; I < 12; ++I) {
+        const QString Group = I % 3 == 0 ? u"First"_qs : (I % 3 == 1 ? QString() : u"Tr\u00e4ger"_qs);
+        FDB.AddValue(Group, Texts[I % Texts.size()], Texts[(I + 1) % Texts.size()], Texts[(I + 2) % Texts.size()],
+                     0xFFFFFFFFFFFFFFF0ull + quint64(I), quint32(4294967295u - quint32(I)), I % 2 == 0,
+                     TLngFlags::FromByte(quint8(I % 8)));
+    }
+    TLngProjectWriter().SaveProjectDB(Path(u"rt.LngProject"), FDB);
+    TLngProjectDB Loaded;
+    Loaded.SetLangAuthor(u"previous"_qs);
+    TLngProjectReader().LoadProjectDB(Path(u"rt.LngProject"), Loaded);
+
+    EXPECT_EQ(Loaded.LangAuthor(), FDB.LangAuthor());
+    EXPECT_EQ(Loaded.LangComment(), FDB.LangComment());
+    EXPECT_EQ(Loaded.LangName(), FDB.LangName());
+    EXPECT_EQ(Loaded.LangCode(), -5);
+    EXPECT_EQ(Loaded.LangVersion(), FDB.LangVersion());
+    ASSERT_EQ(Loaded.GroupCount(), 3);
+    ASSERT_EQ(Loaded.ValueCount(), 12);
+    for (int G = 0; G < 3; ++G) {
+        EXPECT_EQ(Loaded.GetValue(G)->GroupName, FDB.GetValue(G)->GroupName);
+        for (int P = 0; P < 4; ++P) {
+            const pLngItem A = FDB.GetValue(G, P);
+            const pLngItem B = Loaded.GetValue(G, P);
+            EXPECT_EQ(B->OValueCRC, A->OValueCRC);
+            EXPECT_EQ(B->OwnerCRC, A->OwnerCRC);
+            EXPECT_EQ(B->OValue, A->OValue);
+            EXPECT_EQ(B->TValue, A->TValue);
+            EXPECT_EQ(B->Comment, A->Comment);
+            EXPECT_EQ(B->IsTranslated, A->IsTranslated);
+            EXPECT_EQ(B->Flags, A->Flags);
+        }
+    }
+    // Saving the loaded project again gives the same bytes.
+    TLngProjectWriter().SaveProjectDB(Path(u"rt2.LngProject"), Loaded);
+    EXPECT_EQ(ReadAllBytes(Path(u"rt2.LngProject")), ReadAllBytes(Path(u"rt.LngProject")));
+}
+
+TEST_F(ProjectFileTest, EmptyProjectHasMetadataOnly)
+{
+    FDB.SetLangName(u"Deutsch"_qs);
+    TLngProjectWriter().SaveProjectDB(Path(u"empty.LngProject"), FDB);
+    const QByteArray Bytes = ReadAllBytes(Path(u"empty.LngProject"));
+    EXPECT_EQ(Bytes.count('\n'), 18);
+    EXPECT_FALSE(Bytes.contains("Entry-"));
+    TLngProjectDB Loaded;
+    Loaded.AddValue(u"x"_qs, u"y"_qs);
+    TLngProjectReader().LoadProjectDB(Path(u"empty.LngProject"), Loaded);
+    EXPECT_EQ(Loaded.GroupCount(), 0);
+    EXPECT_EQ(Loaded.LangName(), u"Deutsch"_qs);
+}
+
+TEST_F(ProjectFileTest, SaveReplacesTheWholeFile)
+{
+    WriteAllBytes(Path(u"p.LngProject"), ProjectHead + EntryLines(0, "Old", "1", "2", "old") + "</Language-Project>\r\n");
+    TLngProjectWriter().SaveProjectDB(Path(u"p.LngProject"), FDB);
+    EXPECT_FALSE(ReadAllBytes(Path(u"p.LngProject")).contains("Entry-0"));
+}
+
+TEST_F(ProjectFileTest, ReadingStopsAtTheFirstGapOrEmptyHash)
+{
+    EXPECT_EQ(Load(ProjectHead + EntryLines(0, "G", "1", "0", "a") + EntryLines(1, "G", "2", "0", "b")
+                   + EntryLines(3, "G", "3", "0", "c")),
+              QString());
+    EXPECT_EQ(FDB.ValueCount(), 2);
+    EXPECT_EQ(Load(ProjectHead + EntryLines(0, "G", "1", "0", "a") + EntryLines(1, "G", "", "0", "b")
+                   + EntryLines(2, "G", "3", "0", "c")),
+              QString());
+    EXPECT_EQ(FDB.ValueCount(), 1);
+}
+
+TEST_F(ProjectFileTest, HashesAreTakenAsStoredInDecimalOrHex)
+{
+    ASSERT_EQ(Load(ProjectHead + EntryLines(0, "G", "18446744073709551615", "4294967295", "a")
+                   + EntryLines(1, "G", "  $FF", "0x10", "b") + EntryLines(2, "G", "0x1", " +7", "c")),
+              QString());
+    ASSERT_EQ(FDB.ValueCount(), 3);
+    EXPECT_EQ(FDB.GetValue(0, 0)->OValueCRC, 18446744073709551615ull);
+    EXPECT_EQ(FDB.GetValue(0, 0)->OwnerCRC, 4294967295u);
+    EXPECT_EQ(FDB.GetValue(0, 1)->OValueCRC, 255u);
+    EXPECT_EQ(FDB.GetValue(0, 1)->OwnerCRC, 16u);
+    EXPECT_EQ(FDB.GetValue(0, 2)->OValueCRC, 1u);
+    EXPECT_EQ(FDB.GetValue(0, 2)->OwnerCRC, 7u);
+}
+
+struct TBadHashCase
+{
+    const char *Name;
+    const char *ValueHash;
+    const char *OwnerHash; // nullptr: the item is missing
+    const char *Quoted;
+};
+
+void PrintTo(const TBadHashCase &Case, std::ostream *Out)
+{
+    *Out << Case.Name;
+}
+
+class BadHashes : public ProjectFileTest, public ::testing::WithParamInterface<TBadHashCase>
+{
+};
+
+TEST_P(BadHashes, FailAfterTheRecordsBeforeThem)
+{
+    FDB.SetLangAuthor(u"kept"_qs);
+    const QString Error = Load(ProjectHead + CrLfLines({"\t<General", "\t\tAuthor=\"New\">", "\t</General>"})
+                               + EntryLines(0, "G", "1", "0", "a")
+                               + EntryLines(1, "G", GetParam().ValueHash, GetParam().OwnerHash, "b"));
+    EXPECT_TRUE(Error.contains(QString::fromUtf8(GetParam().Quoted))) << Error.toStdString();
+    EXPECT_TRUE(Error.contains(u"in.LngProject"_qs)) << Error.toStdString();
+    EXPECT_EQ(FDB.ValueCount(), 1);
+    EXPECT_EQ(FDB.LangAuthor(), u"New"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, BadHashes,
+    ::testing::Values(TBadHashCase{"ValueHashNotANumber", "12x", "0", "'12x'"},
+                      TBadHashCase{"ValueHashTooLarge", "18446744073709551616", "0", "'18446744073709551616'"},
+                      TBadHashCase{"ValueHashNegative", "-1", "0", "'-1'"},
+                      TBadHashCase{"OwnerHashMissing", "5", nullptr, "''"},
+                      TBadHashCase{"OwnerHashEmpty", "5", "", "''"},
+                      TBadHashCase{"OwnerHashTooLarge", "5", "4294967296", "'4294967296'"},
+                      TBadHashCase{"OwnerHashNegative", "5", "-1", "'-1'"},
+                      TBadHashCase{"OwnerHashTrailingSpace", "5", "7 ", "'7 '"}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+TEST_F(ProjectFileTest, MissingMetadataKeepsThePreviousValues)
+{
+    FDB.SetLangAuthor(u"Earlier"_qs);
+    FDB.SetLangCode(1036);
+    FDB.SetLangVersion({1, 2, 3, 4});
+    ASSERT_EQ(Load(ProjectHead + CrLfLines({"\t<Language", "\t\tName=\"Fran\xc3\xa7" "ais\">", "\t</Language>",
+                                            "\t<Version", "\t\tMajor=\"70000\"", "\t\tLow=\"junk\">", "\t</Version>"})),
+              QString());
+    EXPECT_EQ(FDB.LangAuthor(), u"Earlier"_qs);
+    EXPECT_EQ(FDB.LangName(), u"Fran\u00e7ais"_qs);
+    EXPECT_EQ(FDB.LangCode(), 1036);
+    EXPECT_EQ(FDB.LangVersion(), (TLngVersion{4464, 2, 3, 4}));
+}
+
+TEST_F(ProjectFileTest, GroupsGatherTheirRecords)
+{
+    ASSERT_EQ(Load(ProjectHead + EntryLines(0, "A", "1", "0", "a1") + EntryLines(1, "B", "2", "0", "b1")
+                   + EntryLines(2, "a", "3", "0", "a2")),
+              QString());
+    ASSERT_EQ(FDB.GroupCount(), 2);
+    EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"a2"_qs);
+    TLngProjectWriter().SaveProjectDB(Path(u"out.LngProject"), FDB);
+    const QByteArray Saved = ReadAllBytes(Path(u"out.LngProject"));
+    EXPECT_LT(Saved.indexOf("OValue=\"a2\""), Saved.indexOf("OValue=\"b1\""));
+    EXPECT_TRUE(Saved.contains("\t<Entry-1\r\n\t\tGroup=\"A\""));
+}
+
+TEST_F(ProjectFileTest, MissingItemsTakeTheirDefaults)
+{
+    ASSERT_EQ(Load(ProjectHead + CrLfLines({"\t<Entry-0", "\t\tOValueHash=\"9\"", "\t\tOwnerHash=\"0\">", "\t</Entry-0>"})),
+              QString());
+    ASSERT_EQ(FDB.ValueCount(), 1);
+    const pLngItem Item = FDB.GetValue(0, 0);
+    EXPECT_EQ(FDB.GetValue(0)->GroupName, QString());
+    EXPECT_EQ(Item->OValue, QString());
+    EXPECT_EQ(Item->TValue, QString());
+    EXPECT_FALSE(Item->IsTranslated);
+    EXPECT_TRUE(Item->Flags.IsEmpty());
+}
+
+TEST_F(ProjectFileTest, FilesThatAreNoProjectsLoadEmpty)
+{
+    FDB.SetLangName(u"kept"_qs);
+    FDB.AddValue(u"old"_qs, u"old"_qs);
+    for (const QByteArray &Junk :
+         {QByteArray(), QByteArray("just text"), QByteArray("\0\0\xff\xfe\r\r\n\x01<Language-Project", 20),
+          QByteArray("<?xml?>\n<Other-Project>\n<Entry-0\nOValueHash=\"1\"\nOwnerHash=\"0\">\n</Entry-0>\n")}) {
+        EXPECT_EQ(Load(Junk), QString());
+        EXPECT_EQ(FDB.GroupCount(), 0);
+        EXPECT_EQ(FDB.LangName(), u"kept"_qs);
+    }
+    // A missing file is no error either.
+    FDB.AddValue(u"old"_qs, u"old"_qs);
+    TLngProjectReader().LoadProjectDB(Path(u"missing.LngProject"), FDB);
+    EXPECT_EQ(FDB.GroupCount(), 0);
+    // A directory is no project and says so.
+    EXPECT_THROW(TLngProjectReader().LoadProjectDB(FDir.path(), FDB), EFileError);
+}
+
+TEST_F(ProjectFileTest, RootTagInAnyCaseAndLfLineEnds)
+{
+    QByteArray Bytes = ProjectHead + EntryLines(0, "G", "1", "0", "a");
+    Bytes.replace("\r\n", "\n");
+    Bytes.replace("<Language-Project>", "<LANGUAGE-project>");
+    ASSERT_EQ(Load(Bytes), QString());
+    EXPECT_EQ(FDB.ValueCount(), 1);
+}
+
+TEST_F(ProjectFileTest, FailedSaveLeavesThePreviousFile)
+{
+    const QString Target = Path(u"keep.LngProject");
+    WriteAllBytes(Target, "previous");
+    // The file's directory is a file: the save cannot even start.
+    EXPECT_THROW(TLngProjectWriter().SaveProjectDB(Target + u"/x.LngProject"_qs, FDB), EFileError);
+    EXPECT_EQ(ReadAllBytes(Target), "previous");
+    EXPECT_EQ(DirEntries(FDir.path()), QStringList{u"keep.LngProject"_qs});
+}
+
+} // namespace
