@@ -42,6 +42,23 @@ void TLngProjectDB::Assign(const TLngProjectDB &Source)
     FVersion = Source.FVersion;
 }
 
+void TLngProjectDB::Swap(TLngProjectDB &Other) noexcept
+{
+    std::swap(FGroups, Other.FGroups);
+    std::swap(FAuthor, Other.FAuthor);
+    std::swap(FLanguage, Other.FLanguage);
+    std::swap(FComment, Other.FComment);
+    std::swap(FLanguageCode, Other.FLanguageCode);
+    std::swap(FVersion, Other.FVersion);
+    std::swap(FItems, Other.FItems);
+    std::swap(FValueCount, Other.FValueCount);
+    std::swap(FGroupByFoldedName, Other.FGroupByFoldedName);
+    std::swap(FFirstByValue, Other.FFirstByValue);
+    std::swap(FFirstByValueOwner, Other.FFirstByValueOwner);
+    std::swap(FGroupStarts, Other.FGroupStarts);
+    std::swap(FGroupStartsValid, Other.FGroupStartsValid);
+}
+
 void TLngProjectDB::AddValue(const QString &Group, const QString &Value)
 {
     AddValue(Group, Value, Value, QString(), StringHash64(Value), 0, false, TLngFlags());

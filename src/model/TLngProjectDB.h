@@ -85,6 +85,9 @@ public:
     void ClearDB();
     // Deep copy of Source's groups, records and metadata.
     void Assign(const TLngProjectDB &Source);
+    // Exchanges the whole content, metadata included; records keep their
+    // addresses, so their references now belong to the other database.
+    void Swap(TLngProjectDB &Other) noexcept;
 
     void AddValue(const QString &Group, const QString &Value);
     void AddValue(const QString &Group, const QString &Value, TLngFlags Flags, const QString &Comment);

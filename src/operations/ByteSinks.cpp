@@ -1,0 +1,65 @@
+// The compressor gathers small writes in a buffer, so records can be written
+// one field at a time without a deflate call per field.
+#include "ByteSinks.h"
+
+#include "model/EKorlaneError.h"
+
+#include <zlib.h>
+
+namespace {
+constexpr qsizetype BufferSize = 1 << 16;
+}
+
+struct TDeflateSink::TState
+{
+    z_stream Stream{};
+    QByteArray Input;
+    QByteArray Output;
+    bool Open = false;
+};
+
+TDeflateSink::TDeflateSink(TByteSink &Target) : FState(std::make_unique<TState>()), FTarget(Target)
+{
+    if (deflateInit2(&FState->Stream, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        throw EKorlaneError(QStringLiteral("The compressor cannot be started."));
+    FState->Open = true;
+    FState->Input.reserve(BufferSize);
+    FState->Output.resize(BufferSize);
+}
+
+TDeflateSink::~TDeflateSink()
+{
+    if (FState->Open)
+        deflateEnd(&FState->Stream);
+}
+
+void TDeflateSink::Write(const char *Data, qsizetype Size)
+{
+    FState->Input.append(Data, Size);
+    if (FState->Input.size() >= BufferSize)
+        Deflate(Z_NO_FLUSH);
+}
+
+void TDeflateSink::Finish()
+{
+    Deflate(Z_FINISH);
+    deflateEnd(&FState->Stream);
+    FState->Open = false;
+}
+
+void TDeflateSink::Deflate(int Flush)
+{
+    z_stream &Z = FState->Stream;
+    Z.next_in = reinterpret_cast<Bytef *>(FState->Input.data());
+    Z.avail_in = uInt(FState->Input.size());
+    int Result = Z_OK;
+    do {
+        Z.next_out = reinterpret_cast<Bytef *>(FState->Output.data());
+        Z.avail_out = uInt(FState->Output.size());
+        Result = deflate(&Z, Flush);
+        if (Result == Z_STREAM_ERROR)
+            throw EKorlaneError(QStringLiteral("The compressor failed."));
+        FTarget.Write(FState->Output.constData(), FState->Output.size() - qsizetype(Z.avail_out));
+    } while (Z.avail_out == 0 || (Flush == Z_FINISH && Result != Z_STREAM_END));
+    FState->Input.resize(0);
+}

@@ -1,0 +1,28 @@
+// Carries the translator's work from an old project into a newer one.
+//
+// A string of the new project matches the first string of the old project
+// with the same value and owner hashes; it then takes the old native text,
+// translation and translated mark, and keeps its own group, comment and
+// flags. Every unmatched string gets NewValue. Old strings without a match
+// are dropped. The result takes author, language name, comment and code from
+// the old project and the version from the new one.
+#pragma once
+
+#include "model/TLngProjectDB.h"
+
+class TLngProjectMerger
+{
+public:
+    // ResultDB may be NewDB or OldDB. On failure ResultDB is unchanged and
+    // the error passes to the caller.
+    void MergeProjectDB(TLngProjectDB &ResultDB, const TLngProjectDB &NewDB, const TLngProjectDB &OldDB);
+    // ProjectDB is the new project, the file holds the old one. Does nothing
+    // when the file does not exist; loading errors pass to the caller.
+    void MergeProjectDBWith(TLngProjectDB &ProjectDB, const QString &FileName);
+
+private:
+    void MergeIntoDB(TLngProjectDB &ResultDB);
+
+    TLngProjectDB FDB1; // copy of the new project
+    TLngProjectDB FDB2; // copy of the old project
+};

@@ -1,0 +1,63 @@
+// Small writes are gathered in a buffer and written in large blocks; a failed
+// block write is reported at once, so Commit never puts a short file in place.
+#include "TAtomicFileWriter.h"
+
+#include "model/EKorlaneError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+constexpr qsizetype FlushSize = 1 << 18;
+}
+
+TAtomicFileWriter::TAtomicFileWriter(const QString &FileName) : FFile(FileName)
+{
+    const QFileInfo Info(FileName);
+    if (FileName.isEmpty())
+        throw EFileError(FileName, QStringLiteral("no file name given"));
+    if (Info.isDir())
+        throw EFileError(FileName, QStringLiteral("is a directory, not a file"));
+    if (!QDir().mkpath(Info.absolutePath()))
+        throw EFileError(FileName, QStringLiteral("its directory cannot be created"));
+    FFile.setDirectWriteFallback(false);
+    if (!FFile.open(QIODevice::WriteOnly))
+        Fail(QStringLiteral("cannot be created"));
+    FBuffer.reserve(FlushSize + 4096);
+}
+
+TAtomicFileWriter::~TAtomicFileWriter()
+{
+    if (!FCommitted && FFile.isOpen())
+        FFile.cancelWriting();
+}
+
+void TAtomicFileWriter::Write(const char *Data, qsizetype Size)
+{
+    FBuffer.append(Data, Size);
+    if (FBuffer.size() >= FlushSize)
+        Flush();
+}
+
+void TAtomicFileWriter::Flush()
+{
+    if (!FBuffer.isEmpty() && FFile.write(FBuffer) != FBuffer.size())
+        Fail(QStringLiteral("cannot be written"));
+    FBuffer.resize(0);
+}
+
+void TAtomicFileWriter::Commit()
+{
+    Flush();
+    if (!FFile.commit())
+        Fail(QStringLiteral("cannot be written"));
+    FCommitted = true;
+}
+
+void TAtomicFileWriter::Fail(const QString &What)
+{
+    const QString Reason = QStringLiteral("%1: %2").arg(What, FFile.errorString());
+    if (FFile.isOpen())
+        FFile.cancelWriting();
+    throw EFileError(FFile.fileName(), Reason);
+}

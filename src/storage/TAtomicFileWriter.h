@@ -1,0 +1,32 @@
+// Writes a file that takes the place of any previous file only when it is
+// complete. Bytes go to a temporary file beside the target; Commit renames it
+// into place. A writer destroyed without a successful Commit leaves the
+// previous file as it was and no temporary file behind.
+#pragma once
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+
+class TAtomicFileWriter
+{
+public:
+    // Creates the file's missing directories (a name without a directory
+    // means the current directory). Throws EFileError naming the file.
+    explicit TAtomicFileWriter(const QString &FileName);
+    ~TAtomicFileWriter();
+    TAtomicFileWriter(const TAtomicFileWriter &) = delete;
+    TAtomicFileWriter &operator=(const TAtomicFileWriter &) = delete;
+
+    void Write(const char *Data, qsizetype Size);
+    // Flushes and puts the file in place; throws EFileError on any failure.
+    void Commit();
+
+private:
+    void Flush();
+    [[noreturn]] void Fail(const QString &What);
+
+    QSaveFile FFile;
+    QByteArray FBuffer;
+    bool FCommitted = false;
+};

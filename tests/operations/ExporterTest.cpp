@@ -1,0 +1,219 @@
+// The language file and the CSV export, checked byte by byte against layouts
+// worked out by hand from the file formats.
+#include "operations/TLngProjectExporter.h"
+
+#include "model/EKorlaneError.h"
+#include "operations/LngFileFormat.h"
+#include "TestFiles.h"
+
+#include <QtEndian>
+#include <zlib.h>
+
+namespace {
+
+quint16 U16(const QByteArray &B, int At)
+{
+    return qFromLittleEndian<quint16>(B.constData() + At);
+}
+
+quint32 U32(const QByteArray &B, int At)
+{
+    return qFromLittleEndian<quint32>(B.constData() + At);
+}
+
+QByteArray Utf16(const QString &Text)
+{
+    return QByteArray(reinterpret_cast<const char *>(Text.utf16()), Text.size() * 2);
+}
+
+QByteArray Inflate(const QByteArray &Data)
+{
+    z_stream Z{};
+    EXPECT_EQ(inflateInit(&Z), Z_OK);
+    QByteArray Out;
+    char Buffer[4096];
+    Z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(Data.constData()));
+    Z.avail_in = uInt(Data.size());
+    int Result = Z_OK;
+    while (Result == Z_OK) {
+        Z.next_out = reinterpret_cast<Bytef *>(Buffer);
+        Z.avail_out = sizeof Buffer;
+        Result = inflate(&Z, Z_NO_FLUSH);
+        Out.append(Buffer, int(sizeof Buffer - Z.avail_out));
+    }
+    EXPECT_EQ(Result, Z_STREAM_END);
+    EXPECT_EQ(Z.avail_in, 0u) << "bytes after the zlib stream";
+    inflateEnd(&Z);
+    return Out;
+}
+
+class ExporterTest : public ::testing::Test
+{
+protected:
+    QByteArray ExportLng(bool Compressed, bool Official = false)
+    {
+        TLngProjectExporter Exporter;
+        Exporter.SetUseCompression(Compressed);
+        Exporter.SetExportDate(QDate(2024, 12, 31));
+        Exporter.ProjectDBtoLng(Path(), FDB, Official);
+        return ReadAllBytes(Path());
+    }
+    QString Path() const { return FDir.filePath(u"out.lng"_qs); }
+
+    QTemporaryDir FDir;
+    TLngProjectDB FDB;
+};
+
+TEST_F(ExporterTest, HeaderFieldsStandAtTheirOffsets)
+{
+    FDB.SetLangCode(-2);
+    FDB.SetLangAuthor(QString(100, u'A'));
+    FDB.SetLangName(u"Deutsch"_qs);
+    FDB.SetLangVersion({2, 1, 515, 65535});
+    FDB.AddValue(u"G"_qs, u"native"_qs, QString(), QString(), 0x1122334455667788ull, 0xAABBCCDDu, false,
+                 TLngFlag::DontTranslate);
+    const QByteArray B = ExportLng(false, true);
+
+    ASSERT_EQ(B.size(), 954);
+    EXPECT_EQ(B.first(8), QByteArray("BLF\x0D\0\0\0\0", 8));
+    EXPECT_EQ(qint32(U32(B, 8)), -2);
+    // A 100-unit author fills its field: no terminator, the name starts at 212.
+    EXPECT_EQ(B.mid(12, 200), Utf16(QString(100, u'A')));
+    EXPECT_EQ(B.mid(212, 14), Utf16(u"Deutsch"_qs));
+    EXPECT_EQ(B.mid(226, 186), QByteArray(186, '\0'));
+    EXPECT_EQ(B.mid(412, 510), QByteArray(510, '\0'));
+    EXPECT_EQ(B.mid(922, 4), QByteArray("\x1F\x0C\xE8\x07", 4));
+    EXPECT_EQ(U16(B, 926), 2);
+    EXPECT_EQ(U16(B, 928), 1);
+    EXPECT_EQ(U16(B, 930), 515);
+    EXPECT_EQ(U16(B, 932), 65535);
+    EXPECT_EQ(B[934], 1);
+    EXPECT_EQ(U32(B, 935), 1u);
+    EXPECT_EQ(B[939], 0);
+    // The record: owner hash, value hash, length 0, no text.
+    EXPECT_EQ(B.mid(940), QByteArray("\xDD\xCC\xBB\xAA\x88\x77\x66\x55\x44\x33\x22\x11\0\0", 14));
+}
+
+TEST_F(ExporterTest, RecordsFollowDatabaseOrderAndCountCodeUnits)
+{
+    FDB.AddValue(u"B"_qs, u"x"_qs, u"T\U0001F600"_qs, QString(), 1, 2, true, TLngFlags());
+    FDB.AddValue(u"A"_qs, u"y"_qs, u"line\rtwo"_qs, u"comment"_qs, 3, 4, false, TLngFlag::NewValue);
+    FDB.AddValue(u"b"_qs, u"z"_qs, u"z"_qs, QString(), 5, 6, false, TLngFlag::ProVersion);
+    const QByteArray B = ExportLng(false);
+    QByteArray Expected;
+    const auto Record = [&Expected](quint32 Owner, quint64 Value, const QString &Text) {
+        char Head[14];
+        qToLittleEndian<quint32>(Owner, Head);
+        qToLittleEndian<quint64>(Value, Head + 4);
+        qToLittleEndian<quint16>(quint16(Text.size()), Head + 12);
+        Expected += QByteArray(Head, 14) + Utf16(Text);
+    };
+    Record(2, 1, u"T\U0001F600"_qs); // three code units
+    Record(6, 5, u"z"_qs);           // group "b" is group "B"
+    Record(4, 3, u"line\rtwo"_qs);
+    EXPECT_EQ(U32(B, 935), 3u);
+    EXPECT_EQ(B.mid(940), Expected);
+    EXPECT_EQ(U16(B, 940 + 12), 3);
+}
+
+TEST_F(ExporterTest, CompressedAreaInflatesToThePlainRecords)
+{
+    for (int I = 0; I < 3000; ++I)
+        FDB.AddValue(QStringLiteral("G%1").arg(I % 17), QStringLiteral("Native text %1").arg(I), QStringLiteral("\u00dcbersetzung %1 \U0001F600").arg(I * 7),
+                     QString(), quint64(I) * 0x9E3779B97F4A7C15ull, quint32(I), I % 2, TLngFlags());
+    const QByteArray Plain = ExportLng(false);
+    const QByteArray Packed = ExportLng(true);
+    EXPECT_EQ(Packed.first(939), Plain.first(939));
+    EXPECT_EQ(Packed[939], 1);
+    EXPECT_EQ(Packed.mid(940, 2), QByteArray("\x78\x01"));
+    EXPECT_EQ(Inflate(Packed.mid(940)), Plain.mid(940));
+    EXPECT_LT(Packed.size(), Plain.size());
+}
+
+TEST_F(ExporterTest, EmptyProjectCompressesToAnEmptyStream)
+{
+    const QByteArray Packed = ExportLng(true);
+    EXPECT_EQ(U32(Packed, 935), 0u);
+    EXPECT_EQ(Inflate(Packed.mid(940)), QByteArray());
+}
+
+TEST_F(ExporterTest, OverlongHeaderTextsAreCutWithoutSplittingAPair)
+{
+    FDB.SetLangAuthor(QString(99, u'a') + u"\U0001F600tail"_qs); // the pair would straddle the field's end
+    FDB.SetLangName(QString(150, u'n'));
+    FDB.SetLangComment(QString(254, u'c') + u"\U0001F600"_qs);
+    const QByteArray B = ExportLng(false);
+    ASSERT_EQ(B.size(), 940);
+    EXPECT_EQ(B.mid(12, 200), Utf16(QString(99, u'a')) + QByteArray(2, '\0'));
+    EXPECT_EQ(B.mid(212, 200), Utf16(QString(100, u'n')));
+    EXPECT_EQ(B.mid(412, 510), Utf16(QString(254, u'c')) + QByteArray(2, '\0'));
+}
+
+TEST_F(ExporterTest, OverlongTranslationRefusesTheExportAndKeepsThePreviousFile)
+{
+    WriteAllBytes(Path(), "previous");
+    FDB.AddValue(u"G"_qs, u"ok"_qs);
+    FDB.AddValue(u"G"_qs, u"long"_qs, QString(65536, u'x'), QString(), 1, 0, true, TLngFlags());
+    try {
+        ExportLng(true);
+        FAIL() << "no error";
+    } catch (const EKorlaneError &Error) {
+        EXPECT_TRUE(Error.Message().contains(u"String 2 "_qs)) << Error.what();
+    }
+    EXPECT_EQ(ReadAllBytes(Path()), "previous");
+    EXPECT_EQ(DirEntries(FDir.path()), QStringList{u"out.lng"_qs});
+
+    // 65535 code units still fit.
+    FDB.GetValue(0, 1)->TValue.chop(1);
+    EXPECT_EQ(ExportLng(false).size(), 940 + 14 + 4 + 14 + 65535 * 2);
+}
+
+TEST_F(ExporterTest, UnwritableDestinationFailsWithTheFileName)
+{
+    WriteAllBytes(FDir.filePath(u"file"_qs), "x");
+    TLngProjectExporter Exporter;
+    try {
+        Exporter.ProjectDBtoLng(FDir.filePath(u"file/out.lng"_qs), FDB, false);
+        FAIL() << "no error";
+    } catch (const EFileError &Error) {
+        EXPECT_TRUE(Error.Message().contains(u"out.lng"_qs));
+    }
+    EXPECT_THROW(Exporter.ProjectDBtoCSV(FDir.filePath(u"file/out.csv"_qs), FDB), EFileError);
+}
+
+TEST(LngFileFormat, WritersKeepTheirWidths)
+{
+    struct TBuffer : TByteSink
+    {
+        QByteArray Bytes;
+        void Write(const char *Data, qsizetype Size) override { Bytes.append(Data, Size); }
+    } Sink;
+    LngFileFormat::WriteFixedString(Sink, u"ab", 0);
+    LngFileFormat::WriteFixedString(Sink, u"ab", -3);
+    EXPECT_TRUE(Sink.Bytes.isEmpty());
+    LngFileFormat::WriteFixedString(Sink, u"ab", 3);
+    EXPECT_EQ(Sink.Bytes, QByteArray("a\0b\0\0\0", 6));
+    Sink.Bytes.clear();
+    LngFileFormat::WriteCountedString(Sink, u"");
+    EXPECT_EQ(Sink.Bytes, QByteArray(2, '\0'));
+    EXPECT_EQ(LngFileFormat::Clamp(0, 1, 31), 1);
+    EXPECT_EQ(LngFileFormat::Clamp(40, 1, 31), 31);
+    EXPECT_EQ(LngFileFormat::Clamp(7, 1, 31), 7);
+}
+
+TEST_F(ExporterTest, CsvLinesHoldKeyTextsAndComment)
+{
+    FDB.AddValue(u"G"_qs, u"Line one\rLine two"_qs, QString(), QString(), 7, 12, false, TLngFlag::DontTranslate);
+    FDB.AddValue(u"G"_qs, u"a;b"_qs, u"x;\"y\"\nz"_qs, u"note\rmore"_qs, 7, 12, true, TLngFlags());
+    TLngProjectExporter().ProjectDBtoCSV(Path(), FDB);
+    const QByteArray Expected = "\xFF\xFE"
+                                + Utf16(u"419894626;Line one #PARA Line two;;\r\n"
+                                        u"419894626;a;b;x;\"y\"\nz;note\rmore\r\n"_qs);
+    EXPECT_EQ(ReadAllBytes(Path()), Expected);
+
+    TLngProjectDB Empty;
+    TLngProjectExporter().ProjectDBtoCSV(Path(), Empty);
+    EXPECT_EQ(ReadAllBytes(Path()), "\xFF\xFE");
+}
+
+} // namespace
