@@ -1,0 +1,189 @@
+// korlane-lng: each command on a small project, each error path, and the
+// exit status of the real program.
+#include "TLngCommandLine.h"
+
+#include "model/StringHash.h"
+#include "model/TLngProjectDB.h"
+#include "storage/TLngProjectReader.h"
+#include "storage/TLngProjectWriter.h"
+#include "TestFiles.h"
+
+#include <QProcess>
+
+namespace {
+
+class CommandLineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TLngProjectDB DB;
+        DB.SetLangName(u"Deutsch"_qs);
+        DB.AddValue(u"Menu"_qs, u"Open %s..."_qs, u"\u00d6ffnen"_qs, QString(), StringHash64(u"Open %s..."), 1, true,
+                    TLngFlags());
+        DB.AddValue(u"Menu"_qs, u"Close"_qs, u"Schlie\u00dfen"_qs, QString(), StringHash64(u"Close"), 2, false,
+                    TLngFlag::NewValue);
+        TLngProjectWriter().SaveProjectDB(Path(u"project.LngProject"_qs), DB);
+    }
+
+    QString Path(const QString &Name) const { return FDir.filePath(Name); }
+
+    int Run(const QStringList &Args)
+    {
+        FOut.clear();
+        FErr.clear();
+        QTextStream Out(&FOut);
+        QTextStream Err(&FErr);
+        return TLngCommandLine(Out, Err).Run(Args);
+    }
+
+    QTemporaryDir FDir;
+    QString FOut;
+    QString FErr;
+};
+
+TEST_F(CommandLineTest, ExportsTheLanguageFile)
+{
+    ASSERT_EQ(Run({u"export-lng"_qs, Path(u"project.LngProject"_qs), Path(u"out/de.lng"_qs), u"--official"_qs}), 0)
+        << FErr.toStdString();
+    const QByteArray Packed = ReadAllBytes(Path(u"out/de.lng"_qs));
+    EXPECT_EQ(Packed.first(3), "BLF");
+    EXPECT_EQ(Packed[934], 1);
+    EXPECT_EQ(Packed[939], 1);
+    ASSERT_EQ(Run({u"export-lng"_qs, u"--uncompressed"_qs, Path(u"project.LngProject"_qs), Path(u"plain.lng"_qs)}), 0);
+    const QByteArray Plain = ReadAllBytes(Path(u"plain.lng"_qs));
+    EXPECT_EQ(Plain[934], 0);
+    EXPECT_EQ(Plain[939], 0);
+    EXPECT_EQ(Plain.size(), 940 + 14 + 2 * 6 + 14 + 2 * 9); // "Öffnen", "Schließen"
+}
+
+TEST_F(CommandLineTest, ExportsCsv)
+{
+    ASSERT_EQ(Run({u"export-csv"_qs, Path(u"project.LngProject"_qs), Path(u"out.csv"_qs)}), 0);
+    const QByteArray Bytes = ReadAllBytes(Path(u"out.csv"_qs));
+    EXPECT_TRUE(Bytes.startsWith("\xFF\xFE"));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(Bytes.constData() + 2), (Bytes.size() - 2) / 2)
+                  .count(u"\r\n"_qs),
+              2);
+}
+
+TEST_F(CommandLineTest, MergesOldIntoNew)
+{
+    TLngProjectDB NewDB;
+    NewDB.SetLangVersion({3, 0, 0, 0});
+    NewDB.AddValue(u"Menu"_qs, u"Open %s..."_qs, 1u, TLngFlags(), QString());
+    NewDB.AddValue(u"File"_qs, u"Print"_qs, 3u, TLngFlags(), QString());
+    TLngProjectWriter().SaveProjectDB(Path(u"new.LngProject"_qs), NewDB);
+    ASSERT_EQ(Run({u"merge"_qs, Path(u"project.LngProject"_qs), Path(u"new.LngProject"_qs), Path(u"merged.LngProject"_qs)}),
+              0)
+        << FErr.toStdString();
+    TLngProjectDB Merged;
+    TLngProjectReader().LoadProjectDB(Path(u"merged.LngProject"_qs), Merged);
+    ASSERT_EQ(Merged.ValueCount(), 2);
+    EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_qs);
+    EXPECT_TRUE(Merged.GetValue(1, 0)->Flags.Has(TLngFlag::NewValue));
+    EXPECT_EQ(Merged.LangName(), u"Deutsch"_qs);
+    EXPECT_EQ(Merged.LangVersion().Major, 3);
+}
+
+TEST_F(CommandLineTest, ShowsStatistics)
+{
+    ASSERT_EQ(Run({u"stats"_qs, Path(u"project.LngProject"_qs)}), 0);
+    EXPECT_EQ(FOut, u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: 50.00\nNew Strings Count: 1\n"_qs);
+}
+
+TEST_F(CommandLineTest, ValidateSetsTheExitStatus)
+{
+    EXPECT_EQ(Run({u"validate"_qs, Path(u"project.LngProject"_qs)}), 1);
+    EXPECT_EQ(FOut, u"String-1: Not matching %s usage\nString-1: Not matching %s count\nString-1: Not matching ... usage\n"_qs);
+    TLngProjectDB Clean;
+    Clean.AddValue(u"G"_qs, u"Fine"_qs);
+    TLngProjectWriter().SaveProjectDB(Path(u"clean.LngProject"_qs), Clean);
+    EXPECT_EQ(Run({u"validate"_qs, Path(u"clean.LngProject"_qs)}), 0);
+    EXPECT_EQ(FOut, u"No issues found.\n"_qs);
+}
+
+TEST_F(CommandLineTest, SaveAsNormalisesAHandEditedFile)
+{
+    QByteArray Edited = ReadAllBytes(Path(u"project.LngProject"_qs));
+    Edited.replace("\r\n", "\n");
+    Edited.replace("\t", "    ");
+    WriteAllBytes(Path(u"edited.LngProject"_qs), Edited);
+    ASSERT_EQ(Run({u"save-as"_qs, Path(u"edited.LngProject"_qs), Path(u"normal.LngProject"_qs)}), 0);
+    EXPECT_EQ(ReadAllBytes(Path(u"normal.LngProject"_qs)), ReadAllBytes(Path(u"project.LngProject"_qs)));
+}
+
+struct TErrorCase
+{
+    const char *Name;
+    QStringList Args; // "@" stands for the test folder
+    const char *Says;
+};
+
+void PrintTo(const TErrorCase &Case, std::ostream *Out)
+{
+    *Out << Case.Name;
+}
+
+class CommandLineErrors : public CommandLineTest, public ::testing::WithParamInterface<TErrorCase>
+{
+};
+
+TEST_P(CommandLineErrors, OneLineExitTwoNoOutput)
+{
+    WriteAllBytes(Path(u"junk.LngProject"_qs), QByteArray("\0\x01\xff junk", 8));
+    WriteAllBytes(Path(u"badhash.LngProject"_qs),
+                  "<?xml?>\r\n<Language-Project>\r\n\t<Entry-0\r\n\t\tOValueHash=\"12x\"\r\n\t\tOwnerHash=\"0\">\r\n\t</Entry-0>\r\n");
+    WriteAllBytes(Path(u"blocker"_qs), "a file, not a folder");
+    QStringList Args;
+    for (const QString &Arg : GetParam().Args)
+        Args << QString(Arg).replace(u"@"_qs, FDir.path());
+    const QStringList Before = DirEntries(FDir.path());
+    EXPECT_EQ(Run(Args), 2);
+    EXPECT_EQ(FOut, QString());
+    EXPECT_EQ(FErr.count(u'\n'), 1) << FErr.toStdString();
+    EXPECT_TRUE(FErr.startsWith(u"korlane-lng: "_qs));
+    EXPECT_TRUE(FErr.contains(QString::fromUtf8(GetParam().Says))) << FErr.toStdString();
+    EXPECT_EQ(DirEntries(FDir.path()), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineErrors,
+    ::testing::Values(
+        TErrorCase{"NoCommand", {}, "no command given"},
+        TErrorCase{"UnknownCommand", {u"compile"_qs}, "unknown command 'compile'"},
+        TErrorCase{"MissingArgument", {u"stats"_qs}, "stats takes 1 file names, 0 given"},
+        TErrorCase{"ExtraArgument", {u"save-as"_qs, u"@/a"_qs, u"@/b"_qs, u"@/c"_qs}, "save-as takes 2"},
+        TErrorCase{"WrongOption", {u"export-csv"_qs, u"@/project.LngProject"_qs, u"@/o.csv"_qs, u"--official"_qs},
+                   "export-csv has no option '--official'"},
+        TErrorCase{"MissingInput", {u"stats"_qs, u"@/none.LngProject"_qs}, "none.LngProject: no such file"},
+        TErrorCase{"InputIsADirectory", {u"validate"_qs, u"@"_qs}, "is a directory"},
+        TErrorCase{"JunkInput", {u"export-lng"_qs, u"@/junk.LngProject"_qs, u"@/o.lng"_qs}, "junk.LngProject: holds no strings"},
+        TErrorCase{"DamagedHash", {u"export-csv"_qs, u"@/badhash.LngProject"_qs, u"@/o.csv"_qs}, "'12x'"},
+        TErrorCase{"UnwritableOutput", {u"export-lng"_qs, u"@/project.LngProject"_qs, u"@/blocker/o.lng"_qs}, "o.lng"},
+        TErrorCase{"MergeMissingNew", {u"merge"_qs, u"@/project.LngProject"_qs, u"@/x.LngProject"_qs, u"@/o.LngProject"_qs},
+                   "x.LngProject: no such file"}),
+    [](const auto &Info) { return std::string(Info.param.Name); });
+
+TEST_F(CommandLineTest, HelpAndVersion)
+{
+    EXPECT_EQ(Run({u"--help"_qs}), 0);
+    EXPECT_TRUE(FOut.contains(u"export-lng PROJECT OUT.lng"_qs));
+    EXPECT_EQ(Run({u"--version"_qs}), 0);
+    EXPECT_TRUE(FOut.startsWith(u"korlane-lng 2.0"_qs));
+}
+
+TEST_F(CommandLineTest, RealProgramExitStatus)
+{
+    const auto Status = [](const QStringList &Args) {
+        QProcess Process;
+        Process.start(QStringLiteral(KORLANE_LNG_PATH), Args);
+        EXPECT_TRUE(Process.waitForFinished(30000));
+        return Process.exitCode();
+    };
+    EXPECT_EQ(Status({u"stats"_qs, Path(u"project.LngProject"_qs)}), 0);
+    EXPECT_EQ(Status({u"validate"_qs, Path(u"project.LngProject"_qs)}), 1);
+    EXPECT_EQ(Status({u"stats"_qs, Path(u"missing.LngProject"_qs)}), 2);
+}
+
+} // namespace

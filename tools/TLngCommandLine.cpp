@@ -1,0 +1,212 @@
+// Every failure ends a command with one line on stderr that names the file
+// and the reason, and exit status 2; outputs are written atomically, so a
+// failed command leaves no output file behind.
+#include "TLngCommandLine.h"
+
+#include "model/EKorlaneError.h"
+#include "model/TLngProjectDB.h"
+#include "operations/ProjectStatistic.h"
+#include "operations/ProjectValidation.h"
+#include "operations/TLngProjectExporter.h"
+#include "operations/TLngProjectMerger.h"
+#include "storage/TLngProjectReader.h"
+#include "storage/TLngProjectWriter.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+
+namespace {
+
+const char *const HelpText =
+    "Usage: korlane-lng COMMAND ARGUMENTS\n"
+    "\n"
+    "Commands:\n"
+    "  export-lng PROJECT OUT.lng [--uncompressed] [--official]\n"
+    "                             write the language file the host application loads\n"
+    "  export-csv PROJECT OUT.csv write every string as a semicolon-separated line\n"
+    "  merge OLD NEW OUT          carry the translations of OLD into the newer project NEW\n"
+    "  stats PROJECT              show the translation's progress\n"
+    "  validate PROJECT           check placeholders and ellipses (exit status 1 on issues)\n"
+    "  save-as PROJECT OUT        load a project and write it anew\n"
+    "\n"
+    "  --help                     show this text\n"
+    "  --version                  show the version\n"
+    "\n"
+    "Exit status: 0 success, 1 validation found issues, 2 error.\n";
+
+struct TCommand
+{
+    const char *Name;
+    int Files;
+    QStringList Options;
+};
+
+const TCommand Commands[] = {
+    {"export-lng", 2, {QStringLiteral("--uncompressed"), QStringLiteral("--official")}},
+    {"export-csv", 2, {}},
+    {"merge", 3, {}},
+    {"stats", 1, {}},
+    {"validate", 1, {}},
+    {"save-as", 2, {}},
+};
+
+// Reported as "korlane-lng: FILE: REASON".
+class ECommandLineError : public EKorlaneError
+{
+public:
+    using EKorlaneError::EKorlaneError;
+};
+
+} // namespace
+
+int TLngCommandLine::Run(const QStringList &Args)
+{
+    if (Args.isEmpty())
+        return Usage(QStringLiteral("no command given"));
+    if (Args.first() == u"--help" || Args.first() == u"-h") {
+        PrintHelp();
+        return ExitOk;
+    }
+    if (Args.first() == u"--version") {
+        FOut << "korlane-lng 2.0 (Build 250119.84)\n";
+        FOut.flush();
+        return ExitOk;
+    }
+    const TCommand *Command = nullptr;
+    for (const TCommand &C : Commands)
+        if (Args.first() == QLatin1String(C.Name))
+            Command = &C;
+    if (!Command)
+        return Usage(QStringLiteral("unknown command '%1'").arg(Args.first()));
+
+    QStringList Files;
+    QStringList Options;
+    for (const QString &Arg : Args.mid(1)) {
+        if (Arg.startsWith(u"--")) {
+            if (!Command->Options.contains(Arg))
+                return Usage(QStringLiteral("%1 has no option '%2'").arg(QLatin1String(Command->Name), Arg));
+            Options << Arg;
+        } else {
+            Files << Arg;
+        }
+    }
+    if (Files.size() != Command->Files)
+        return Usage(QStringLiteral("%1 takes %2 file names, %3 given")
+                         .arg(QLatin1String(Command->Name))
+                         .arg(Command->Files)
+                         .arg(Files.size()));
+
+    const QString Name = QLatin1String(Command->Name);
+    try {
+        if (Name == u"export-lng")
+            return ExportLng(Files, !Options.contains(u"--uncompressed"_qs), Options.contains(u"--official"_qs));
+        if (Name == u"export-csv")
+            return ExportCsv(Files);
+        if (Name == u"merge")
+            return Merge(Files);
+        if (Name == u"stats")
+            return Stats(Files);
+        if (Name == u"validate")
+            return Validate(Files);
+        return SaveAs(Files);
+    } catch (const EKorlaneError &Error) {
+        FErr << "korlane-lng: " << Error.Message() << '\n';
+    } catch (const std::exception &Error) {
+        FErr << "korlane-lng: " << Error.what() << '\n';
+    }
+    FErr.flush();
+    return ExitError;
+}
+
+void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB)
+{
+    const QString Shown = QDir::toNativeSeparators(FileName);
+    const QFileInfo Info(FileName);
+    if (!Info.exists())
+        throw ECommandLineError(QStringLiteral("%1: no such file").arg(Shown));
+    if (Info.isDir())
+        throw ECommandLineError(QStringLiteral("%1: is a directory, not a file").arg(Shown));
+    TLngProjectReader().LoadProjectDB(FileName, DB);
+    // The editor never works on a project without strings; a file that gives
+    // none is no language project or a damaged one.
+    if (DB.ValueCount() == 0)
+        throw ECommandLineError(QStringLiteral("%1: holds no strings; is it a language project file?").arg(Shown));
+}
+
+int TLngCommandLine::ExportLng(const QStringList &Files, bool Compressed, bool Official)
+{
+    TLngProjectDB DB;
+    LoadProject(Files[0], DB);
+    TLngProjectExporter Exporter;
+    Exporter.SetUseCompression(Compressed);
+    Exporter.ProjectDBtoLng(Files[1], DB, Official);
+    return ExitOk;
+}
+
+int TLngCommandLine::ExportCsv(const QStringList &Files)
+{
+    TLngProjectDB DB;
+    LoadProject(Files[0], DB);
+    TLngProjectExporter().ProjectDBtoCSV(Files[1], DB);
+    return ExitOk;
+}
+
+int TLngCommandLine::Merge(const QStringList &Files)
+{
+    TLngProjectDB OldDB;
+    TLngProjectDB NewDB;
+    LoadProject(Files[0], OldDB);
+    LoadProject(Files[1], NewDB);
+    TLngProjectMerger().MergeProjectDB(NewDB, NewDB, OldDB);
+    TLngProjectWriter().SaveProjectDB(Files[2], NewDB);
+    return ExitOk;
+}
+
+int TLngCommandLine::Stats(const QStringList &Files)
+{
+    TLngProjectDB DB;
+    LoadProject(Files[0], DB);
+    const TLngStatistic S = GenerateStatistic(DB);
+    FOut << "Total String Count: " << S.Total << '\n'
+         << "Translated Strings: " << S.Translated << '\n'
+         << "Percentage Done: " << FormatPercentage(S.Total, S.Translated, QLocale::system().decimalPoint().at(0))
+         << '\n'
+         << "New Strings Count: " << S.New << '\n';
+    FOut.flush();
+    return ExitOk;
+}
+
+int TLngCommandLine::Validate(const QStringList &Files)
+{
+    TLngProjectDB DB;
+    LoadProject(Files[0], DB);
+    const QStringList Report = ValidateProject(DB);
+    if (Report.isEmpty())
+        FOut << "No issues found.\n";
+    for (const QString &Line : Report)
+        FOut << Line << '\n';
+    FOut.flush();
+    return Report.isEmpty() ? ExitOk : ExitIssuesFound;
+}
+
+int TLngCommandLine::SaveAs(const QStringList &Files)
+{
+    TLngProjectDB DB;
+    LoadProject(Files[0], DB);
+    TLngProjectWriter().SaveProjectDB(Files[1], DB);
+    return ExitOk;
+}
+
+int TLngCommandLine::Usage(const QString &Problem)
+{
+    FErr << "korlane-lng: " << Problem << "; see korlane-lng --help\n";
+    FErr.flush();
+    return ExitError;
+}
+
+void TLngCommandLine::PrintHelp()
+{
+    FOut << HelpText;
+    FOut.flush();
+}

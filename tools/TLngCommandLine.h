@@ -1,0 +1,34 @@
+// korlane-lng: the project operations for build pipelines and batch work,
+// run in-process so tests can drive every command with captured streams.
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+class TLngProjectDB;
+
+class TLngCommandLine
+{
+public:
+    enum TExitCode { ExitOk = 0, ExitIssuesFound = 1, ExitError = 2 };
+
+    TLngCommandLine(QTextStream &Out, QTextStream &Err) : FOut(Out), FErr(Err) {}
+
+    // Args without the program name. Returns the process exit status.
+    int Run(const QStringList &Args);
+
+private:
+    int ExportLng(const QStringList &Files, bool Compressed, bool Official);
+    int ExportCsv(const QStringList &Files);
+    int Merge(const QStringList &Files);
+    int Stats(const QStringList &Files);
+    int Validate(const QStringList &Files);
+    int SaveAs(const QStringList &Files);
+
+    void LoadProject(const QString &FileName, TLngProjectDB &DB);
+    int Usage(const QString &Problem);
+    void PrintHelp();
+
+    QTextStream &FOut;
+    QTextStream &FErr;
+};

@@ -1,0 +1,14 @@
+// Entry point of korlane-lng.
+#include "TLngCommandLine.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication App(argc, argv);
+    QTextStream Out(stdout);
+    QTextStream Err(stderr);
+    TLngCommandLine CommandLine(Out, Err);
+    return CommandLine.Run(App.arguments().mid(1));
+}
