@@ -298,3 +298,61 @@ TEST_F(ProjectFileTest, FailedSaveLeavesThePreviousFile)
 }
 
 } // namespace
+
+namespace {
+
+// Inputs far from what the writer produces: each must load, giving what the
+// reading rules say, without a crash.
+TEST_F(ProjectFileTest, HostileInputsLoad)
+{
+    // One huge line without any line end.
+    EXPECT_EQ(Load(ProjectHead + "\t<Entry-0" + QByteArray(8 << 20, 'x')), QString());
+    EXPECT_EQ(FDB.ValueCount(), 0);
+
+    // Many empty lines of every kind between the records.
+    QByteArray Blank;
+    for (int I = 0; I < 200000; ++I)
+        Blank += (I % 3 == 0) ? "\r\n" : (I % 3 == 1 ? "\n" : "\r");
+    EXPECT_EQ(Load(ProjectHead + Blank + EntryLines(0, "G", "1", "0", "a") + Blank + EntryLines(1, "G", "2", "0", "b")),
+              QString());
+    EXPECT_EQ(FDB.ValueCount(), 2);
+
+    // Thousands of entries of one name: the first one counts.
+    QByteArray Same;
+    for (int I = 0; I < 20000; ++I)
+        Same += EntryLines(0, "G", QByteArray::number(I + 1).constData(), "0", "same");
+    EXPECT_EQ(Load(ProjectHead + Same), QString());
+    ASSERT_EQ(FDB.ValueCount(), 1);
+    EXPECT_EQ(FDB.GetValue(0, 0)->OValueCRC, 1u);
+
+    // An entry with very many items, the needed ones last.
+    QByteArray Wide = "\t<Entry-0\r\n";
+    for (int I = 0; I < 50000; ++I)
+        Wide += "\t\tItem" + QByteArray::number(I) + "=\"v\"\r\n";
+    Wide += "\t\tOValueHash=\"5\"\r\n\t\tOwnerHash=\"6\">\r\n\t</Entry-0>\r\n";
+    EXPECT_EQ(Load(ProjectHead + Wide), QString());
+    ASSERT_EQ(FDB.ValueCount(), 1);
+    EXPECT_EQ(FDB.GetValue(0, 0)->OwnerCRC, 6u);
+
+    // Invalid UTF-8 and NUL bytes inside texts.
+    EXPECT_EQ(Load(ProjectHead + EntryLines(0, "\xff\xfe", "1", "0", "a\xc3\x28\xed\xa0\x80z")
+                   + QByteArray("\t<Entry-1\r\n\t\tOValueHash=\"2\"\r\n\t\tOwnerHash=\"0\"\r\n\t\tOValue=\"n\0ul\">\r\n", 63)),
+              QString());
+    ASSERT_EQ(FDB.ValueCount(), 2);
+    EXPECT_TRUE(FDB.GetValue(0, 0)->OValue.startsWith(u"a\ufffd"_qs));
+    EXPECT_TRUE(FDB.GetValue(0, 0)->OValue.endsWith(u"z"_qs));
+    EXPECT_EQ(FDB.GetValue(0)->GroupName, u"\ufffd\ufffd"_qs);
+    EXPECT_EQ(FDB.GetValue(1, 0)->OValue, QString::fromUtf16(u"n\0ul", 4));
+}
+
+TEST_F(ProjectFileTest, NamesWithSpacesAndNonAsciiCharacters)
+{
+    FDB.AddValue(u"G"_qs, u"x"_qs);
+    const QString Target = FDir.filePath(u"Projekt \u00dcbersetzung/\u65e5\u672c \u00e9.LngProject"_qs);
+    TLngProjectWriter().SaveProjectDB(Target, FDB);
+    TLngProjectDB Loaded;
+    TLngProjectReader().LoadProjectDB(Target, Loaded);
+    EXPECT_EQ(Loaded.ValueCount(), 1);
+}
+
+} // namespace
