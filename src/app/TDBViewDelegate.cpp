@@ -1,0 +1,41 @@
+// The style is left only the icon and the text: backgrounds and selection are
+// painted here, so the tree's colours are the same under every Qt style.
+#include "TDBViewDelegate.h"
+
+#include "GradientFill.h"
+#include "TDBViewModel.h"
+
+#include <QPainter>
+
+void TDBViewDelegate::PaintBackground(QPainter &Painter, const QRect &Rect, const QModelIndex &Index,
+                                      bool Selected, const QPalette &Palette)
+{
+    const QVariant Background = Index.data(Qt::BackgroundRole);
+    if (Background.canConvert<QColor>())
+        Painter.fillRect(Rect, Background.value<QColor>());
+    const QVariant Gradient = Index.data(TDBViewModel::GradientRole);
+    if (Gradient.canConvert<TGradient>())
+        GradientFill(Painter, Rect, Gradient.value<TGradient>());
+    if (Selected)
+        Painter.fillRect(Rect, Palette.color(QPalette::Active, QPalette::Highlight));
+}
+
+void TDBViewDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option,
+                            const QModelIndex &Index) const
+{
+    PaintBackground(*Painter, Option.rect, Index, Option.state & QStyle::State_Selected, Option.palette);
+    QStyleOptionViewItem Plain(Option);
+    Plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    QStyledItemDelegate::paint(Painter, Plain, Index);
+}
+
+QSize TDBViewDelegate::sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const
+{
+    return QSize(QStyledItemDelegate::sizeHint(Option, Index).width(), RowHeight);
+}
+
+void TDBViewDelegate::initStyleOption(QStyleOptionViewItem *Option, const QModelIndex &Index) const
+{
+    QStyledItemDelegate::initStyleOption(Option, Index);
+    Option->backgroundBrush = Qt::NoBrush;
+}

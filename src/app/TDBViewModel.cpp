@@ -1,0 +1,198 @@
+// Texts, pictures, fonts and background gradients of the project tree's
+// cells, each computed from the record at the moment the view asks.
+#include "TDBViewModel.h"
+
+#include "AppLook.h"
+#include "GradientFill.h"
+#include "model/ParaMarkers.h"
+
+#include <QFont>
+
+namespace {
+
+const char *const ColumnCaptions[TDBViewModel::ColumnCount] = {"Group/String", "Type", "Native Text",
+                                                               "Translated Text", "Comment"};
+const int ColumnWidths[TDBViewModel::ColumnCount] = {150, 60, 220, 220, 160};
+
+const TGradient GroupGradient{QColor(200, 200, 200), QColor(180, 180, 180)};
+const TGradient DontTranslateGradient{QColor(255, 212, 212), QColor(255, 192, 192)};
+const TGradient ProVersionGradient{QColor(212, 212, 255), QColor(192, 192, 255)};
+const TGradient NewValueGradient{QColor(212, 255, 212), QColor(192, 255, 192)};
+
+QString TypeText(quint32 OwnerCRC)
+{
+    if (OwnerCRC == 0xFFFFFFFFu)
+        return QStringLiteral("Preset");
+    return OwnerCRC == 0 ? QStringLiteral("Text") : QStringLiteral("Control");
+}
+
+// Only the set attribute is resolved against the view's font, so the cell
+// keeps the tree's family and size.
+QFont StyleOnly(bool Bold, bool Italic)
+{
+    QFont Font;
+    if (Bold)
+        Font.setBold(true);
+    if (Italic)
+        Font.setItalic(true);
+    return Font;
+}
+
+} // namespace
+
+TDBViewModel::TDBViewModel(const TLngProjectDB &DB, const bool &HighlightStrings, QObject *Parent)
+    : QAbstractItemModel(Parent), FDB(DB),
+      FHighlightStrings(HighlightStrings), FFlagIcons{AppIcon(TAppIcon::FlagComplete),
+                                                      AppIcon(TAppIcon::FlagIncomplete)}
+{
+}
+
+void TDBViewModel::Rebuild(bool Valid)
+{
+    beginResetModel();
+    FValid = Valid;
+    endResetModel();
+}
+
+int TDBViewModel::ColumnWidth(int Column)
+{
+    return ColumnWidths[Column];
+}
+
+pLngItem TDBViewModel::ItemOf(const QModelIndex &Index) const
+{
+    if (!FValid || !IsStringRow(Index))
+        return nullptr;
+    return FDB.GetValue(quint32(Index.internalId() - 1), quint32(Index.row()));
+}
+
+QModelIndex TDBViewModel::index(int Row, int Column, const QModelIndex &Parent) const
+{
+    if (!hasIndex(Row, Column, Parent))
+        return QModelIndex();
+    return createIndex(Row, Column, Parent.isValid() ? quintptr(Parent.row()) + 1 : 0);
+}
+
+QModelIndex TDBViewModel::parent(const QModelIndex &Child) const
+{
+    if (!IsStringRow(Child))
+        return QModelIndex();
+    return createIndex(int(Child.internalId() - 1), 0, quintptr(0));
+}
+
+int TDBViewModel::rowCount(const QModelIndex &Parent) const
+{
+    if (!FValid)
+        return 0;
+    if (!Parent.isValid())
+        return FDB.GroupCount();
+    if (IsStringRow(Parent) || Parent.column() != 0)
+        return 0;
+    return int(FDB.GetValue(quint32(Parent.row()))->Items.size());
+}
+
+int TDBViewModel::columnCount(const QModelIndex &) const
+{
+    return ColumnCount;
+}
+
+bool TDBViewModel::hasChildren(const QModelIndex &Parent) const
+{
+    return rowCount(Parent) > 0;
+}
+
+Qt::ItemFlags TDBViewModel::flags(const QModelIndex &Index) const
+{
+    if (!Index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags Flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    if (IsStringRow(Index))
+        Flags |= Qt::ItemNeverHasChildren;
+    return Flags;
+}
+
+QVariant TDBViewModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+    if (Orientation != Qt::Horizontal || Section < 0 || Section >= ColumnCount)
+        return QVariant();
+    if (Role == Qt::DisplayRole)
+        return QString::fromLatin1(ColumnCaptions[Section]);
+    return QVariant();
+}
+
+QVariant TDBViewModel::data(const QModelIndex &Index, int Role) const
+{
+    if (!FValid || !Index.isValid())
+        return QVariant();
+    if (Role == Qt::BackgroundRole)
+        return Index.column() == GroupStringColumn ? QVariant(QColor(242, 242, 242)) : QVariant();
+    if (IsStringRow(Index))
+        return StringData(*ItemOf(Index), Index.column(), Role);
+    return GroupData(*FDB.GetValue(quint32(Index.row())), Index.column(), Role);
+}
+
+QVariant TDBViewModel::GroupData(const TLngGroup &Group, int Column, int Role) const
+{
+    if (Role == GradientRole)
+        return QVariant::fromValue(GroupGradient);
+    if (Role != Qt::DisplayRole || Column != GroupStringColumn)
+        return QVariant();
+    return Group.GroupName.isEmpty() ? QStringLiteral("Misc") : Group.GroupName;
+}
+
+QVariant TDBViewModel::StringData(const TLngItem &Item, int Column, int Role) const
+{
+    switch (Role) {
+    case Qt::DisplayRole:
+        return StringText(Item, Column);
+    case Qt::DecorationRole:
+    case ImageIndexRole: {
+        if (Column != GroupStringColumn)
+            return QVariant();
+        const int Image = Item.IsTranslated ? 0 : 1;
+        return Role == ImageIndexRole ? QVariant(Image) : QVariant(FFlagIcons[Image]);
+    }
+    case Qt::FontRole:
+        if (Column == TypeColumn)
+            return StyleOnly(true, false);
+        if (Column == CommentColumn && !Item.Comment.isEmpty())
+            return StyleOnly(false, true);
+        return QVariant();
+    case GradientRole:
+        return StringGradient(Item);
+    default:
+        return QVariant();
+    }
+}
+
+QString TDBViewModel::StringText(const TLngItem &Item, int Column) const
+{
+    switch (Column) {
+    case GroupStringColumn:
+        return QStringLiteral("String-%1").arg(FDB.ValueIndex(Item.OValueCRC) + 1);
+    case TypeColumn:
+        return TypeText(Item.OwnerCRC);
+    case NativeTextColumn:
+        return BreaksToParaMarkers(Item.OValue);
+    case TranslatedTextColumn:
+        return BreaksToParaMarkers(Item.TValue);
+    case CommentColumn:
+        return Item.Comment;
+    default:
+        return QString();
+    }
+}
+
+// Later flags paint over earlier ones: new over Pro version over do-not-translate.
+QVariant TDBViewModel::StringGradient(const TLngItem &Item) const
+{
+    if (!FHighlightStrings)
+        return QVariant();
+    if (Item.Flags.Has(TLngFlag::NewValue))
+        return QVariant::fromValue(NewValueGradient);
+    if (Item.Flags.Has(TLngFlag::ProVersion))
+        return QVariant::fromValue(ProVersionGradient);
+    if (Item.Flags.Has(TLngFlag::DontTranslate))
+        return QVariant::fromValue(DontTranslateGradient);
+    return QVariant();
+}

@@ -1,0 +1,190 @@
+// The editor's one main window: menu bar, tool bar, project tree, editor
+// panel and status bar around the one project database of the run, with the
+// document state (is a project shown, is it modified, under which name) and
+// the three user preferences. Set-up and the window's own handlers live in
+// TMainform.cpp; the tree in TMainformView.cpp, the file commands in
+// TMainformFile.cpp and the settings in TMainformSettings.cpp.
+#pragma once
+
+#include "TPrompter.h"
+#include "model/TLngProjectDB.h"
+
+#include <QMainWindow>
+#include <QModelIndex>
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+enum class TAppIcon;
+class TDBView;
+class TDBViewModel;
+class TRichEdit;
+
+class TMainform : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    static const QString ApplicationTitle;
+    static const QString CommandErrorText;
+    static const QString SaveQuestionText;
+
+    explicit TMainform(TPrompter &Prompter, QWidget *Parent = nullptr);
+    ~TMainform() override;
+    void setVisible(bool Visible) override;
+
+    // Document state and preferences.
+    TLngProjectDB &DB() { return FDB; }
+    bool DBValid() const { return FDBValid; }
+    bool Modified() const { return FModified; }
+    QString FileName() const { return FFileName; }
+    bool WelcomeDialog() const { return FWelcomeDialog; }
+    bool SyntaxHighlight() const { return FSyntaxHighlight; }
+    bool HighlightStrings() const { return FHighlightStrings; }
+
+    void SetModified(bool Modified);
+    void SetFileName(const QString &FileName);
+    // The program's one error box; Details go into its details section.
+    void ShowCommandError(const QString &Details = QString());
+    void AlignEditors();
+    static QString GetBuildNumber();
+    static QString AboutText();
+
+    // The project tree.
+    void UpdateDBView();
+    pLngItem GetNodeValue(const QModelIndex &Node) const;
+    TDBViewModel *DBViewModel() const { return FDBViewModel; }
+
+    void ShowStartUpDialog();
+    void ShowWelcomeDialog();
+
+    // Commands.
+    void MenuOpenClick();
+    void MenuSaveClick();
+    void MenuSaveAsClick();
+    void MenuExitClick();
+    void MenuAboutClick();
+    void MenuWelcomeClick();
+    void DBViewToolButtonClick();
+    // Bring a menu's items up to date with the document state.
+    void MenuFileClick();
+    void MenuEditClick();
+
+protected:
+    void closeEvent(QCloseEvent *Event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    QMenu *createPopupMenu() override { return nullptr; }
+
+private:
+    friend struct TMainformPreferences;
+
+    void CreateDialogs();
+    void CreateActions();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateProjectTree();
+    void CreateEditorPanel();
+    void CreateEditorControls();
+    void CreateStatusBar();
+    void ConnectSignals();
+    QAction *NewToolAction(const char *Name, const char *Hint, TAppIcon Image);
+    QPushButton *NewPanelButton(const char *Name, const char *Caption, TAppIcon Icon, const QRect &Geometry);
+
+    // Runs Work under the command guard: any failure shows the error box.
+    // True when Work ended without a failure.
+    bool RunCommand(const std::function<void()> &Work);
+    void FormResize();
+    void EnableEditorControls(bool Enabled);
+    void SetStatusText(int Panel, const QString &Text);
+
+    bool FormCloseQuery();
+    void FormClose();
+    // The close question; true when the caller may go on.
+    bool AskToSaveChanges();
+    bool SaveProject();
+    bool SaveProjectAs();
+    void LoadProject(const QString &FileName);
+
+    void LoadSettings();
+    void SaveSettings();
+    void PlaceOnWorkArea();
+
+    TPrompter &FPrompter;
+    TLngProjectDB FDB;
+    bool FDBValid = false;
+    bool FModified = false;
+    QString FFileName;
+    bool FWelcomeDialog = true;
+    bool FSyntaxHighlight = true;
+    bool FHighlightStrings = true;
+    qint32 FUpdateCount = 0;
+    int FToggleViewTag = 0; // 0: the next Toggle View expands, 1: it collapses
+    bool FPlaced = false;
+    bool FStartMaximized = false;
+
+    TFileDialog DBOpenDialog;
+    TFileDialog DBSaveDialog;
+    TFileDialog DBExportDialog;
+    TFileDialog CSVExportDialog;
+
+    QMenu *MenuFile = nullptr;
+    QMenu *MenuEdit = nullptr;
+    QMenu *MenuInfo = nullptr;
+    QAction *MenuOpen = nullptr;
+    QAction *MenuSave = nullptr;
+    QAction *MenuSaveAs = nullptr;
+    QAction *MenuExport = nullptr;
+    QAction *MenuExportCSV = nullptr;
+    QAction *MenuStatistic = nullptr;
+    QAction *MenuProperties = nullptr;
+    QAction *MenuMerge = nullptr;
+    QAction *MenuExit = nullptr;
+    QAction *MenuDeleteTranslation = nullptr;
+    QAction *MenuRevertAll = nullptr;
+    QAction *MenuPreviousString = nullptr;
+    QAction *MenuNextString = nullptr;
+    QAction *MenuPreviousUncompleted = nullptr;
+    QAction *MenuNextUncompleted = nullptr;
+    QAction *MenuMarkAllCompleted = nullptr;
+    QAction *MenuValidate = nullptr;
+    QAction *MenuCut = nullptr;
+    QAction *MenuCopy = nullptr;
+    QAction *MenuPaste = nullptr;
+    QAction *MenuFind = nullptr;
+    QAction *MenuGoTo = nullptr;
+    QAction *MenuPreferences = nullptr;
+    QAction *MenuWelcome = nullptr;
+    QAction *MenuAbout = nullptr;
+
+    QToolBar *Toolbar = nullptr;
+    QAction *OpenToolButton = nullptr;
+    QAction *SaveToolButton = nullptr;
+    QAction *ExportToolButton = nullptr;
+    QAction *DeleteTranslationToolButton = nullptr;
+    QAction *CutToolButton = nullptr;
+    QAction *CopyToolButton = nullptr;
+    QAction *PasteToolButton = nullptr;
+    QAction *FindToolButton = nullptr;
+    QAction *PropertiesToolButton = nullptr;
+    QAction *DBViewToolButton = nullptr;
+
+    TDBView *DBView = nullptr;
+    TDBViewModel *FDBViewModel = nullptr;
+
+    QWidget *EditorPanel = nullptr;
+    QLabel *EditorTitleBar = nullptr;
+    QPushButton *DeleteTranslationButton = nullptr;
+    QPushButton *PreviousStringButton = nullptr;
+    QPushButton *NextStringButton = nullptr;
+    QCheckBox *IsTranslatedCheckbox = nullptr;
+    QPushButton *ContinueButton = nullptr;
+    QToolButton *HistoryButton = nullptr;
+    QFrame *DefaultEditTitleBar = nullptr;
+    TRichEdit *DefaultEdit = nullptr;
+    QFrame *TranslationEditTitleBar = nullptr;
+    TRichEdit *TranslationEdit = nullptr;
+    QLabel *StatusPanels[3] = {};
+};

@@ -1,0 +1,132 @@
+// The file commands Open, Save, Save As and Exit and the question before a
+// modified project is closed. Open reads into a database of its own and takes
+// it over only when the whole file was read, so a failed Open leaves the
+// shown project, its name and its modified state untouched. Unsaved work is
+// never dropped silently: Open and closing ask first, and "Yes" goes on only
+// after the save succeeded.
+#include "TMainform.h"
+
+#include "TWaitCursor.h"
+#include "storage/TLngProjectReader.h"
+#include "storage/TLngProjectWriter.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+
+namespace {
+
+// The reader keeps the database's metadata where the file has none.
+void CopyMetadata(const TLngProjectDB &From, TLngProjectDB &To)
+{
+    To.SetLangAuthor(From.LangAuthor());
+    To.SetLangName(From.LangName());
+    To.SetLangComment(From.LangComment());
+    To.SetLangCode(From.LangCode());
+    To.SetLangVersion(From.LangVersion());
+}
+
+} // namespace
+
+void TMainform::MenuOpenClick()
+{
+    if (!AskToSaveChanges())
+        return;
+    RunCommand([this] {
+        if (!FPrompter.ExecuteFileDialog(DBOpenDialog))
+            return;
+        TWaitCursor Wait;
+        LoadProject(DBOpenDialog.FileName);
+    });
+}
+
+void TMainform::LoadProject(const QString &FileName)
+{
+    TLngProjectDB Loaded;
+    CopyMetadata(FDB, Loaded);
+    TLngProjectReader().LoadProjectDB(FileName, Loaded);
+    FDB.Swap(Loaded);
+    UpdateDBView();
+    SetModified(false);
+    SetFileName(FileName);
+}
+
+void TMainform::MenuSaveClick()
+{
+    SaveProject();
+}
+
+void TMainform::MenuSaveAsClick()
+{
+    SaveProjectAs();
+}
+
+void TMainform::MenuExitClick()
+{
+    close();
+}
+
+bool TMainform::SaveProject()
+{
+    if (!FDBValid)
+        return false;
+    // A file that has disappeared since (or a name never given) needs a new name.
+    if (!QFileInfo(FFileName).isFile())
+        return SaveProjectAs();
+    return RunCommand([this] {
+        TWaitCursor Wait;
+        TLngProjectWriter().SaveProjectDB(FFileName, FDB);
+        SetModified(false);
+    });
+}
+
+bool TMainform::SaveProjectAs()
+{
+    if (!FDBValid)
+        return false;
+    bool Saved = false;
+    RunCommand([this, &Saved] {
+        if (!FPrompter.ExecuteFileDialog(DBSaveDialog))
+            return;
+        TWaitCursor Wait;
+        TLngProjectWriter().SaveProjectDB(DBSaveDialog.FileName, FDB);
+        SetFileName(DBSaveDialog.FileName);
+        SetModified(false);
+        Saved = true;
+    });
+    return Saved;
+}
+
+bool TMainform::AskToSaveChanges()
+{
+    if (!FModified)
+        return true;
+    switch (
+        FPrompter.ShowMessage(TMessageKind::Confirmation, SaveQuestionText, TMessageButtons::YesNoCancel)) {
+    case TMessageButton::Yes:
+        return SaveProject();
+    case TMessageButton::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TMainform::FormCloseQuery()
+{
+    return AskToSaveChanges();
+}
+
+void TMainform::FormClose()
+{
+    SaveSettings();
+}
+
+void TMainform::closeEvent(QCloseEvent *Event)
+{
+    if (!FormCloseQuery()) {
+        Event->ignore();
+        return;
+    }
+    FormClose();
+    Event->accept();
+}

@@ -1,0 +1,140 @@
+// The window placement and the three preferences kept in
+// QSettings("Korlane", "Verbatra"): the registry key Software\Korlane\Verbatra
+// on Windows, ~/.config/Korlane/Verbatra.conf here. The sizes and positions
+// are 32-bit integers, the preferences the texts "1" and "0". A value of the
+// wrong type stops the reading at that value with the error box; the values
+// read before it stay in force.
+#include "TMainform.h"
+
+#include "WindowPlacement.h"
+#include "model/EKorlaneError.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSettings>
+#include <limits>
+
+namespace {
+
+const QString Organization = QStringLiteral("Korlane");
+const QString Application = QStringLiteral("Verbatra");
+
+// An INI file keeps no types, so a number also arrives as its text.
+qint32 ReadDWord(const QSettings &Settings, const QString &Name)
+{
+    const QVariant Value = Settings.value(Name);
+    bool IsNumber = false;
+    qint64 Number = 0;
+    switch (Value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::QString:
+        Number = Value.toLongLong(&IsNumber);
+        break;
+    default:
+        break;
+    }
+    if (!IsNumber || Number < std::numeric_limits<qint32>::min() ||
+        Number > std::numeric_limits<quint32>::max())
+        throw EConvertError(QStringLiteral("The setting \"%1\" is not a 32-bit integer").arg(Name));
+    return qint32(quint32(Number));
+}
+
+QString ReadText(const QSettings &Settings, const QString &Name)
+{
+    const QVariant Value = Settings.value(Name);
+    if (Value.typeId() != QMetaType::QString)
+        throw EConvertError(QStringLiteral("The setting \"%1\" is not a text").arg(Name));
+    return Value.toString();
+}
+
+struct TPreferenceValue
+{
+    const char *Name;
+    bool TMainform::*Field;
+};
+
+} // namespace
+
+// Declared here, beside their only user, to reach the private fields.
+struct TMainformPreferences
+{
+    static constexpr TPreferenceValue Values[] = {{"WelcomeDialog", &TMainform::FWelcomeDialog},
+                                                  {"HighlightSyntax", &TMainform::FSyntaxHighlight},
+                                                  {"HighlightStrings", &TMainform::FHighlightStrings}};
+};
+
+void TMainform::LoadSettings()
+{
+    RunCommand([this] {
+        const QSettings Settings(Organization, Application);
+        if (Settings.status() != QSettings::NoError)
+            return;
+        if (Settings.contains(QStringLiteral("Width")))
+            resize(ReadDWord(Settings, QStringLiteral("Width")), height());
+        if (Settings.contains(QStringLiteral("Height")))
+            resize(width(), ReadDWord(Settings, QStringLiteral("Height")));
+        const QScreen *First = QGuiApplication::screens().value(0);
+        const QSize Monitor = First != nullptr ? First->geometry().size() : frameGeometry().size();
+        move(x(), Settings.contains(QStringLiteral("Top"))
+                      ? ReadDWord(Settings, QStringLiteral("Top"))
+                      : (Monitor.height() - frameGeometry().height()) / 2);
+        move(Settings.contains(QStringLiteral("Left")) ? ReadDWord(Settings, QStringLiteral("Left"))
+                                                       : (Monitor.width() - frameGeometry().width()) / 2,
+             y());
+        if (Settings.contains(QStringLiteral("WindowState")) &&
+            ReadDWord(Settings, QStringLiteral("WindowState")) == 1)
+            FStartMaximized = true;
+        for (const TPreferenceValue &Preference : TMainformPreferences::Values) {
+            const QString Name = QLatin1String(Preference.Name);
+            if (Settings.contains(Name))
+                this->*Preference.Field = ReadText(Settings, Name) == QLatin1String("1");
+        }
+    });
+}
+
+void TMainform::SaveSettings()
+{
+    RunCommand([this] {
+        QSettings Settings(Organization, Application);
+        for (const TPreferenceValue &Preference : TMainformPreferences::Values)
+            Settings.setValue(QLatin1String(Preference.Name),
+                              this->*Preference.Field ? QStringLiteral("1") : QStringLiteral("0"));
+        // A maximized window keeps the size and position of the last normal close.
+        if (isMaximized()) {
+            Settings.setValue(QStringLiteral("WindowState"), 1);
+        } else {
+            Settings.setValue(QStringLiteral("Top"), y());
+            Settings.setValue(QStringLiteral("Left"), x());
+            Settings.setValue(QStringLiteral("Width"), width());
+            Settings.setValue(QStringLiteral("Height"), height());
+            Settings.setValue(QStringLiteral("WindowState"), 0);
+        }
+        Settings.sync();
+        if (Settings.status() != QSettings::NoError)
+            throw EFileError(Settings.fileName(), QStringLiteral("the settings could not be written"));
+    });
+}
+
+void TMainform::setVisible(bool Visible)
+{
+    // Only the first show places the window, before its native window exists,
+    // so a window that starts maximized keeps this as its normal placement.
+    if (Visible && !FPlaced) {
+        FPlaced = true;
+        PlaceOnWorkArea();
+        if (FStartMaximized)
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    QMainWindow::setVisible(Visible);
+}
+
+void TMainform::PlaceOnWorkArea()
+{
+    QList<TScreenArea> Screens;
+    for (const QScreen *Screen : QGuiApplication::screens())
+        Screens.append({Screen->geometry(), Screen->availableGeometry()});
+    move(CentredPosition(frameGeometry(), Screens));
+}

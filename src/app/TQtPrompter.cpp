@@ -1,0 +1,105 @@
+// Qt's own boxes and dialogs behind the prompt interface. The box titles are
+// the usual ones of their kind; the file dialogs confirm overwriting and
+// accept only existing folders (and, for opening, existing files).
+#include "TQtPrompter.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+
+namespace {
+
+struct TKindLook
+{
+    QMessageBox::Icon Icon;
+    const char *Title;
+};
+
+TKindLook LookOf(TMessageKind Kind)
+{
+    switch (Kind) {
+    case TMessageKind::Error:
+        return {QMessageBox::Critical, "Error"};
+    case TMessageKind::Confirmation:
+        return {QMessageBox::Question, "Confirm"};
+    case TMessageKind::Information:
+        break;
+    }
+    return {QMessageBox::Information, "Information"};
+}
+
+QMessageBox::StandardButtons QtButtons(TMessageButtons Buttons)
+{
+    switch (Buttons) {
+    case TMessageButtons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case TMessageButtons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case TMessageButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+} // namespace
+
+TMessageButton TQtPrompter::ShowMessage(TMessageKind Kind, const QString &Text, TMessageButtons Buttons,
+                                        const QString &Details)
+{
+    const TKindLook Look = LookOf(Kind);
+    QMessageBox Box(Look.Icon, QString::fromLatin1(Look.Title), Text, QtButtons(Buttons), FParent);
+    if (!Details.isEmpty())
+        Box.setDetailedText(Details);
+    if (Buttons == TMessageButtons::YesNo)
+        Box.setEscapeButton(QMessageBox::No);
+    switch (Box.exec()) {
+    case QMessageBox::Yes:
+        return TMessageButton::Yes;
+    case QMessageBox::No:
+        return TMessageButton::No;
+    case QMessageBox::Cancel:
+        return TMessageButton::Cancel;
+    default:
+        return Buttons == TMessageButtons::Ok ? TMessageButton::Ok : TMessageButton::Cancel;
+    }
+}
+
+bool TQtPrompter::ExecuteFileDialog(TFileDialog &Dialog)
+{
+    QFileDialog Box(FParent, Dialog.Title, QString(), Dialog.Filter);
+    const bool Saving = Dialog.Mode == TFileDialog::Save;
+    Box.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    Box.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    Box.setDefaultSuffix(Dialog.DefaultSuffix);
+    if (!Dialog.FileName.isEmpty())
+        Box.selectFile(Dialog.FileName);
+    if (Box.exec() != QDialog::Accepted || Box.selectedFiles().isEmpty())
+        return false;
+    Dialog.FileName = Box.selectedFiles().constFirst();
+    return true;
+}
+
+bool TQtPrompter::InputQuery(const QString &Title, const QString &Label, QString &Value)
+{
+    bool Accepted = false;
+    const QString Answer = QInputDialog::getText(FParent, Title, Label, QLineEdit::Normal, Value, &Accepted);
+    if (Accepted)
+        Value = Answer;
+    return Accepted;
+}
+
+QString TQtPrompter::ClipboardText()
+{
+    const QMimeData *Data = QGuiApplication::clipboard()->mimeData();
+    if (Data == nullptr || !Data->hasText())
+        return QString();
+    return Data->text();
+}
+
+void TQtPrompter::SetClipboardText(const QString &Text)
+{
+    QGuiApplication::clipboard()->setText(Text);
+}

@@ -1,0 +1,85 @@
+// Helpers shared by the GUI test files.
+#include "AppTestSupport.h"
+
+#include "model/StringHash.h"
+#include "storage/TLngProjectWriter.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSettings>
+#include <QTest>
+
+void WriteProject(const QString &Path, const std::vector<TTestString> &Strings)
+{
+    TLngProjectDB DB;
+    for (const TTestString &S : Strings) {
+        const QString OValue = QString::fromUtf8(S.OValue);
+        const QString TValue = S.TValue != nullptr ? QString::fromUtf8(S.TValue) : OValue;
+        DB.AddValue(QString::fromUtf8(S.Group), OValue, TValue, QString::fromUtf8(S.Comment),
+                    StringHash64(OValue), S.OwnerCRC, S.Translated, TLngFlags::FromByte(S.Flags));
+    }
+    TLngProjectWriter().SaveProjectDB(Path, DB);
+}
+
+void WriteProjectOfSizes(const QString &Path, std::initializer_list<int> Sizes, const char *Prefix)
+{
+    TLngProjectDB DB;
+    int Group = 0;
+    for (int Size : Sizes) {
+        ++Group;
+        for (int I = 0; I < Size; ++I)
+            DB.AddValue(QStringLiteral("Group %1").arg(Group),
+                        QStringLiteral("%1 %2.%3").arg(QLatin1String(Prefix)).arg(Group).arg(I));
+    }
+    TLngProjectWriter().SaveProjectDB(Path, DB);
+}
+
+void ClearSettings()
+{
+    QSettings(QStringLiteral("Korlane"), QStringLiteral("Verbatra")).clear();
+}
+
+void TMainformTest::SetUp()
+{
+    ASSERT_TRUE(Dir.isValid());
+    ClearSettings();
+    Form = std::make_unique<TMainform>(Prompter);
+    Form->show();
+    QApplication::setActiveWindow(Form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+}
+
+QAction *TMainformTest::Action(const char *Name) const
+{
+    return Child<QAction>(Name);
+}
+
+void TMainformTest::Trigger(const char *Name)
+{
+    QAction *Item = Action(Name);
+    ASSERT_NE(Item, nullptr);
+    ASSERT_TRUE(Item->isEnabled()) << Name << " is disabled";
+    Item->trigger();
+}
+
+void TMainformTest::PressKey(Qt::Key Key, Qt::KeyboardModifiers Modifiers)
+{
+    QTest::keyClick(Form.get(), Key, Modifiers);
+}
+
+void TMainformTest::OpenProject(const QString &Path)
+{
+    Prompter.AnswerFile(Path);
+    Trigger("MenuOpen");
+}
+
+void TMainformTest::MakeModified(const QString &NewTranslation)
+{
+    Form->DB().GetValue(0, 0)->TValue = NewTranslation;
+    Form->SetModified(true);
+}
+
+QString TMainformTest::StatusText(int Panel) const
+{
+    return Child<QLabel>(QStringLiteral("StatusPanel%1").arg(Panel).toLatin1().constData())->text();
+}

@@ -1,0 +1,58 @@
+// Fixtures of the GUI tests: small project files written with the project
+// writer, and a main window shown on the offscreen platform with a scripted
+// prompter, driven through its actions and keys.
+#pragma once
+
+#include "TMainform.h"
+#include "TScriptedPrompter.h"
+
+#include <QAction>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+struct TTestString
+{
+    const char *Group = "Group";
+    const char *OValue = "";
+    const char *TValue = nullptr; // nullptr: the native text
+    quint32 OwnerCRC = 0;
+    bool Translated = false;
+    quint8 Flags = 0;
+    const char *Comment = "";
+};
+
+// Value hashes are StringHash64 of the native text, as the program makes them.
+void WriteProject(const QString &Path, const std::vector<TTestString> &Strings);
+// Groups "Group 1", "Group 2", ... holding Sizes strings each, all texts
+// distinct and starting with Prefix.
+void WriteProjectOfSizes(const QString &Path, std::initializer_list<int> Sizes, const char *Prefix = "Text");
+// Removes every stored setting, so each test starts as on a first run.
+void ClearSettings();
+
+class TMainformTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+
+    QString TempPath(const QString &Name) const { return Dir.filePath(Name); }
+    QAction *Action(const char *Name) const;
+    // Fails the test unless the action is enabled, as a click could not reach it.
+    void Trigger(const char *Name);
+    void PressKey(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::ControlModifier);
+    void OpenProject(const QString &Path);
+    // What a change command does: edit a record, then SetModified(true).
+    void MakeModified(const QString &NewTranslation = QStringLiteral("changed"));
+    QString StatusText(int Panel) const;
+    template <typename T> T *Child(const char *Name) const
+    {
+        T *Found = Form->findChild<T *>(QLatin1String(Name));
+        EXPECT_NE(Found, nullptr) << Name;
+        return Found;
+    }
+
+    QTemporaryDir Dir;
+    TScriptedPrompter Prompter;
+    std::unique_ptr<TMainform> Form;
+};

@@ -1,0 +1,297 @@
+// Open, Save, Save As and closing: what each writes and shows, the question
+// before unsaved work is dropped, and that a failed or cancelled command
+// leaves the shown project, its name and its modified state as they were.
+#include "AppTestSupport.h"
+
+#include "TDBViewModel.h"
+#include "storage/TLngProjectReader.h"
+
+#include "TestFiles.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+
+int StringCount(const QString &Path)
+{
+    TLngProjectDB DB;
+    TLngProjectReader().LoadProjectDB(Path, DB);
+    return DB.ValueCount();
+}
+
+QString FirstTranslation(const QString &Path)
+{
+    TLngProjectDB DB;
+    TLngProjectReader().LoadProjectDB(Path, DB);
+    return DB.ValueCount() > 0 ? DB.GetValue(0, 0)->TValue : QString();
+}
+
+// The first record reads, the second has a value hash that is no number.
+void WriteDamagedProject(const QString &Path)
+{
+    WriteProjectOfSizes(Path, {3});
+    QFile File(Path);
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    QByteArray Text = File.readAll();
+    File.close();
+    const QByteArray Key = "OValueHash=\"";
+    const qsizetype Second = Text.indexOf(Key, Text.indexOf(Key) + 1) + Key.size();
+    Text.replace(Second, Text.indexOf('"', Second) - Second, "12x4");
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    File.write(Text);
+}
+
+class FileCommands : public TMainformTest
+{
+protected:
+    void SetUp() override
+    {
+        TMainformTest::SetUp();
+        ProjectA = TempPath("A.LngProject");
+        ProjectB = TempPath("B.LngProject");
+        WriteProjectOfSizes(ProjectA, {2, 1}, "Alpha");
+        WriteProjectOfSizes(ProjectB, {1, 1, 1, 1}, "Beta");
+    }
+    void ExpectShowing(const QString &Path, bool Modified)
+    {
+        EXPECT_TRUE(Form->DBValid());
+        EXPECT_EQ(Form->FileName(), Path);
+        EXPECT_EQ(Form->windowTitle(),
+                  QStringLiteral("Korlane Language Editor [%1]").arg(QFileInfo(Path).fileName()));
+        EXPECT_EQ(Form->Modified(), Modified);
+        EXPECT_EQ(StatusText(1), Modified ? "Modified" : "");
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+    void ExpectOneErrorBox()
+    {
+        ASSERT_FALSE(Prompter.Questions().isEmpty());
+        const auto &Box = Prompter.Questions().constLast();
+        EXPECT_EQ(Box.Kind, TScriptedPrompter::TQuestion::Message);
+        EXPECT_EQ(Box.MessageKind, TMessageKind::Error);
+        EXPECT_EQ(Box.Text, "An unknown error has occured while performing the current command.");
+        EXPECT_FALSE(Box.Details.isEmpty());
+        EXPECT_FALSE(Box.WaitCursorShown);
+    }
+
+    QString ProjectA;
+    QString ProjectB;
+};
+
+TEST_F(FileCommands, OpenUsesTheProjectDialogAndStartsItWithTheLastChoice)
+{
+    OpenProject(ProjectA);
+    ExpectShowing(ProjectA, false);
+    EXPECT_EQ(StatusText(0), "Project: 3 strings");
+    OpenProject(ProjectB);
+    ExpectShowing(ProjectB, false);
+
+    ASSERT_EQ(Prompter.Questions().size(), 2);
+    const TFileDialog &First = Prompter.Questions()[0].Dialog;
+    EXPECT_EQ(First.Mode, TFileDialog::Open);
+    EXPECT_EQ(First.Title, "Open Language Project");
+    EXPECT_EQ(First.Filter, "Language Project (*.LngProject)");
+    EXPECT_EQ(First.DefaultSuffix, "blp");
+    EXPECT_EQ(First.FileName, "");
+    EXPECT_EQ(Prompter.Questions()[1].Dialog.FileName, ProjectA);
+}
+
+TEST_F(FileCommands, CancelledOpenChangesNothing)
+{
+    OpenProject(ProjectA);
+    Prompter.CancelFile();
+    Trigger("MenuOpen");
+    ExpectShowing(ProjectA, false);
+    EXPECT_EQ(Form->DB().ValueCount(), 3);
+}
+
+TEST_F(FileCommands, FailedOpenKeepsTheShownProjectAndExplainsInTheDetails)
+{
+    OpenProject(ProjectA);
+    MakeModified(QStringLiteral("unsaved"));
+    WriteDamagedProject(TempPath("damaged.LngProject"));
+    Prompter.AnswerMessage(TMessageButton::No);
+    Prompter.AnswerFile(TempPath("damaged.LngProject"));
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Trigger("MenuOpen");
+
+    ExpectOneErrorBox();
+    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("12x4"));
+    ExpectShowing(ProjectA, true);
+    EXPECT_EQ(Form->DB().ValueCount(), 3);
+    EXPECT_EQ(Form->DB().GetValue(0, 0)->TValue, "unsaved");
+    EXPECT_EQ(StatusText(0), "Project: 3 strings");
+    EXPECT_EQ(Form->DBViewModel()->rowCount(), 2);
+    EXPECT_EQ(Form->DBViewModel()->rowCount(Form->DBViewModel()->index(0, 0)), 2);
+}
+
+TEST_F(FileCommands, SaveWritesTheOpenFileWithoutAsking)
+{
+    OpenProject(ProjectA);
+    MakeModified(QStringLiteral("Übersetzt"));
+    Trigger("MenuSave");
+    ExpectShowing(ProjectA, false);
+    EXPECT_EQ(FirstTranslation(ProjectA), "Übersetzt");
+}
+
+TEST_F(FileCommands, SaveWritesAlsoWhenNothingChanged)
+{
+    OpenProject(ProjectA);
+    QFile File(ProjectA);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    File.write("junk");
+    File.close();
+    Trigger("MenuSave");
+    EXPECT_EQ(StringCount(ProjectA), 3);
+}
+
+TEST_F(FileCommands, SaveOfAVanishedFileAsksForANewName)
+{
+    OpenProject(ProjectA);
+    MakeModified();
+    ASSERT_TRUE(QFile::remove(ProjectA));
+    const QString NewName = TempPath("renamed.LngProject");
+    Prompter.AnswerFile(NewName);
+    Trigger("MenuSave");
+    const TFileDialog &Dialog = Prompter.Questions().constLast().Dialog;
+    EXPECT_EQ(Dialog.Mode, TFileDialog::Save);
+    EXPECT_EQ(Dialog.Title, "Save Language Project");
+    EXPECT_EQ(Dialog.Filter, "Language Project (*.LngProject)");
+    EXPECT_EQ(Dialog.DefaultSuffix, "blp");
+    ExpectShowing(NewName, false);
+    EXPECT_EQ(FirstTranslation(NewName), "changed");
+    EXPECT_FALSE(QFile::exists(ProjectA));
+}
+
+TEST_F(FileCommands, SaveAsCancelledOrFailedKeepsNameAndModifiedState)
+{
+    OpenProject(ProjectA);
+    MakeModified();
+    Prompter.CancelFile();
+    Trigger("MenuSaveAs");
+    ExpectShowing(ProjectA, true);
+
+    // A folder that cannot exist: its parent is a file.
+    WriteAllBytes(TempPath("plainfile"), "x");
+    Prompter.AnswerFile(TempPath("plainfile/x.LngProject"));
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Trigger("MenuSaveAs");
+    ExpectOneErrorBox();
+    ExpectShowing(ProjectA, true);
+}
+
+TEST_F(FileCommands, SaveAsWritesTheNewFileAndTakesItsName)
+{
+    OpenProject(ProjectA);
+    MakeModified(QStringLiteral("copy"));
+    const QString Copy = TempPath("copy.LngProject");
+    Prompter.AnswerFile(Copy);
+    Trigger("MenuSaveAs");
+    ExpectShowing(Copy, false);
+    EXPECT_EQ(FirstTranslation(Copy), "copy");
+    EXPECT_NE(FirstTranslation(ProjectA), "copy");
+
+    Prompter.CancelFile();
+    Trigger("MenuSaveAs");
+    EXPECT_EQ(Prompter.Questions().constLast().Dialog.FileName, Copy);
+}
+
+// Open and closing with unsaved changes ask the same question.
+struct TQuestionCase
+{
+    const char *Name;
+    TMessageButton Answer;
+    bool FileVanished; // so Yes needs the Save As dialog, which is cancelled
+    bool ExpectSaved;
+    bool ExpectGoOn; // the new project is opened, or the window closes
+};
+
+void PrintTo(const TQuestionCase &Case, std::ostream *Out)
+{
+    *Out << Case.Name;
+}
+
+const TQuestionCase QuestionCases[] = {
+    {"Cancel", TMessageButton::Cancel, false, false, false},
+    {"No", TMessageButton::No, false, false, true},
+    {"Yes", TMessageButton::Yes, false, true, true},
+    {"YesButSaveCancelled", TMessageButton::Yes, true, false, false},
+};
+
+class SaveQuestion : public FileCommands, public ::testing::WithParamInterface<TQuestionCase>
+{
+protected:
+    void SetUp() override
+    {
+        FileCommands::SetUp();
+        OpenProject(ProjectA);
+        MakeModified(QStringLiteral("pending"));
+        if (GetParam().FileVanished) {
+            ASSERT_TRUE(QFile::remove(ProjectA));
+        }
+        Prompter.ClearQuestions();
+        Prompter.AnswerMessage(GetParam().Answer);
+        if (GetParam().FileVanished)
+            Prompter.CancelFile();
+    }
+    void ExpectTheQuestion()
+    {
+        ASSERT_FALSE(Prompter.Questions().isEmpty());
+        const auto &Question = Prompter.Questions().constFirst();
+        EXPECT_EQ(Question.MessageKind, TMessageKind::Confirmation);
+        EXPECT_EQ(Question.Buttons, TMessageButtons::YesNoCancel);
+        EXPECT_EQ(Question.Text, "The Language Project has been modified. Do you want to save it?");
+        EXPECT_EQ(FirstTranslation(ProjectA) == "pending", GetParam().ExpectSaved);
+    }
+};
+
+TEST_P(SaveQuestion, BeforeOpeningAnotherProject)
+{
+    if (GetParam().ExpectGoOn)
+        Prompter.AnswerFile(ProjectB);
+    Trigger("MenuOpen");
+    ExpectTheQuestion();
+    if (GetParam().ExpectGoOn) {
+        ExpectShowing(ProjectB, false);
+        EXPECT_EQ(Form->DB().ValueCount(), 4);
+    } else {
+        ExpectShowing(ProjectA, true);
+        EXPECT_EQ(Form->DB().GetValue(0, 0)->TValue, "pending");
+    }
+}
+
+TEST_P(SaveQuestion, BeforeClosingTheWindow)
+{
+    PressKey(Qt::Key_Q);
+    ExpectTheQuestion();
+    EXPECT_EQ(Form->isVisible(), !GetParam().ExpectGoOn);
+    EXPECT_EQ(Form->Modified(), !GetParam().ExpectSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, SaveQuestion, ::testing::ValuesIn(QuestionCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
+TEST_F(FileCommands, ClosingAnUnmodifiedProjectAsksNothing)
+{
+    OpenProject(ProjectA);
+    Trigger("MenuExit");
+    EXPECT_FALSE(Form->isVisible());
+}
+
+TEST_F(FileCommands, ClosingStaysOpenWhenTheSaveFails)
+{
+    OpenProject(ProjectA);
+    MakeModified();
+    ASSERT_TRUE(QFile::remove(ProjectA));
+    WriteAllBytes(TempPath("plainfile"), "x");
+    Prompter.AnswerMessage(TMessageButton::Yes);
+    Prompter.AnswerFile(TempPath("plainfile/x.LngProject"));
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Trigger("MenuExit");
+    ExpectOneErrorBox();
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_TRUE(Form->Modified());
+}
+
+} // namespace

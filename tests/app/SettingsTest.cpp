@@ -1,0 +1,178 @@
+// The settings kept in QSettings("Korlane", "Verbatra"): what a new window
+// reads, what closing writes (also when maximized), values of the wrong
+// type, and where the window first appears.
+#include "AppTestSupport.h"
+
+#include "WindowPlacement.h"
+
+#include <QScreen>
+#include <QSettings>
+#include <QTest>
+
+namespace {
+
+QSettings Stored()
+{
+    return QSettings(QStringLiteral("Korlane"), QStringLiteral("Verbatra"));
+}
+
+void Store(std::initializer_list<std::pair<const char *, QVariant>> Values)
+{
+    QSettings Settings(QStringLiteral("Korlane"), QStringLiteral("Verbatra"));
+    for (const auto &[Name, Value] : Values)
+        Settings.setValue(QLatin1String(Name), Value);
+}
+
+class Settings : public ::testing::Test
+{
+protected:
+    void SetUp() override { ClearSettings(); }
+    void TearDown() override { ClearSettings(); }
+    TMainform &NewWindow()
+    {
+        Form = std::make_unique<TMainform>(Prompter);
+        return *Form;
+    }
+    void CloseWindow()
+    {
+        Form->close();
+        EXPECT_FALSE(Form->isVisible());
+    }
+
+    TScriptedPrompter Prompter;
+    std::unique_ptr<TMainform> Form;
+};
+
+TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEight)
+{
+    TMainform &Window = NewWindow();
+    EXPECT_EQ(Window.size(), QSize(842, 730));
+    EXPECT_TRUE(Window.WelcomeDialog());
+    EXPECT_TRUE(Window.SyntaxHighlight());
+    EXPECT_TRUE(Window.HighlightStrings());
+    Window.show();
+    const QPoint Position = Window.pos();
+    CloseWindow();
+
+    const QSettings Written = Stored();
+    QStringList Keys = Written.allKeys();
+    Keys.sort();
+    EXPECT_EQ(Keys, QStringList({"Height", "HighlightStrings", "HighlightSyntax", "Left", "Top",
+                                 "WelcomeDialog", "Width", "WindowState"}));
+    EXPECT_EQ(Written.value("Width").toInt(), 842);
+    EXPECT_EQ(Written.value("Height").toInt(), 730);
+    EXPECT_EQ(Written.value("Left").toInt(), Position.x());
+    EXPECT_EQ(Written.value("Top").toInt(), Position.y());
+    EXPECT_EQ(Written.value("WindowState").toInt(), 0);
+    for (const char *Name : {"WelcomeDialog", "HighlightSyntax", "HighlightStrings"})
+        EXPECT_EQ(Written.value(QLatin1String(Name)).toString(), "1") << Name;
+}
+
+TEST_F(Settings, StoredValuesSetSizePositionAndPreferences)
+{
+    Store({{"Width", 900},
+           {"Height", 650},
+           {"Top", 40},
+           {"Left", 30},
+           {"WindowState", 0},
+           {"WelcomeDialog", "0"},
+           {"HighlightSyntax", "1"},
+           {"HighlightStrings", "0"}});
+    TMainform &Window = NewWindow();
+    EXPECT_EQ(Window.size(), QSize(900, 650));
+    EXPECT_EQ(Window.pos(), QPoint(30, 40));
+    EXPECT_FALSE(Window.isMaximized());
+    EXPECT_FALSE(Window.WelcomeDialog());
+    EXPECT_TRUE(Window.SyntaxHighlight());
+    EXPECT_FALSE(Window.HighlightStrings());
+
+    Window.show();
+    CloseWindow();
+    for (const auto &[Name, Text] :
+         {std::pair("WelcomeDialog", "0"), {"HighlightSyntax", "1"}, {"HighlightStrings", "0"}})
+        EXPECT_EQ(Stored().value(QLatin1String(Name)).toString(), Text) << Name;
+}
+
+TEST_F(Settings, OnlyTheTextOneMeansTrue)
+{
+    for (const char *Text : {"1", "0", "true", "yes", " 1", "01", ""}) {
+        ClearSettings();
+        Store({{"WelcomeDialog", QString::fromLatin1(Text)}});
+        EXPECT_EQ(NewWindow().WelcomeDialog(), QByteArray(Text) == "1") << '"' << Text << '"';
+    }
+}
+
+TEST_F(Settings, AMaximizedCloseKeepsTheLastNormalPlacement)
+{
+    Store({{"Width", 700}, {"Height", 500}, {"Top", 11}, {"Left", 12}, {"WindowState", 1}});
+    TMainform &Window = NewWindow();
+    Window.show();
+    EXPECT_TRUE(Window.isMaximized());
+    CloseWindow();
+    const QSettings Written = Stored();
+    EXPECT_EQ(Written.value("WindowState").toInt(), 1);
+    EXPECT_EQ(Written.value("Width").toInt(), 700);
+    EXPECT_EQ(Written.value("Height").toInt(), 500);
+    EXPECT_EQ(Written.value("Top").toInt(), 11);
+    EXPECT_EQ(Written.value("Left").toInt(), 12);
+}
+
+TEST_F(Settings, AValueOfTheWrongTypeStopsReadingThereWithTheErrorBox)
+{
+    Store({{"Width", 900}, {"Height", "tall"}, {"Top", 40}, {"WelcomeDialog", "0"}});
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    TMainform &Window = NewWindow();
+    ASSERT_EQ(Prompter.Questions().size(), 1);
+    EXPECT_EQ(Prompter.Questions()[0].MessageKind, TMessageKind::Error);
+    EXPECT_TRUE(Prompter.Questions()[0].Details.contains("Height"));
+    EXPECT_EQ(Window.size(), QSize(900, 730));
+    EXPECT_NE(Window.pos().y(), 40);
+    EXPECT_TRUE(Window.WelcomeDialog());
+
+    ClearSettings();
+    Store({{"HighlightSyntax", "0"}, {"WelcomeDialog", QStringList({"1", "0"})}});
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    TMainform &Second = NewWindow();
+    EXPECT_TRUE(Second.WelcomeDialog());
+    EXPECT_TRUE(Second.SyntaxHighlight());
+    EXPECT_EQ(Prompter.Questions().size(), 2);
+}
+
+TEST_F(Settings, AWindowStoredOffAllMonitorsAppearsCentredOnTheNearest)
+{
+    Store({{"Width", 400}, {"Height", 500}, {"Top", 5000}, {"Left", 7000}});
+    TMainform &Window = NewWindow();
+    ASSERT_EQ(Window.pos(), QPoint(7000, 5000));
+    Window.show();
+    const QRect Work = QGuiApplication::screens().first()->availableGeometry();
+    EXPECT_EQ(Window.frameGeometry().topLeft(),
+              QPoint(Work.left() + (Work.width() - 400) / 2, Work.top() + (Work.height() - 500) / 2));
+    EXPECT_TRUE(Work.contains(Window.frameGeometry()));
+    CloseWindow();
+}
+
+struct TPlacementCase
+{
+    const char *Name;
+    QRect Window;
+    QPoint Expected;
+};
+
+TEST(WindowPlacement, CentresOnTheWorkAreaOfTheMonitorHoldingMostOfTheWindow)
+{
+    // Two monitors side by side; the left one has a task bar at its bottom.
+    const QList<TScreenArea> Screens = {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)},
+                                        {QRect(1920, 0, 1280, 1024), QRect(1920, 30, 1280, 994)}};
+    const TPlacementCase Cases[] = {
+        {"on the first", QRect(100, 100, 842, 730), QPoint(539, 155)},
+        {"mostly on the second", QRect(1800, 50, 842, 730), QPoint(2139, 162)},
+        {"right of both", QRect(9000, 100, 842, 730), QPoint(2139, 162)},
+        {"above the first", QRect(300, -5000, 842, 730), QPoint(539, 155)},
+        {"larger than the work area", QRect(2000, 0, 1500, 1200), QPoint(1920, 30)},
+    };
+    for (const TPlacementCase &Case : Cases)
+        EXPECT_EQ(CentredPosition(Case.Window, Screens), Case.Expected) << Case.Name;
+    EXPECT_EQ(CentredPosition(QRect(5, 6, 10, 10), {}), QPoint(5, 6));
+}
+
+} // namespace

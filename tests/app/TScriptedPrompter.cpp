@@ -1,0 +1,81 @@
+// A question is matched against the first scripted answer only; answers are
+// used up in the order they were written.
+#include "TScriptedPrompter.h"
+
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+
+namespace {
+
+QList<TMessageButton> Offered(TMessageButtons Buttons)
+{
+    switch (Buttons) {
+    case TMessageButtons::YesNo:
+        return {TMessageButton::Yes, TMessageButton::No};
+    case TMessageButtons::YesNoCancel:
+        return {TMessageButton::Yes, TMessageButton::No, TMessageButton::Cancel};
+    case TMessageButtons::Ok:
+        break;
+    }
+    return {TMessageButton::Ok};
+}
+
+} // namespace
+
+TScriptedPrompter::~TScriptedPrompter()
+{
+    EXPECT_TRUE(FScript.isEmpty()) << FScript.size() << " scripted answer(s) were never asked for";
+}
+
+template <typename T> std::optional<T> TScriptedPrompter::NextAnswer(const TQuestion &Question)
+{
+    FQuestions.append(Question);
+    FQuestions.last().WaitCursorShown = QGuiApplication::overrideCursor() != nullptr;
+    if (FScript.isEmpty() || !std::holds_alternative<T>(FScript.constFirst())) {
+        ADD_FAILURE() << "Unexpected prompt: " << Question.Text.toStdString();
+        return std::nullopt;
+    }
+    return std::get<T>(FScript.takeFirst());
+}
+
+TMessageButton TScriptedPrompter::ShowMessage(TMessageKind Kind, const QString &Text, TMessageButtons Buttons,
+                                              const QString &Details)
+{
+    TQuestion Question{TQuestion::Message, Kind, Buttons, Text, Details, {}, false};
+    const std::optional<TMessageButton> Answer = NextAnswer<TMessageButton>(Question);
+    const QList<TMessageButton> Buttonset = Offered(Buttons);
+    if (!Answer)
+        return Buttonset.constLast();
+    if (!Buttonset.contains(*Answer)) {
+        ADD_FAILURE() << "The scripted answer is not a button of the box: " << Text.toStdString();
+        return Buttonset.constLast();
+    }
+    return *Answer;
+}
+
+bool TScriptedPrompter::ExecuteFileDialog(TFileDialog &Dialog)
+{
+    TQuestion Question{TQuestion::FileDialog,
+                       TMessageKind::Information,
+                       TMessageButtons::Ok,
+                       Dialog.Title,
+                       {},
+                       Dialog,
+                       false};
+    const std::optional<TFileAnswer> Answer = NextAnswer<TFileAnswer>(Question);
+    if (!Answer || !Answer->FileName)
+        return false;
+    Dialog.FileName = *Answer->FileName;
+    return true;
+}
+
+bool TScriptedPrompter::InputQuery(const QString &Title, const QString &Label, QString &Value)
+{
+    TQuestion Question{
+        TQuestion::Input, TMessageKind::Information, TMessageButtons::Ok, Label, Title, {}, false};
+    const std::optional<TInputAnswer> Answer = NextAnswer<TInputAnswer>(Question);
+    if (!Answer || !Answer->Text)
+        return false;
+    Value = *Answer->Text;
+    return true;
+}

@@ -1,0 +1,64 @@
+// The prompter of the GUI tests: answers come from a script written by the
+// test, every question is recorded, and a question the script does not
+// expect (or an answer the box does not offer) fails the test at once and is
+// answered with Cancel, so no modal box can ever block a test run.
+#pragma once
+
+#include "TPrompter.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <variant>
+
+class TScriptedPrompter : public TPrompter
+{
+public:
+    struct TQuestion
+    {
+        enum TKind { Message, FileDialog, Input } Kind;
+        TMessageKind MessageKind = TMessageKind::Information;
+        TMessageButtons Buttons = TMessageButtons::Ok;
+        QString Text;       // message text, dialog title or input label
+        QString Details;    // message details
+        TFileDialog Dialog; // the file dialog as it was opened
+        bool WaitCursorShown = false;
+    };
+
+    ~TScriptedPrompter() override;
+
+    void AnswerMessage(TMessageButton Answer) { FScript.append(Answer); }
+    void AnswerFile(const QString &FileName) { FScript.append(TFileAnswer{FileName}); }
+    void CancelFile() { FScript.append(TFileAnswer{std::nullopt}); }
+    void AnswerInput(const QString &Text) { FScript.append(TInputAnswer{Text}); }
+    void CancelInput() { FScript.append(TInputAnswer{std::nullopt}); }
+
+    qsizetype PendingAnswers() const { return FScript.size(); }
+    const QList<TQuestion> &Questions() const { return FQuestions; }
+    void ClearQuestions() { FQuestions.clear(); }
+
+    TMessageButton ShowMessage(TMessageKind Kind, const QString &Text, TMessageButtons Buttons,
+                               const QString &Details) override;
+    bool ExecuteFileDialog(TFileDialog &Dialog) override;
+    bool InputQuery(const QString &Title, const QString &Label, QString &Value) override;
+    QString ClipboardText() override { return Clipboard; }
+    void SetClipboardText(const QString &Text) override { Clipboard = Text; }
+
+    QString Clipboard;
+
+private:
+    struct TFileAnswer
+    {
+        std::optional<QString> FileName;
+    };
+    struct TInputAnswer
+    {
+        std::optional<QString> Text;
+    };
+    using TAnswer = std::variant<TMessageButton, TFileAnswer, TInputAnswer>;
+
+    template <typename T> std::optional<T> NextAnswer(const TQuestion &Question);
+
+    QList<TAnswer> FScript;
+    QList<TQuestion> FQuestions;
+};
