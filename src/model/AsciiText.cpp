@@ -44,32 +44,51 @@ bool AsciiEqualsFolded(QByteArrayView A, QByteArrayView B)
     return true;
 }
 
+bool AsciiEqualsFolded(QByteArrayView Bytes, QStringView Text)
+{
+    if (Bytes.size() != Text.size())
+        return false;
+    for (qsizetype I = 0; I < Bytes.size(); ++I) {
+        if (AsciiUpper(char16_t(quint8(Bytes[I]))) != AsciiUpper(Text[I].unicode()))
+            return false;
+    }
+    return true;
+}
+
+bool StartsWithAsciiFolded(QStringView Text, QStringView Prefix)
+{
+    return MatchesFolded(Text, 0, Prefix);
+}
+
 bool ReplaceAllAsciiFolded(QString &Text, QStringView Pattern, QStringView Replacement)
 {
     if (Pattern.isEmpty())
         return false;
-    // Cheap exit: no occurrence of the pattern's first code unit in either case.
-    const char16_t First = Pattern[0].unicode();
-    const char16_t FirstUpper = AsciiUpper(First);
-    const char16_t FirstLower = (FirstUpper >= u'A' && FirstUpper <= u'Z') ? char16_t(FirstUpper + 32)
-                                                                          : FirstUpper;
-    if (!Text.contains(QChar(FirstUpper)) && !Text.contains(QChar(FirstLower)))
+    // Candidates start with the pattern's first code unit in either case.
+    const char16_t FirstUpper = AsciiUpper(Pattern[0].unicode());
+    const char16_t FirstLower = (FirstUpper >= u'A' && FirstUpper <= u'Z') ? char16_t(FirstUpper + 32) : FirstUpper;
+    const QStringView View(Text);
+    const auto NextCandidate = [&](qsizetype From) {
+        for (qsizetype I = From; I < View.size(); ++I) {
+            const char16_t C = View[I].unicode();
+            if ((C == FirstUpper || C == FirstLower) && MatchesFolded(View, I, Pattern))
+                return I;
+        }
+        return qsizetype(-1);
+    };
+    qsizetype Match = NextCandidate(0);
+    if (Match < 0)
         return false;
     QString Out;
     Out.reserve(Text.size());
-    bool Replaced = false;
-    qsizetype I = 0;
-    while (I < Text.size()) {
-        if (MatchesFolded(Text, I, Pattern)) {
-            Out += Replacement;
-            I += Pattern.size();
-            Replaced = true;
-        } else {
-            Out += Text[I];
-            ++I;
-        }
+    qsizetype Done = 0;
+    while (Match >= 0) {
+        Out += View.sliced(Done, Match - Done);
+        Out += Replacement;
+        Done = Match + Pattern.size();
+        Match = NextCandidate(Done);
     }
-    if (Replaced)
-        Text = std::move(Out);
-    return Replaced;
+    Out += View.sliced(Done);
+    Text = std::move(Out);
+    return true;
 }

@@ -19,6 +19,9 @@ inline char AsciiLower(char C)
 QString AsciiFoldUpper(QStringView Text);
 QByteArray AsciiLowerBytes(QByteArrayView Bytes);
 bool AsciiEqualsFolded(QByteArrayView A, QByteArrayView B);
+// Bytes against UTF-16 code units, each taken as one character.
+bool AsciiEqualsFolded(QByteArrayView Bytes, QStringView Text);
+bool StartsWithAsciiFolded(QStringView Text, QStringView Prefix);
 
 // Replaces every occurrence of Pattern, found left to right without overlap
 // under ASCII case folding, by Replacement. Returns false when nothing matched.

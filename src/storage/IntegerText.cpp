@@ -6,7 +6,7 @@
 
 namespace {
 
-int DigitValue(char16_t C, int Base)
+int DigitValue(char32_t C, int Base)
 {
     int V = -1;
     if (C >= u'0' && C <= u'9')
@@ -18,22 +18,33 @@ int DigitValue(char16_t C, int Base)
     return V < Base ? V : -1;
 }
 
+char32_t Unit(QChar C)
+{
+    return C.unicode();
+}
+
+char32_t Unit(char C)
+{
+    return quint8(C);
+}
+
 // Parses [spaces][sign][prefix]digits; false on anything else or overflow.
-bool ParseMagnitude(QStringView Text, bool &Negative, quint64 &Magnitude)
+template <typename TText>
+bool ParseMagnitude(TText Text, bool &Negative, quint64 &Magnitude)
 {
     qsizetype I = 0;
-    while (I < Text.size() && Text[I] == u' ')
+    while (I < Text.size() && Unit(Text[I]) == u' ')
         ++I;
     Negative = false;
-    if (I < Text.size() && (Text[I] == u'+' || Text[I] == u'-')) {
-        Negative = Text[I] == u'-';
+    if (I < Text.size() && (Unit(Text[I]) == u'+' || Unit(Text[I]) == u'-')) {
+        Negative = Unit(Text[I]) == u'-';
         ++I;
     }
     int Base = 10;
-    if (I < Text.size() && (Text[I] == u'$' || Text[I] == u'x' || Text[I] == u'X')) {
+    if (I < Text.size() && (Unit(Text[I]) == u'$' || Unit(Text[I]) == u'x' || Unit(Text[I]) == u'X')) {
         Base = 16;
         ++I;
-    } else if (I + 1 < Text.size() && Text[I] == u'0' && (Text[I + 1] == u'x' || Text[I + 1] == u'X')) {
+    } else if (I + 1 < Text.size() && Unit(Text[I]) == u'0' && (Unit(Text[I + 1]) == u'x' || Unit(Text[I + 1]) == u'X')) {
         Base = 16;
         I += 2;
     }
@@ -41,7 +52,7 @@ bool ParseMagnitude(QStringView Text, bool &Negative, quint64 &Magnitude)
         return false;
     quint64 Value = 0;
     for (; I < Text.size(); ++I) {
-        const int D = DigitValue(Text[I].unicode(), Base);
+        const int D = DigitValue(Unit(Text[I]), Base);
         if (D < 0)
             return false;
         if (Value > (std::numeric_limits<quint64>::max() - quint64(D)) / quint64(Base))
@@ -52,9 +63,9 @@ bool ParseMagnitude(QStringView Text, bool &Negative, quint64 &Magnitude)
     return true;
 }
 
-} // namespace
 
-bool TryTextToInt64(QStringView Text, qint64 &Value)
+template <typename TText>
+bool TextToInt64(TText Text, qint64 &Value)
 {
     bool Negative = false;
     quint64 Magnitude = 0;
@@ -67,7 +78,8 @@ bool TryTextToInt64(QStringView Text, qint64 &Value)
     return true;
 }
 
-bool TryTextToUInt64(QStringView Text, quint64 &Value)
+template <typename TText>
+bool TextToUInt64(TText Text, quint64 &Value)
 {
     bool Negative = false;
     quint64 Magnitude = 0;
@@ -75,4 +87,26 @@ bool TryTextToUInt64(QStringView Text, quint64 &Value)
         return false;
     Value = Magnitude;
     return true;
+}
+
+} // namespace
+
+bool TryTextToInt64(QStringView Text, qint64 &Value)
+{
+    return TextToInt64(Text, Value);
+}
+
+bool TryTextToUInt64(QStringView Text, quint64 &Value)
+{
+    return TextToUInt64(Text, Value);
+}
+
+bool TryTextToInt64(QByteArrayView Text, qint64 &Value)
+{
+    return TextToInt64(Text, Value);
+}
+
+bool TryTextToUInt64(QByteArrayView Text, quint64 &Value)
+{
+    return TextToUInt64(Text, Value);
 }

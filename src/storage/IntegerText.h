@@ -2,6 +2,7 @@
 // ReadInteger and the project reader's hash items accept.
 #pragma once
 
+#include <QByteArrayView>
 #include <QStringView>
 
 // Leading spaces, an optional "+" or "-", then decimal digits or hexadecimal
@@ -11,3 +12,7 @@ bool TryTextToInt64(QStringView Text, qint64 &Value);
 
 // As above without a "-" sign, for the full unsigned 64-bit range.
 bool TryTextToUInt64(QStringView Text, quint64 &Value);
+
+// The same on 8-bit text; bytes of 0x80 and above are never digits.
+bool TryTextToInt64(QByteArrayView Text, qint64 &Value);
+bool TryTextToUInt64(QByteArrayView Text, quint64 &Value);

@@ -41,20 +41,17 @@ TBLAnsiTextFileReader TBLAnsiTextFileReader::FromBytes(const QByteArray &Data)
 
 void TBLAnsiTextFileReader::CountLines()
 {
+    // Every LF ends a line, and so does every CR that no LF follows.
     const char *P = FData.constData();
-    const qsizetype N = FData.size();
+    const char *End = P + FData.size();
     qint64 Count = 0;
-    qsizetype LineStart = 0;
-    for (qsizetype I = 0; I < N; ++I) {
-        const char C = P[I];
-        if (C == '\r' || C == '\n') {
+    for (const char *At = P; (At = static_cast<const char *>(memchr(At, '\n', size_t(End - At)))); ++At)
+        ++Count;
+    for (const char *At = P; (At = static_cast<const char *>(memchr(At, '\r', size_t(End - At)))); ++At)
+        if (At + 1 == End || At[1] != '\n')
             ++Count;
-            if (C == '\r' && I + 1 < N && P[I + 1] == '\n')
-                ++I;
-            LineStart = I + 1;
-        }
-    }
-    if (LineStart < N)
+    // Text after the last line end is a last line of its own.
+    if (!FData.isEmpty() && End[-1] != '\n' && End[-1] != '\r')
         ++Count;
     FLnCount = Count;
 }
@@ -66,18 +63,19 @@ QByteArrayView TBLAnsiTextFileReader::ReadLnView()
     const char *P = FData.constData();
     const qsizetype N = FData.size();
     const qsizetype Start = FPos;
-    qsizetype I = Start;
-    while (I < N && P[I] != '\r' && P[I] != '\n')
-        ++I;
-    const QByteArrayView Line(P + Start, I - Start);
-    if (I < N) {
-        if (P[I] == '\r' && I + 1 < N && P[I + 1] == '\n')
-            ++I;
-        ++I;
+    // The next LF is remembered, so a file without any costs one search only.
+    if (FNextLF < Start) {
+        const void *LF = memchr(P + Start, '\n', size_t(N - Start));
+        FNextLF = LF ? static_cast<const char *>(LF) - P : N;
     }
-    FPos = I;
+    const void *CR = memchr(P + Start, '\r', size_t(FNextLF - Start));
+    const qsizetype End = CR ? static_cast<const char *>(CR) - P : FNextLF;
+    qsizetype Next = End;
+    if (End < N)
+        Next = (P[End] == '\r' && End + 1 < N && P[End + 1] == '\n') ? End + 2 : End + 1;
+    FPos = Next;
     ++FCursor;
-    return Line;
+    return QByteArrayView(P + Start, End - Start);
 }
 
 QByteArray TBLAnsiTextFileReader::ReadLn()

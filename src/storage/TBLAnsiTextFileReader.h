@@ -26,6 +26,8 @@ public:
     // Named Eof, not EOF, which the C library defines as a macro.
     bool Eof() const { return FCursor >= FLnCount; }
     qint64 LnCount() const { return FLnCount; }
+    // The file's size in bytes.
+    qsizetype Size() const { return FData.size(); }
 
 private:
     explicit TBLAnsiTextFileReader(const QByteArray &Data, int);
@@ -33,6 +35,7 @@ private:
 
     QByteArray FData;
     qsizetype FPos = 0;
+    qsizetype FNextLF = -1;
     qint64 FCursor = 0;
     qint64 FLnCount = 0;
 };

@@ -8,16 +8,40 @@
 #include "TBLAnsiTextFileReader.h"
 #include "TBLAnsiTextFileWriter.h"
 #include "model/AsciiText.h"
+#include "model/EKorlaneError.h"
 
 #include <QFileInfo>
+#include <limits>
+#include <string_view>
 
 namespace {
 
-void RemoveFirst(QByteArray &Line, QByteArrayView Pattern)
+// Qt 6.4 searches even single bytes through its general substring search;
+// these plain searches are what a million lines a load need.
+bool Has(const QByteArray &Line, char C)
 {
-    const qsizetype At = Line.indexOf(Pattern);
+    return memchr(Line.constData(), C, size_t(Line.size())) != nullptr;
+}
+
+qsizetype FindChar(const QByteArray &Line, char C, qsizetype From = 0)
+{
+    if (From >= Line.size())
+        return -1;
+    const void *At = memchr(Line.constData() + From, C, size_t(Line.size() - From));
+    return At ? static_cast<const char *>(At) - Line.constData() : -1;
+}
+
+qsizetype Find(const QByteArray &Line, std::string_view Pattern)
+{
+    const size_t At = std::string_view(Line.constData(), size_t(Line.size())).find(Pattern);
+    return At == std::string_view::npos ? -1 : qsizetype(At);
+}
+
+void RemoveFirst(QByteArray &Line, std::string_view Pattern)
+{
+    const qsizetype At = Find(Line, Pattern);
     if (At >= 0)
-        Line.remove(At, Pattern.size());
+        Line.remove(At, qsizetype(Pattern.size()));
 }
 
 // Removes the markup of one line, each step at its first occurrence only.
@@ -27,23 +51,26 @@ void StripMarkup(QByteArray &Line)
     while (Tabs < 3 && Tabs < Line.size() && Line[Tabs] == '\t')
         ++Tabs;
     Line.remove(0, Tabs);
-    if (Line.contains('<')) {
+    if (Has(Line, '<')) {
         RemoveFirst(Line, "<?xml");
-        const qsizetype Open = Line.indexOf("<!--");
+        const qsizetype Open = Find(Line, "<!--");
         if (Open >= 0) {
             // 1-based positions; a missing "-->" counts as position 0.
-            const qsizetype Close = Line.indexOf("-->");
+            const qsizetype Close = Find(Line, "-->");
             const qsizetype Count = (Close >= 0 ? Close + 1 : 0) + 3 - (Open + 1);
             if (Count > 0)
                 Line.remove(Open, Count);
         }
     }
-    RemoveFirst(Line, "?>");
-    if (Line.contains('<')) {
+    if (Has(Line, '?'))
+        RemoveFirst(Line, "?>");
+    if (Has(Line, '<')) {
         RemoveFirst(Line, "</");
         RemoveFirst(Line, "<");
     }
-    RemoveFirst(Line, ">");
+    const qsizetype Close = FindChar(Line, '>');
+    if (Close >= 0)
+        Line.remove(Close, 1);
 }
 
 QByteArrayView Trimmed(QByteArrayView Line)
@@ -62,6 +89,16 @@ void SetBytes(QByteArray &Target, QByteArrayView Source)
     Target.resize(Source.size());
     if (!Source.isEmpty())
         memcpy(Target.data(), Source.data(), size_t(Source.size()));
+}
+
+bool IsPlainAsciiName(QStringView Name)
+{
+    for (const QChar C : Name) {
+        const char16_t U = C.unicode();
+        if (U >= 0x80 || U == u'&' || U == u'\r' || U == u'\n' || U == u'"' || U == u'\'' || U == u'<' || U == u'>')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -96,8 +133,14 @@ TGenericXMLParserUTF8::~TGenericXMLParserUTF8() = default;
 
 TGenericXMLParserUTF8::TSpan TGenericXMLParserUTF8::Store(QByteArrayView Bytes)
 {
-    const TSpan Span{FArena.size(), Bytes.size()};
-    FArena.append(Bytes.data(), Bytes.size());
+    // Spans count in 32 bits; a store of over 4 GiB of text is no project.
+    if (quint64(FArena.size()) + quint64(Bytes.size()) > std::numeric_limits<quint32>::max())
+        throw EKorlaneError(QStringLiteral("%1: the file is too large to be read").arg(XMLFileName));
+    const TSpan Span{quint32(FArena.size()), quint32(Bytes.size())};
+    if (!Bytes.isEmpty()) {
+        FArena.resize(FArena.size() + Bytes.size());
+        memcpy(FArena.data() + Span.Offset, Bytes.data(), size_t(Bytes.size()));
+    }
     return Span;
 }
 
@@ -109,24 +152,90 @@ QByteArrayView TGenericXMLParserUTF8::View(TSpan Span) const
 int TGenericXMLParserUTF8::AppendEntry(QByteArrayView Name)
 {
     const int Index = int(XMLEntries.size());
-    XMLEntries.push_back(TXMLEntryUTF8{Store(Name), {}});
-    IndexEntry(Name, Index);
+    XMLEntries.push_back(TXMLEntryUTF8{Store(Name), -1, -1, 0});
+    IndexEntry(Index);
     return Index;
 }
 
-void TGenericXMLParserUTF8::IndexEntry(QByteArrayView Name, int Index)
+void TGenericXMLParserUTF8::AppendItem(int EntryIndex, TSpan Name, TSpan Value)
 {
-    // The first entry of a name wins.
-    const QByteArray Key = AsciiLowerBytes(Name);
-    if (!FEntryIndex.contains(Key))
-        FEntryIndex.insert(Key, Index);
+    const qint32 Id = qint32(FItems.size());
+    FItems.push_back(TXMLItemUTF8{Name, Value, -1});
+    TXMLEntryUTF8 &Entry = XMLEntries[size_t(EntryIndex)];
+    if (Entry.LastItem < 0)
+        Entry.FirstItem = Id;
+    else
+        FItems[size_t(Entry.LastItem)].Next = Id;
+    Entry.LastItem = Id;
+    ++Entry.Count;
+}
+
+namespace {
+
+// Bytes and plain ASCII names hash alike, so a name can be looked up
+// without building its stored form.
+template <typename TName>
+size_t FoldedHash(TName Name)
+{
+    size_t Hash = 14695981039346656037ull;
+    for (const auto C : Name) {
+        if constexpr (std::is_same_v<TName, QStringView>)
+            Hash = (Hash ^ quint8(AsciiLower(char(C.unicode())))) * 1099511628211ull;
+        else
+            Hash = (Hash ^ quint8(AsciiLower(C))) * 1099511628211ull;
+    }
+    return Hash;
+}
+
+} // namespace
+
+template <typename TName>
+int TGenericXMLParserUTF8::LookUpEntry(TName Name) const
+{
+    if (FEntrySlots.empty())
+        return -1;
+    const size_t Mask = FEntrySlots.size() - 1;
+    for (size_t Slot = FoldedHash(Name) & Mask;; Slot = (Slot + 1) & Mask) {
+        const qint32 Index = FEntrySlots[Slot];
+        if (Index < 0 || AsciiEqualsFolded(View(XMLEntries[size_t(Index)].EntryName), Name))
+            return Index;
+    }
+}
+
+void TGenericXMLParserUTF8::IndexEntry(int Index)
+{
+    if (size_t(FIndexedEntries + 1) * 2 > FEntrySlots.size()) {
+        FEntrySlots.assign(std::max<size_t>(64, FEntrySlots.size() * 2), -1);
+        FIndexedEntries = 0;
+        for (int I = 0; I < Index; ++I)
+            InsertEntrySlot(I);
+    }
+    InsertEntrySlot(Index);
+}
+
+void TGenericXMLParserUTF8::InsertEntrySlot(int Index)
+{
+    const QByteArrayView Name = View(XMLEntries[size_t(Index)].EntryName);
+    const size_t Mask = FEntrySlots.size() - 1;
+    for (size_t Slot = FoldedHash(Name) & Mask;; Slot = (Slot + 1) & Mask) {
+        const qint32 Existing = FEntrySlots[Slot];
+        if (Existing < 0) {
+            FEntrySlots[Slot] = Index;
+            ++FIndexedEntries;
+            return;
+        }
+        // The first entry of a name wins.
+        if (AsciiEqualsFolded(View(XMLEntries[size_t(Existing)].EntryName), Name))
+            return;
+    }
 }
 
 void TGenericXMLParserUTF8::RebuildEntryIndex()
 {
-    FEntryIndex.clear();
+    FEntrySlots.clear();
+    FIndexedEntries = 0;
     for (int I = 0; I < int(XMLEntries.size()); ++I)
-        IndexEntry(View(XMLEntries[size_t(I)].EntryName), I);
+        IndexEntry(I);
 }
 
 void TGenericXMLParserUTF8::ParseXMLFile()
@@ -162,45 +271,66 @@ void TGenericXMLParserUTF8::Append(TBLAnsiTextFileReader &Reader)
     if (!InBody)
         return;
 
+    // Items are never more than lines; reserving keeps the list from moving.
+    FItems.reserve(FItems.size() + size_t(Reader.LnCount()));
+    FArena.reserve(FArena.size() + Reader.Size());
     QByteArray Content;
     int OpenEntry = -1;
     while (!Reader.Eof()) {
         const QByteArrayView Line = Trimmed(Reader.ReadLnView());
-        SetBytes(Content, Line);
+        QByteArrayView Stripped;
         bool Skip = false;
         bool IsItem = false;
-        if (Line.contains("<?")) {
+        const std::string_view Text(Line.data(), size_t(Line.size()));
+        const size_t Close = Text.find('>');
+        if (Text.find('<') == std::string_view::npos && Text.find('?') == std::string_view::npos) {
+            // The usual item line: of all markup only a '>' can be there.
+            Stripped = Line;
+            if (!Text.empty() && Close == Text.size() - 1) {
+                Stripped = Line.chopped(1);
+            } else if (Close != std::string_view::npos) {
+                SetBytes(Content, Line);
+                Content.remove(qsizetype(Close), 1);
+                Stripped = Content;
+            }
+            Skip = Stripped.isEmpty() || AsciiEqualsFolded(Stripped, Tag);
+            IsItem = Stripped.contains('=') && Stripped.contains('"');
+        } else if (Text.find("<?") != std::string_view::npos) {
             // "<?xml" is stripped case-sensitively from the content but
             // matches "<?XML" in the lower-case copy: strip both.
+            SetBytes(Content, Line);
             Lower = AsciiLowerBytes(Line);
             StripMarkup(Lower);
             StripMarkup(Content);
+            Stripped = Content;
             Skip = Lower.isEmpty() || Lower == Tag;
-            IsItem = Lower.contains('=') && Lower.contains('"');
+            IsItem = Has(Lower, '=') && Has(Lower, '"');
         } else {
             // Otherwise both copies strip alike and differ only in letter case.
+            SetBytes(Content, Line);
             StripMarkup(Content);
+            Stripped = Content;
             Skip = Content.isEmpty() || AsciiEqualsFolded(Content, Tag);
-            IsItem = Content.contains('=') && Content.contains('"');
+            IsItem = Has(Content, '=') && Has(Content, '"');
         }
         if (Skip)
             continue;
         if (IsItem) {
             if (OpenEntry < 0)
                 continue;
-            const qsizetype Quote = Content.indexOf('"');
-            const QByteArrayView Name = QByteArrayView(Content).first(qMax<qsizetype>(Quote - 1, 0));
-            const qsizetype Close = Content.indexOf('"', Quote + 1);
-            const QByteArrayView Value = Close < 0 ? QByteArrayView()
-                                                   : QByteArrayView(Content).sliced(Quote + 1, Close - Quote - 1);
-            TXMLItemUTF8 Item;
-            Item.ItemName = Store(Name);
-            Item.ItemValue = Store(Value);
-            XMLEntries[size_t(OpenEntry)].Entry.push_back(Item);
+            const std::string_view Item(Stripped.data(), size_t(Stripped.size()));
+            const size_t Quote = Item.find('"');
+            const size_t End = Item.find('"', Quote + 1);
+            const QByteArrayView Name = Stripped.first(qMax<qsizetype>(qsizetype(Quote) - 1, 0));
+            const QByteArrayView Value = End == std::string_view::npos
+                                             ? QByteArrayView()
+                                             : Stripped.sliced(qsizetype(Quote) + 1, qsizetype(End - Quote) - 1);
+            const TSpan NameSpan = Store(Name);
+            AppendItem(OpenEntry, NameSpan, Store(Value));
         } else if (OpenEntry >= 0) {
             OpenEntry = -1;
         } else {
-            OpenEntry = AppendEntry(Content);
+            OpenEntry = AppendEntry(Stripped);
         }
     }
 }
@@ -217,12 +347,13 @@ void TGenericXMLParserUTF8::UpdateFile()
         Line = "\t<";
         Line += Name;
         Writer.WriteLn(Line);
-        for (size_t I = 0; I < Entry.Entry.size(); ++I) {
+        for (qint32 Id = Entry.FirstItem; Id >= 0; Id = FItems[size_t(Id)].Next) {
+            const TXMLItemUTF8 &Item = FItems[size_t(Id)];
             Line = "\t\t";
-            Line += View(Entry.Entry[I].ItemName);
+            Line += View(Item.ItemName);
             Line += "=\"";
-            Line += View(Entry.Entry[I].ItemValue);
-            Line += I + 1 < Entry.Entry.size() ? "\"" : "\">";
+            Line += View(Item.ItemValue);
+            Line += Item.Next >= 0 ? "\"" : "\">";
             Writer.WriteLn(Line);
         }
         Line = "\t</";
@@ -241,20 +372,51 @@ QByteArray TGenericXMLParserUTF8::NameKey(const QString &Name)
 
 int TGenericXMLParserUTF8::FindEntry(const QString &Entry) const
 {
-    return FEntryIndex.value(AsciiLowerBytes(NameKey(Entry)), -1);
+    if (IsPlainAsciiName(Entry))
+        return LookUpEntry(QStringView(Entry));
+    return LookUpEntry(QByteArrayView(NameKey(Entry)));
+}
+
+qint32 TGenericXMLParserUTF8::FindItemId(int EntryIndex, const QString &Item) const
+{
+    if (EntryIndex < 0)
+        return -1;
+    const qint32 First = XMLEntries[size_t(EntryIndex)].FirstItem;
+    // Names of plain ASCII need neither escaping nor encoding: compare them
+    // as they are, without building the stored form.
+    if (IsPlainAsciiName(Item)) {
+        for (qint32 Id = First; Id >= 0; Id = FItems[size_t(Id)].Next)
+            if (AsciiEqualsFolded(View(FItems[size_t(Id)].ItemName), QStringView(Item)))
+                return Id;
+        return -1;
+    }
+    const QByteArray Key = NameKey(Item);
+    for (qint32 Id = First; Id >= 0; Id = FItems[size_t(Id)].Next)
+        if (AsciiEqualsFolded(View(FItems[size_t(Id)].ItemName), Key))
+            return Id;
+    return -1;
 }
 
 int TGenericXMLParserUTF8::FindItem(int EntryIndex, const QString &Item) const
 {
-    if (EntryIndex < 0)
+    const qint32 Wanted = FindItemId(EntryIndex, Item);
+    if (Wanted < 0)
         return -1;
-    const QByteArray Key = NameKey(Item);
-    const auto &Items = XMLEntries[size_t(EntryIndex)].Entry;
-    for (size_t I = 0; I < Items.size(); ++I) {
-        if (AsciiEqualsFolded(View(Items[I].ItemName), Key))
-            return int(I);
-    }
-    return -1;
+    int Position = 0;
+    for (qint32 Id = XMLEntries[size_t(EntryIndex)].FirstItem; Id != Wanted; Id = FItems[size_t(Id)].Next)
+        ++Position;
+    return Position;
+}
+
+qint32 TGenericXMLParserUTF8::ItemId(int EntryIndex, int ItemIndex) const
+{
+    const TXMLEntryUTF8 &Entry = XMLEntries.at(size_t(EntryIndex));
+    if (ItemIndex < 0 || ItemIndex >= Entry.Count)
+        throw EListIndexError(ItemIndex);
+    qint32 Id = Entry.FirstItem;
+    for (int I = 0; I < ItemIndex; ++I)
+        Id = FItems[size_t(Id)].Next;
+    return Id;
 }
 
 int TGenericXMLParserUTF8::EntryFor(const QString &Entry)
@@ -266,12 +428,11 @@ int TGenericXMLParserUTF8::EntryFor(const QString &Entry)
 void TGenericXMLParserUTF8::WriteString(int EntryIndex, const QString &Item, const QString &Value)
 {
     const TSpan ValueSpan = Store(EscapeText(Value).toUtf8());
-    const int ItemIndex = FindItem(EntryIndex, Item);
-    auto &Items = XMLEntries[size_t(EntryIndex)].Entry;
-    if (ItemIndex >= 0)
-        Items[size_t(ItemIndex)].ItemValue = ValueSpan;
+    const qint32 Id = FindItemId(EntryIndex, Item);
+    if (Id >= 0)
+        FItems[size_t(Id)].ItemValue = ValueSpan;
     else
-        Items.push_back(TXMLItemUTF8{Store(NameKey(Item)), ValueSpan});
+        AppendItem(EntryIndex, Store(NameKey(Item)), ValueSpan);
 }
 
 void TGenericXMLParserUTF8::WriteString(const QString &Entry, const QString &Item, const QString &Value)
@@ -291,10 +452,10 @@ void TGenericXMLParserUTF8::WriteBool(const QString &Entry, const QString &Item,
 
 QString TGenericXMLParserUTF8::ReadString(int EntryIndex, const QString &Item, const QString &Default) const
 {
-    const int ItemIndex = FindItem(EntryIndex, Item);
-    if (ItemIndex < 0)
+    const qint32 Id = FindItemId(EntryIndex, Item);
+    if (Id < 0)
         return Default;
-    return ItemToUTF16(View(XMLEntries[size_t(EntryIndex)].Entry[size_t(ItemIndex)].ItemValue));
+    return ItemToUTF16(View(FItems[size_t(Id)].ItemValue));
 }
 
 QString TGenericXMLParserUTF8::ReadString(const QString &Entry, const QString &Item, const QString &Default) const
@@ -310,10 +471,19 @@ qint32 TGenericXMLParserUTF8::ReadInteger(const QString &Entry, const QString &I
     return qint32(quint32(quint64(Value) & 0xFFFFFFFFu));
 }
 
+QByteArrayView TGenericXMLParserUTF8::ReadStored(int EntryIndex, const QString &Item) const
+{
+    const qint32 Id = FindItemId(EntryIndex, Item);
+    return Id < 0 ? QByteArrayView() : View(FItems[size_t(Id)].ItemValue);
+}
+
 bool TGenericXMLParserUTF8::ReadBool(int EntryIndex, const QString &Item, bool Default) const
 {
-    return ReadString(EntryIndex, Item, Default ? QStringLiteral("1") : QStringLiteral("0"))
-           != QLatin1String("0");
+    // Only the text "0" is false; no escaped form decodes to it.
+    const qint32 Id = FindItemId(EntryIndex, Item);
+    if (Id < 0)
+        return Default;
+    return View(FItems[size_t(Id)].ItemValue) != "0";
 }
 
 bool TGenericXMLParserUTF8::ReadBool(const QString &Entry, const QString &Item, bool Default) const
@@ -337,17 +507,17 @@ QByteArray TGenericXMLParserUTF8::EntryName(int EntryIndex) const
 
 int TGenericXMLParserUTF8::ItemCount(int EntryIndex) const
 {
-    return int(XMLEntries.at(size_t(EntryIndex)).Entry.size());
+    return XMLEntries.at(size_t(EntryIndex)).Count;
 }
 
 QByteArray TGenericXMLParserUTF8::ItemName(int EntryIndex, int ItemIndex) const
 {
-    return View(XMLEntries.at(size_t(EntryIndex)).Entry.at(size_t(ItemIndex)).ItemName).toByteArray();
+    return View(FItems[size_t(ItemId(EntryIndex, ItemIndex))].ItemName).toByteArray();
 }
 
 QByteArray TGenericXMLParserUTF8::ItemValue(int EntryIndex, int ItemIndex) const
 {
-    return View(XMLEntries.at(size_t(EntryIndex)).Entry.at(size_t(ItemIndex)).ItemValue).toByteArray();
+    return View(FItems[size_t(ItemId(EntryIndex, ItemIndex))].ItemValue).toByteArray();
 }
 
 QString TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView Item)
@@ -357,30 +527,36 @@ QString TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView Item)
 
 QString TGenericXMLParserUTF8::EscapeText(const QString &Text)
 {
-    qsizetype I = 0;
-    const qsizetype N = Text.size();
-    const QChar *P = Text.constData();
-    auto Special = [](char16_t C) {
-        return C == u'&' || C == u'\r' || C == u'\n' || C == u'"' || C == u'\'' || C == u'<' || C == u'>';
+    const auto Entity = [](char16_t C) -> QStringView {
+        switch (C) {
+        case u'&': return u"&amp;";
+        case u'\r': return u"&#13;";
+        case u'\n': return u"&#10;";
+        case u'"': return u"&quot;";
+        case u'\'': return u"&apos;";
+        case u'<': return u"&lt;";
+        case u'>': return u"&gt;";
+        default: return {};
+        }
     };
-    while (I < N && !Special(P[I].unicode()))
-        ++I;
-    if (I == N)
+    const qsizetype N = Text.size();
+    const char16_t *P = reinterpret_cast<const char16_t *>(Text.constData());
+    qsizetype Extra = 0;
+    for (qsizetype I = 0; I < N; ++I)
+        Extra += Entity(P[I]).size() > 0 ? Entity(P[I]).size() - 1 : 0;
+    if (Extra == 0)
         return Text;
     // One pass gives the same as the seven passes in table order: no
     // replacement inserts a character that a later pass replaces.
-    QString Out = Text.left(I);
-    Out.reserve(N + 16);
-    for (; I < N; ++I) {
-        switch (P[I].unicode()) {
-        case u'&': Out += u"&amp;"; break;
-        case u'\r': Out += u"&#13;"; break;
-        case u'\n': Out += u"&#10;"; break;
-        case u'"': Out += u"&quot;"; break;
-        case u'\'': Out += u"&apos;"; break;
-        case u'<': Out += u"&lt;"; break;
-        case u'>': Out += u"&gt;"; break;
-        default: Out += P[I];
+    QString Out(N + Extra, Qt::Uninitialized);
+    char16_t *D = reinterpret_cast<char16_t *>(Out.data());
+    for (qsizetype I = 0; I < N; ++I) {
+        const QStringView Replacement = Entity(P[I]);
+        if (Replacement.isEmpty()) {
+            *D++ = P[I];
+        } else {
+            memcpy(D, Replacement.utf16(), size_t(Replacement.size()) * 2);
+            D += Replacement.size();
         }
     }
     return Out;
@@ -390,14 +566,36 @@ QString TGenericXMLParserUTF8::UnescapeText(const QString &Text)
 {
     if (!Text.contains(u'&'))
         return Text;
-    QString Out = Text;
-    // "&amp;" last, so that an entity written literally comes back unchanged.
-    ReplaceAllAsciiFolded(Out, u"&quot;", u"\"");
-    ReplaceAllAsciiFolded(Out, u"&apos;", u"'");
-    ReplaceAllAsciiFolded(Out, u"&lt;", u"<");
-    ReplaceAllAsciiFolded(Out, u"&gt;", u">");
-    ReplaceAllAsciiFolded(Out, u"&#10;", u"\n");
-    ReplaceAllAsciiFolded(Out, u"&#13;", u"\r");
-    ReplaceAllAsciiFolded(Out, u"&amp;", u"&");
+    // One left-to-right pass gives the same as replacing the entities one
+    // after another with "&amp;" last: entities cannot overlap, and no
+    // replacement forms a new entity with its neighbours.
+    static const struct
+    {
+        QStringView Entity;
+        char16_t Character;
+    } Entities[] = {{u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&lt;", u'<'},  {u"&gt;", u'>'},
+                    {u"&#10;", u'\n'}, {u"&#13;", u'\r'}, {u"&amp;", u'&'}};
+    const QStringView In(Text);
+    QString Out(In.size(), Qt::Uninitialized);
+    char16_t *D = reinterpret_cast<char16_t *>(Out.data());
+    for (qsizetype I = 0; I < In.size();) {
+        const char16_t C = In[I].unicode();
+        bool Replaced = false;
+        if (C == u'&') {
+            for (const auto &E : Entities) {
+                if (StartsWithAsciiFolded(In.sliced(I), E.Entity)) {
+                    *D++ = E.Character;
+                    I += E.Entity.size();
+                    Replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!Replaced) {
+            *D++ = C;
+            ++I;
+        }
+    }
+    Out.truncate(D - reinterpret_cast<char16_t *>(Out.data()));
     return Out;
 }

@@ -9,7 +9,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <vector>
 
@@ -55,11 +54,14 @@ public:
 
     // Index-based access for callers that read many items of one entry.
     int FindEntry(const QString &Entry) const;
+    // The item's position in its entry, or -1.
     int FindItem(int EntryIndex, const QString &Item) const;
     // Finds or appends the entry and returns its index.
     int EntryFor(const QString &Entry);
     void WriteString(int EntryIndex, const QString &Item, const QString &Value);
     QString ReadString(int EntryIndex, const QString &Item, const QString &Default) const;
+    // The stored (escaped UTF-8) value, or a null view when the item is missing.
+    QByteArrayView ReadStored(int EntryIndex, const QString &Item) const;
     bool ReadBool(int EntryIndex, const QString &Item, bool Default) const;
 
     // The entries and items as stored (escaped UTF-8).
@@ -82,21 +84,26 @@ protected:
     QByteArray XMLDefinitionTag;
 
 private:
-    // A run of bytes in FArena.
+    // Names and values are runs of bytes in FArena. Items of all entries live
+    // in one list, each entry's items chained in order, so an entry costs no
+    // allocation of its own; a large project holds about a million items.
     struct TSpan
     {
-        qsizetype Offset = 0;
-        qsizetype Length = 0;
+        quint32 Offset = 0;
+        quint32 Length = 0;
     };
     struct TXMLItemUTF8
     {
         TSpan ItemName;
         TSpan ItemValue;
+        qint32 Next = -1;
     };
     struct TXMLEntryUTF8
     {
         TSpan EntryName;
-        std::vector<TXMLItemUTF8> Entry;
+        qint32 FirstItem = -1;
+        qint32 LastItem = -1;
+        qint32 Count = 0;
     };
 
     void ParseXMLFile();
@@ -104,13 +111,22 @@ private:
     QByteArrayView View(TSpan Span) const;
     static QByteArray NameKey(const QString &Name);
     int AppendEntry(QByteArrayView Name);
-    void IndexEntry(QByteArrayView Name, int Index);
+    void AppendItem(int EntryIndex, TSpan Name, TSpan Value);
+    // The item's index in FItems, or -1.
+    qint32 FindItemId(int EntryIndex, const QString &Item) const;
+    qint32 ItemId(int EntryIndex, int ItemIndex) const;
+    template <typename TName>
+    int LookUpEntry(TName Name) const;
+    void IndexEntry(int Index);
+    void InsertEntrySlot(int Index);
     void RebuildEntryIndex();
 
     QString XMLFileName;
     std::vector<TXMLEntryUTF8> XMLEntries;
-    // Every stored name and value; spans point into it.
+    std::vector<TXMLItemUTF8> FItems;
     QByteArray FArena;
-    // Lower-cased stored entry name -> index of the first entry of that name.
-    QHash<QByteArray, int> FEntryIndex;
+    // Open addressing over entry indexes by folded name: the first entry of a
+    // name is the one kept. Size a power of two, at most half full.
+    std::vector<qint32> FEntrySlots;
+    int FIndexedEntries = 0;
 };

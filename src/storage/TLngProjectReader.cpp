@@ -12,19 +12,28 @@
 
 namespace {
 
-quint64 ValueHashFromText(const QString &Text, const QString &EntryName)
+// Hash items are converted from their stored bytes: a valid number is plain
+// digits, so decoding matters only for the text the error quotes.
+QString Decoded(QByteArrayView Stored)
+{
+    return TGenericXMLParserUTF8::ItemToUTF16(Stored);
+}
+
+quint64 ValueHashFromText(QByteArrayView Stored, const QString &EntryName)
 {
     quint64 Value = 0;
-    if (!TryTextToUInt64(Text, Value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid value hash (%2/OValueHash)").arg(Text, EntryName));
+    if (!TryTextToUInt64(Stored, Value))
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid value hash (%2/OValueHash)").arg(Decoded(Stored), EntryName));
     return Value;
 }
 
-quint32 OwnerHashFromText(const QString &Text, const QString &EntryName)
+quint32 OwnerHashFromText(QByteArrayView Stored, const QString &EntryName)
 {
     qint64 Value = 0;
-    if (!TryTextToInt64(Text, Value) || Value < 0 || Value > qint64(std::numeric_limits<quint32>::max()))
-        throw EConvertError(QStringLiteral("'%1' is not a valid owner hash (%2/OwnerHash)").arg(Text, EntryName));
+    if (!TryTextToInt64(Stored, Value) || Value < 0 || Value > qint64(std::numeric_limits<quint32>::max()))
+        throw EConvertError(
+            QStringLiteral("'%1' is not a valid owner hash (%2/OwnerHash)").arg(Decoded(Stored), EntryName));
     return quint32(Value);
 }
 
@@ -66,7 +75,7 @@ void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, TLngProjectD
     for (int N = 0; N < std::numeric_limits<qint32>::max(); ++N) {
         const QString EntryName = QStringLiteral("Entry-%1").arg(N);
         const int EntryIndex = Store.FindEntry(EntryName);
-        if (Store.ReadString(EntryIndex, ValueHash, QString()).isEmpty())
+        if (Store.ReadStored(EntryIndex, ValueHash).isEmpty())
             return;
         ReadEntry(Store, EntryIndex, EntryName, ProjectDB);
     }
@@ -81,10 +90,8 @@ void TLngProjectReader::ReadEntry(const TLngProjectDBFile &Store, int EntryIndex
     Flags.Set(TLngFlag::NewValue, Store.ReadBool(EntryIndex, QStringLiteral("NewValue"), false));
     const QString TValue = Store.ReadString(EntryIndex, QStringLiteral("TValue"), QString());
     const QString Comment = Store.ReadString(EntryIndex, QStringLiteral("Comment"), QString());
-    const quint64 ValueHash =
-        ValueHashFromText(Store.ReadString(EntryIndex, QStringLiteral("OValueHash"), QString()), EntryName);
-    const quint32 OwnerHash =
-        OwnerHashFromText(Store.ReadString(EntryIndex, QStringLiteral("OwnerHash"), QString()), EntryName);
+    const quint64 ValueHash = ValueHashFromText(Store.ReadStored(EntryIndex, QStringLiteral("OValueHash")), EntryName);
+    const quint32 OwnerHash = OwnerHashFromText(Store.ReadStored(EntryIndex, QStringLiteral("OwnerHash")), EntryName);
     const bool Translated = Store.ReadBool(EntryIndex, QStringLiteral("Translated"), false);
     const QString OValue = Store.ReadString(EntryIndex, QStringLiteral("OValue"), QString());
     const QString Group = Store.ReadString(EntryIndex, QStringLiteral("Group"), QString());
