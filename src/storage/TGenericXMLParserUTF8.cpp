@@ -419,6 +419,12 @@ qint32 TGenericXMLParserUTF8::ItemId(int EntryIndex, int ItemIndex) const
     return Id;
 }
 
+void TGenericXMLParserUTF8::Reserve(int Entries, int Items)
+{
+    XMLEntries.reserve(XMLEntries.size() + size_t(qMax(Entries, 0)));
+    FItems.reserve(FItems.size() + size_t(qMax(Items, 0)));
+}
+
 int TGenericXMLParserUTF8::EntryFor(const QString &Entry)
 {
     const int Index = FindEntry(Entry);
@@ -542,8 +548,10 @@ QString TGenericXMLParserUTF8::EscapeText(const QString &Text)
     const qsizetype N = Text.size();
     const char16_t *P = reinterpret_cast<const char16_t *>(Text.constData());
     qsizetype Extra = 0;
+    // Every character that needs an entity lies below '?'.
     for (qsizetype I = 0; I < N; ++I)
-        Extra += Entity(P[I]).size() > 0 ? Entity(P[I]).size() - 1 : 0;
+        if (P[I] < u'?')
+            Extra += qMax<qsizetype>(Entity(P[I]).size() - 1, 0);
     if (Extra == 0)
         return Text;
     // One pass gives the same as the seven passes in table order: no
@@ -551,7 +559,7 @@ QString TGenericXMLParserUTF8::EscapeText(const QString &Text)
     QString Out(N + Extra, Qt::Uninitialized);
     char16_t *D = reinterpret_cast<char16_t *>(Out.data());
     for (qsizetype I = 0; I < N; ++I) {
-        const QStringView Replacement = Entity(P[I]);
+        const QStringView Replacement = P[I] < u'?' ? Entity(P[I]) : QStringView();
         if (Replacement.isEmpty()) {
             *D++ = P[I];
         } else {

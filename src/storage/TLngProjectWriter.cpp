@@ -8,6 +8,7 @@
 void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProjectDB &ProjectDB)
 {
     TLngProjectDBFile Store(FileName, false);
+    Store.Reserve(ProjectDB.ValueCount() + 3, ProjectDB.ValueCount() * 10 + 8);
     WriteGeneral(Store, ProjectDB);
     WriteEntries(Store, ProjectDB);
     Store.UpdateFile();
