@@ -23,6 +23,13 @@ void TLngProjectDB::ClearDB()
     FFirstByValueOwner.clear();
     FGroupStarts.clear();
     FGroupStartsValid = 0;
+    FLastGroup = -1;
+}
+
+void TLngProjectDB::Reserve(int Values)
+{
+    FFirstByValue.reserve(FValueCount + qMax(Values, 0));
+    FFirstByValueOwner.reserve(FValueCount + qMax(Values, 0));
 }
 
 void TLngProjectDB::Assign(const TLngProjectDB &Source)
@@ -57,6 +64,7 @@ void TLngProjectDB::Swap(TLngProjectDB &Other) noexcept
     std::swap(FFirstByValueOwner, Other.FFirstByValueOwner);
     std::swap(FGroupStarts, Other.FGroupStarts);
     std::swap(FGroupStartsValid, Other.FGroupStartsValid);
+    std::swap(FLastGroup, Other.FLastGroup);
 }
 
 void TLngProjectDB::AddValue(const QString &Group, const QString &Value)
@@ -94,6 +102,7 @@ void TLngProjectDB::AddValue(const QString &Group, const QString &OValue, const 
         FGroupStarts.push_back(0);
         FGroups.push_back(std::move(NewGroup));
         FGroupByFoldedName.insert(AsciiFoldUpper(Group), GroupIndex);
+        FLastGroup = GroupIndex;
     }
     TLngGroup &Target = *FGroups[size_t(GroupIndex)];
     TLngItem &Item = FItems.emplace_back();
@@ -129,9 +138,15 @@ void TLngProjectDB::KeepFirst(TPos &Existing, TPos Candidate)
         Existing = Candidate;
 }
 
-int TLngProjectDB::FindGroup(const QString &Name) const
+int TLngProjectDB::FindGroup(const QString &Name)
 {
-    return FGroupByFoldedName.value(AsciiFoldUpper(Name), -1);
+    // Group names are distinct under folding, so an exact match is the match.
+    if (FLastGroup >= 0 && FGroups[size_t(FLastGroup)]->GroupName == Name)
+        return FLastGroup;
+    const int Index = FGroupByFoldedName.value(AsciiFoldUpper(Name), -1);
+    if (Index >= 0)
+        FLastGroup = Index;
+    return Index;
 }
 
 void TLngProjectDB::EnsureGroupStarts() const

@@ -100,6 +100,9 @@ public:
                   const QString &Comment, quint64 OValueCRC, quint32 OwnerCRC, bool IsTranslated,
                   TLngFlags Flags);
 
+    // Room for this many more records in the lookup indexes.
+    void Reserve(int Values);
+
     int GroupCount() const { return int(FGroups.size()); }
     int ValueCount() const { return FValueCount; }
 
@@ -150,7 +153,7 @@ private:
         return qHashMulti(Seed, Key.ValueCRC, Key.OwnerCRC);
     }
 
-    int FindGroup(const QString &Name) const;
+    int FindGroup(const QString &Name);
     void EnsureGroupStarts() const;
     static void KeepFirst(TPos &Existing, TPos Candidate);
 
@@ -170,4 +173,6 @@ private:
     // Global index of each group's first record, valid below FGroupStartsValid.
     mutable std::vector<int> FGroupStarts;
     mutable int FGroupStartsValid = 0;
+    // The group of the last AddValue: records of one group mostly come together.
+    int FLastGroup = -1;
 };

@@ -21,7 +21,9 @@ TAtomicFileWriter::TAtomicFileWriter(const QString &FileName) : FFile(FileName)
     if (!QDir().mkpath(Info.absolutePath()))
         throw EFileError(FileName, QStringLiteral("its directory cannot be created"));
     FFile.setDirectWriteFallback(false);
-    if (!FFile.open(QIODevice::WriteOnly))
+    // Unbuffered: QSaveFile::commit ignores a failure to flush its own
+    // buffer and would put a short file in place; this class buffers itself.
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail(QStringLiteral("cannot be created"));
     FBuffer.reserve(FlushSize + 4096);
 }

@@ -11,6 +11,7 @@
 #include "model/EKorlaneError.h"
 
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <limits>
 #include <string_view>
 
@@ -528,6 +529,13 @@ QByteArray TGenericXMLParserUTF8::ItemValue(int EntryIndex, int ItemIndex) const
 
 QString TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView Item)
 {
+    // QString::fromUtf8 drops a leading byte-order mark; in a stored text it
+    // is a character (U+FEFF) and must come back.
+    if (Item.startsWith("\xEF\xBB\xBF")) {
+        QStringDecoder Decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return UnescapeText(Decoder.decode(Item));
+    }
     return UnescapeText(QString::fromUtf8(Item));
 }
 

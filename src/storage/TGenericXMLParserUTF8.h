@@ -67,6 +67,14 @@ public:
     QByteArrayView ReadStored(int EntryIndex, const QString &Item) const;
     bool ReadBool(int EntryIndex, const QString &Item, bool Default) const;
 
+    // Calls Visit(Name, Value) with each item of the entry in order, as stored.
+    template <typename Fn>
+    void ForEachItem(int EntryIndex, Fn &&Visit) const
+    {
+        for (qint32 Id = XMLEntries.at(size_t(EntryIndex)).FirstItem; Id >= 0; Id = FItems[size_t(Id)].Next)
+            Visit(View(FItems[size_t(Id)].ItemName), View(FItems[size_t(Id)].ItemValue));
+    }
+
     // The entries and items as stored (escaped UTF-8).
     int EntryCount() const { return int(XMLEntries.size()); }
     QByteArray EntryName(int EntryIndex) const;

@@ -4,6 +4,7 @@
 
 #include "IntegerText.h"
 #include "TLngProjectDBFile.h"
+#include "model/AsciiText.h"
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
 
@@ -71,6 +72,7 @@ void TLngProjectReader::ReadGeneral(const TLngProjectDBFile &Store, TLngProjectD
 
 void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB)
 {
+    ProjectDB.Reserve(Store.EntryCount());
     const QString ValueHash = QStringLiteral("OValueHash");
     for (int N = 0; N < std::numeric_limits<qint32>::max(); ++N) {
         const QString EntryName = QStringLiteral("Entry-%1").arg(N);
@@ -84,16 +86,36 @@ void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, TLngProjectD
 void TLngProjectReader::ReadEntry(const TLngProjectDBFile &Store, int EntryIndex, const QString &EntryName,
                                   TLngProjectDB &ProjectDB)
 {
+    // One walk over the entry's items finds all ten, each by its first
+    // occurrence, as ten separate look-ups would.
+    enum TField { Group, OValueHash, OwnerHash, OValue, TValue, Translated, DoNotTranslate, ProVersion, NewValue,
+                  Comment, FieldCount };
+    static const QByteArrayView Names[FieldCount] = {"Group",  "OValueHash", "OwnerHash",      "OValue",
+                                                     "TValue", "Translated", "DoNotTranslate", "ProVersion",
+                                                     "NewValue", "Comment"};
+    QByteArrayView Stored[FieldCount];
+    bool Found[FieldCount] = {};
+    Store.ForEachItem(EntryIndex, [&](QByteArrayView Name, QByteArrayView Value) {
+        for (int F = 0; F < FieldCount; ++F) {
+            if (AsciiEqualsFolded(Name, Names[F])) {
+                if (!Found[F]) {
+                    Found[F] = true;
+                    Stored[F] = Value;
+                }
+                return;
+            }
+        }
+    });
+    const auto Text = [&](TField F) { return Found[F] ? TGenericXMLParserUTF8::ItemToUTF16(Stored[F]) : QString(); };
+    // Only the text "0" is false; no escaped form decodes to it.
+    const auto Bool = [&](TField F) { return Found[F] && Stored[F] != "0"; };
+
     TLngFlags Flags;
-    Flags.Set(TLngFlag::DontTranslate, Store.ReadBool(EntryIndex, QStringLiteral("DoNotTranslate"), false));
-    Flags.Set(TLngFlag::ProVersion, Store.ReadBool(EntryIndex, QStringLiteral("ProVersion"), false));
-    Flags.Set(TLngFlag::NewValue, Store.ReadBool(EntryIndex, QStringLiteral("NewValue"), false));
-    const QString TValue = Store.ReadString(EntryIndex, QStringLiteral("TValue"), QString());
-    const QString Comment = Store.ReadString(EntryIndex, QStringLiteral("Comment"), QString());
-    const quint64 ValueHash = ValueHashFromText(Store.ReadStored(EntryIndex, QStringLiteral("OValueHash")), EntryName);
-    const quint32 OwnerHash = OwnerHashFromText(Store.ReadStored(EntryIndex, QStringLiteral("OwnerHash")), EntryName);
-    const bool Translated = Store.ReadBool(EntryIndex, QStringLiteral("Translated"), false);
-    const QString OValue = Store.ReadString(EntryIndex, QStringLiteral("OValue"), QString());
-    const QString Group = Store.ReadString(EntryIndex, QStringLiteral("Group"), QString());
-    ProjectDB.AddValue(Group, OValue, TValue, Comment, ValueHash, OwnerHash, Translated, Flags);
+    Flags.Set(TLngFlag::DontTranslate, Bool(DoNotTranslate));
+    Flags.Set(TLngFlag::ProVersion, Bool(ProVersion));
+    Flags.Set(TLngFlag::NewValue, Bool(NewValue));
+    const quint64 ValueCRC = ValueHashFromText(Stored[OValueHash], EntryName);
+    const quint32 OwnerCRC = OwnerHashFromText(Stored[OwnerHash], EntryName);
+    ProjectDB.AddValue(Text(Group), Text(OValue), Text(TValue), Text(Comment), ValueCRC, OwnerCRC, Bool(Translated),
+                       Flags);
 }
