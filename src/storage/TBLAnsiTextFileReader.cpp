@@ -15,8 +15,16 @@ TBLAnsiTextFileReader::TBLAnsiTextFileReader(const QString &FileName)
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly))
         throw EFileError(FileName, QStringLiteral("cannot be opened: %1").arg(File.errorString()));
-    FData = File.readAll();
-    if (File.error() != QFileDevice::NoError || !File.atEnd())
+    // Read to the size the file has, not through readAll's doubling buffer.
+    const qint64 Expected = File.size();
+    FData.resize(qsizetype(Expected));
+    const qint64 Read = File.read(FData.data(), Expected);
+    if (Read < 0)
+        throw EFileError(FileName, QStringLiteral("cannot be read: %1").arg(File.errorString()));
+    FData.resize(qsizetype(Read));
+    // A file that grows while it is read: take the rest too.
+    FData += File.readAll();
+    if (File.error() != QFileDevice::NoError)
         throw EFileError(FileName, QStringLiteral("cannot be read: %1").arg(File.errorString()));
     CountLines();
 }

@@ -132,22 +132,40 @@ TGenericXMLParserUTF8::TGenericXMLParserUTF8(const TXMLDefinition &Definition, c
 
 TGenericXMLParserUTF8::~TGenericXMLParserUTF8() = default;
 
-TGenericXMLParserUTF8::TSpan TGenericXMLParserUTF8::Store(QByteArrayView Bytes)
+TGenericXMLParserUTF8::TSpan TGenericXMLParserUTF8::Allot(qsizetype Length)
 {
     // Spans count in 32 bits; a store of over 4 GiB of text is no project.
-    if (quint64(FArena.size()) + quint64(Bytes.size()) > std::numeric_limits<quint32>::max())
+    if (quint64(FArena.size()) + quint64(Length) > std::numeric_limits<quint32>::max())
         throw EKorlaneError(QStringLiteral("%1: the file is too large to be read").arg(XMLFileName));
-    const TSpan Span{quint32(FArena.size()), quint32(Bytes.size())};
-    if (!Bytes.isEmpty()) {
-        FArena.resize(FArena.size() + Bytes.size());
+    const TSpan Span{quint32(FArena.size()), quint32(Length)};
+    if (Length > 0)
+        FArena.resize(FArena.size() + Length);
+    return Span;
+}
+
+TGenericXMLParserUTF8::TSpan TGenericXMLParserUTF8::Store(QByteArrayView Bytes)
+{
+    const TSpan Span = Allot(Bytes.size());
+    if (!Bytes.isEmpty())
         memcpy(FArena.data() + Span.Offset, Bytes.data(), size_t(Bytes.size()));
-    }
     return Span;
 }
 
 QByteArrayView TGenericXMLParserUTF8::View(TSpan Span) const
 {
     return QByteArrayView(FArena.constData() + Span.Offset, Span.Length);
+}
+
+TGenericXMLParserUTF8::TSpan TGenericXMLParserUTF8::StoreName(const QString &Name)
+{
+    if (!IsPlainAsciiName(Name))
+        return Store(NameKey(Name));
+    // A plain ASCII name is its own stored form, byte for byte.
+    const TSpan Span = Allot(Name.size());
+    char *D = FArena.data() + Span.Offset;
+    for (const QChar C : Name)
+        *D++ = char(C.unicode());
+    return Span;
 }
 
 int TGenericXMLParserUTF8::AppendEntry(QByteArrayView Name)
@@ -345,19 +363,22 @@ void TGenericXMLParserUTF8::UpdateFile()
     QByteArray Line;
     for (const TXMLEntryUTF8 &Entry : XMLEntries) {
         const QByteArrayView Name = View(Entry.EntryName);
-        Line = "\t<";
+        Line.resize(0);
+        Line += "\t<";
         Line += Name;
         Writer.WriteLn(Line);
         for (qint32 Id = Entry.FirstItem; Id >= 0; Id = FItems[size_t(Id)].Next) {
             const TXMLItemUTF8 &Item = FItems[size_t(Id)];
-            Line = "\t\t";
+            Line.resize(0);
+            Line += "\t\t";
             Line += View(Item.ItemName);
             Line += "=\"";
             Line += View(Item.ItemValue);
             Line += Item.Next >= 0 ? "\"" : "\">";
             Writer.WriteLn(Line);
         }
-        Line = "\t</";
+        Line.resize(0);
+        Line += "\t</";
         Line += Name;
         Line += '>';
         Writer.WriteLn(Line);
@@ -429,7 +450,12 @@ void TGenericXMLParserUTF8::Reserve(int Entries, int Items)
 int TGenericXMLParserUTF8::EntryFor(const QString &Entry)
 {
     const int Index = FindEntry(Entry);
-    return Index >= 0 ? Index : AppendEntry(NameKey(Entry));
+    if (Index >= 0)
+        return Index;
+    const int NewIndex = int(XMLEntries.size());
+    XMLEntries.push_back(TXMLEntryUTF8{StoreName(Entry), -1, -1, 0});
+    IndexEntry(NewIndex);
+    return NewIndex;
 }
 
 void TGenericXMLParserUTF8::WriteString(int EntryIndex, const QString &Item, const QString &Value)
@@ -439,7 +465,7 @@ void TGenericXMLParserUTF8::WriteString(int EntryIndex, const QString &Item, con
     if (Id >= 0)
         FItems[size_t(Id)].ItemValue = ValueSpan;
     else
-        AppendItem(EntryIndex, Store(NameKey(Item)), ValueSpan);
+        AppendItem(EntryIndex, StoreName(Item), ValueSpan);
 }
 
 void TGenericXMLParserUTF8::WriteString(const QString &Entry, const QString &Item, const QString &Value)

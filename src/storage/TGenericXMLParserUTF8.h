@@ -118,7 +118,9 @@ private:
     };
 
     void ParseXMLFile();
+    TSpan Allot(qsizetype Length);
     TSpan Store(QByteArrayView Bytes);
+    TSpan StoreName(const QString &Name);
     QByteArrayView View(TSpan Span) const;
     static QByteArray NameKey(const QString &Name);
     int AppendEntry(QByteArrayView Name);

@@ -75,7 +75,7 @@ void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, TLngProjectD
     ProjectDB.Reserve(Store.EntryCount());
     const QString ValueHash = QStringLiteral("OValueHash");
     for (int N = 0; N < std::numeric_limits<qint32>::max(); ++N) {
-        const QString EntryName = QStringLiteral("Entry-%1").arg(N);
+        const QString EntryName = QStringLiteral("Entry-") + QString::number(N);
         const int EntryIndex = Store.FindEntry(EntryName);
         if (Store.ReadStored(EntryIndex, ValueHash).isEmpty())
             return;

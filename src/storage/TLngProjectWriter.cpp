@@ -40,7 +40,7 @@ void TLngProjectWriter::WriteGroup(TLngProjectDBFile &Store, const TLngGroup &Gr
 {
     const auto Bool = [](bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); };
     for (const TLngItem *Item : Group.Items) {
-        const int Entry = Store.EntryFor(QStringLiteral("Entry-%1").arg(FItemID));
+        const int Entry = Store.EntryFor(QStringLiteral("Entry-") + QString::number(FItemID));
         ++FItemID;
         Store.WriteString(Entry, QStringLiteral("Group"), Group.GroupName);
         Store.WriteString(Entry, QStringLiteral("OValueHash"), QString::number(Item->OValueCRC));

@@ -1,0 +1,167 @@
+// Load and save times of the project file for large synthetic projects. The
+// files are generated once per process in a temporary directory. Without a
+// --benchmark_filter only the 100,000-string runs take place; the
+// 1,000,000-string ones (names ending in "_Large") run when a filter selects
+// them, e.g. --benchmark_filter=_Large.
+#include "SyntheticProject.h"
+
+#include "model/TLngProjectDB.h"
+#include "storage/TLngProjectDBFile.h"
+#include "storage/TLngProjectReader.h"
+#include "storage/TLngProjectWriter.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr quint32 BenchSeed = 1;
+constexpr int DefaultStrings = 100000;
+constexpr int LargeStrings = 1000000;
+
+// Generating a million strings takes longer than loading them, so each size
+// is written once and shared by every benchmark of the process.
+class TBenchFiles
+{
+public:
+    static TBenchFiles &Instance()
+    {
+        static TBenchFiles Files;
+        return Files;
+    }
+
+    bool IsValid() const { return FDir.isValid(); }
+
+    QString ProjectFile(int Strings)
+    {
+        auto It = FFiles.find(Strings);
+        if (It != FFiles.end())
+            return It->second;
+        const QString FileName = FDir.filePath(QStringLiteral("synthetic-%1.LngProject").arg(Strings));
+        TLngProjectDB ProjectDB;
+        FillSyntheticProject(ProjectDB, Strings, BenchSeed);
+        TLngProjectWriter().SaveProjectDB(FileName, ProjectDB);
+        FFiles.emplace(Strings, FileName);
+        return FileName;
+    }
+
+    QString OutputFile() const { return FDir.filePath(QStringLiteral("saved.LngProject")); }
+
+private:
+    QTemporaryDir FDir;
+    std::map<int, QString> FFiles;
+};
+
+void SetFileCounters(benchmark::State &State, const QString &FileName, int Strings)
+{
+    const qint64 Bytes = QFileInfo(FileName).size();
+    State.SetBytesProcessed(State.iterations() * Bytes);
+    State.SetItemsProcessed(State.iterations() * Strings);
+    State.counters["file_MiB"] = double(Bytes) / (1024.0 * 1024.0);
+}
+
+bool PrepareFile(benchmark::State &State, QString &FileName)
+{
+    if (!TBenchFiles::Instance().IsValid()) {
+        State.SkipWithError("no temporary directory");
+        return false;
+    }
+    FileName = TBenchFiles::Instance().ProjectFile(int(State.range(0)));
+    return true;
+}
+
+// A fresh database for every load, as the editor loads into a new one; the
+// previous one is freed outside the timed part. One untimed load first: the
+// first load of a process also pays for faulting in its heap, which would
+// otherwise count in the single iteration of the large run and in none of
+// the small one's (korlane-loadmem reports that first load).
+void BM_LoadProject(benchmark::State &State)
+{
+    QString FileName;
+    if (!PrepareFile(State, FileName))
+        return;
+    auto ProjectDB = std::make_unique<TLngProjectDB>();
+    TLngProjectReader().LoadProjectDB(FileName, *ProjectDB);
+    for ([[maybe_unused]] auto Iteration : State) {
+        State.PauseTiming();
+        ProjectDB = std::make_unique<TLngProjectDB>();
+        State.ResumeTiming();
+        TLngProjectReader().LoadProjectDB(FileName, *ProjectDB);
+        benchmark::DoNotOptimize(ProjectDB->ValueCount());
+    }
+    if (ProjectDB->ValueCount() != State.range(0))
+        State.SkipWithError("the loaded project has the wrong number of strings");
+    SetFileCounters(State, FileName, int(State.range(0)));
+}
+
+// The first half of a load: reading and parsing the file into the XML
+// store, without building the database.
+void BM_ParseProjectStore(benchmark::State &State)
+{
+    QString FileName;
+    if (!PrepareFile(State, FileName))
+        return;
+    for ([[maybe_unused]] auto Iteration : State) {
+        const TLngProjectDBFile Store(FileName, true);
+        benchmark::DoNotOptimize(Store.EntryCount());
+    }
+    SetFileCounters(State, FileName, int(State.range(0)));
+}
+
+void BM_SaveProject(benchmark::State &State)
+{
+    QString FileName;
+    if (!PrepareFile(State, FileName))
+        return;
+    TLngProjectDB ProjectDB;
+    TLngProjectReader().LoadProjectDB(FileName, ProjectDB);
+    const QString OutputFile = TBenchFiles::Instance().OutputFile();
+    for ([[maybe_unused]] auto Iteration : State)
+        TLngProjectWriter().SaveProjectDB(OutputFile, ProjectDB);
+    SetFileCounters(State, OutputFile, int(State.range(0)));
+}
+
+void RegisterAll()
+{
+    const auto Register = [](const char *Name, void (*Function)(benchmark::State &), int Strings) {
+        benchmark::RegisterBenchmark(Name, Function)
+            ->Arg(Strings)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
+    Register("BM_LoadProject", BM_LoadProject, DefaultStrings);
+    Register("BM_ParseProjectStore", BM_ParseProjectStore, DefaultStrings);
+    Register("BM_SaveProject", BM_SaveProject, DefaultStrings);
+    Register("BM_LoadProject_Large", BM_LoadProject, LargeStrings);
+    Register("BM_SaveProject_Large", BM_SaveProject, LargeStrings);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A run without a filter leaves out the "_Large" benchmarks (a negative
+    // filter), so the default run stays short.
+    std::vector<char *> Args(argv, argv + argc);
+    bool HasFilter = false;
+    for (char *Arg : Args)
+        HasFilter = HasFilter || std::strncmp(Arg, "--benchmark_filter", 18) == 0;
+    char DefaultFilter[] = "--benchmark_filter=-_Large";
+    if (!HasFilter)
+        Args.push_back(DefaultFilter);
+    int Count = int(Args.size());
+    Args.push_back(nullptr);
+
+    RegisterAll();
+    benchmark::Initialize(&Count, Args.data());
+    if (benchmark::ReportUnrecognizedArguments(Count, Args.data()))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
