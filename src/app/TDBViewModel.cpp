@@ -66,6 +66,41 @@ pLngItem TDBViewModel::ItemOf(const QModelIndex &Index) const
     return FDB.GetValue(quint32(Index.internalId() - 1), quint32(Index.row()));
 }
 
+QModelIndex TDBViewModel::NextNode(const QModelIndex &Node) const
+{
+    if (!Node.isValid())
+        return QModelIndex();
+    const QModelIndex Group = IsStringRow(Node) ? Node.parent() : Node.siblingAtColumn(0);
+    const int Row = IsStringRow(Node) ? Node.row() + 1 : 0;
+    if (Row < rowCount(Group))
+        return index(Row, 0, Group);
+    return index(Group.row() + 1, 0);
+}
+
+QModelIndex TDBViewModel::PreviousNode(const QModelIndex &Node) const
+{
+    if (!Node.isValid())
+        return QModelIndex();
+    if (IsStringRow(Node))
+        return Node.row() > 0 ? index(Node.row() - 1, 0, Node.parent()) : Node.parent();
+    if (Node.row() == 0)
+        return QModelIndex();
+    const QModelIndex Before = index(Node.row() - 1, 0);
+    const int Count = rowCount(Before);
+    return Count > 0 ? index(Count - 1, 0, Before) : Before;
+}
+
+QModelIndex TDBViewModel::StringNode(int GroupIndex, int Position) const
+{
+    return index(Position, 0, index(GroupIndex, 0));
+}
+
+void TDBViewModel::RowChanged(const QModelIndex &Node)
+{
+    if (Node.isValid())
+        emit dataChanged(Node.siblingAtColumn(0), Node.siblingAtColumn(ColumnCount - 1));
+}
+
 QModelIndex TDBViewModel::index(int Row, int Column, const QModelIndex &Parent) const
 {
     if (!hasIndex(Row, Column, Parent))

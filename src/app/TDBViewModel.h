@@ -33,6 +33,15 @@ public:
     static bool IsStringRow(const QModelIndex &Index) { return Index.isValid() && Index.internalId() != 0; }
     static int ColumnWidth(int Column);
 
+    // Tree order: each group row, then its string rows, then the next group
+    // row, whatever is expanded. Invalid at either end or for no row.
+    QModelIndex NextNode(const QModelIndex &Node) const;
+    QModelIndex PreviousNode(const QModelIndex &Node) const;
+    // The row of string Position in group GroupIndex; invalid when absent.
+    QModelIndex StringNode(int GroupIndex, int Position) const;
+    // Repaints the cells of one row after its record changed.
+    void RowChanged(const QModelIndex &Node);
+
     QModelIndex index(int Row, int Column, const QModelIndex &Parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &Child) const override;
     int rowCount(const QModelIndex &Parent = QModelIndex()) const override;

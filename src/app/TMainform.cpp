@@ -7,6 +7,7 @@
 #include "AppLook.h"
 #include "TDBView.h"
 #include "TDBViewModel.h"
+#include "TFindDialog.h"
 #include "TRichEdit.h"
 #include "model/EKorlaneError.h"
 
@@ -89,7 +90,10 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent) : QMainWindow(Parent)
 TMainform::~TMainform()
 {
     // The tree and its model are destroyed after FDB, with the window's
-    // children; from here on they must not read it.
+    // children; from here on they must not read it, nor reach its handlers.
+    for (QObject *Sender : std::initializer_list<QObject *>{DBView->selectionModel(), TranslationEdit,
+                                                            DefaultEdit, IsTranslatedCheckbox})
+        Sender->disconnect(this);
     FDBViewModel->Rebuild(false);
 }
 
@@ -104,6 +108,7 @@ void TMainform::CreateDialogs()
                       QStringLiteral("Language File (*.lng)"), QStringLiteral("lng"), QString()};
     CSVExportDialog = {TFileDialog::Save, QStringLiteral("Export to CSV"), QStringLiteral("CSV File (*.csv)"),
                        QStringLiteral("csv"), QString()};
+    FindDialog = new TFindDialog(this);
 }
 
 void TMainform::CreateActions()
@@ -326,6 +331,8 @@ void TMainform::ConnectSignals()
     connect(OpenToolButton, &QAction::triggered, this, &TMainform::MenuOpenClick);
     connect(SaveToolButton, &QAction::triggered, this, &TMainform::MenuSaveClick);
     connect(DBViewToolButton, &QAction::triggered, this, &TMainform::DBViewToolButtonClick);
+    ConnectEditorSignals();
+    ConnectNavigationSignals();
     EditorPanel->installEventFilter(this);
 }
 

@@ -2,8 +2,9 @@
 // panel and status bar around the one project database of the run, with the
 // document state (is a project shown, is it modified, under which name) and
 // the three user preferences. Set-up and the window's own handlers live in
-// TMainform.cpp; the tree in TMainformView.cpp, the file commands in
-// TMainformFile.cpp and the settings in TMainformSettings.cpp.
+// TMainform.cpp; the tree in TMainformView.cpp, the translation editor in
+// TMainformEditor.cpp, navigation and search in TMainformNavigation.cpp, the
+// file commands in TMainformFile.cpp and the settings in TMainformSettings.cpp.
 #pragma once
 
 #include "TPrompter.h"
@@ -21,6 +22,7 @@ class QToolButton;
 enum class TAppIcon;
 class TDBView;
 class TDBViewModel;
+class TFindDialog;
 class TRichEdit;
 
 class TMainform : public QMainWindow
@@ -31,6 +33,7 @@ public:
     static const QString ApplicationTitle;
     static const QString CommandErrorText;
     static const QString SaveQuestionText;
+    static const QString RevertQuestionText;
 
     explicit TMainform(TPrompter &Prompter, QWidget *Parent = nullptr);
     ~TMainform() override;
@@ -69,6 +72,28 @@ public:
     void MenuAboutClick();
     void MenuWelcomeClick();
     void DBViewToolButtonClick();
+
+    // The translation editor.
+    void DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &Previous);
+    void TranslationEditChange();
+    void DefaultEditChange();
+    void IsTranslatedCheckboxClick();
+    void DeleteTranslationButtonClick();
+    void MenuCutClick();
+    void MenuCopyClick();
+    void MenuPasteClick();
+
+    // Navigation and search.
+    void PreviousStringButtonClick();
+    void NextStringButtonClick();
+    void MenuPreviousUncompletedClick();
+    void MenuNextUncompletedClick();
+    void ContinueButtonClick();
+    void MenuFindClick();
+    void FindDialogShow();
+    void FindDialogFind();
+    void MenuGoToClick();
+
     // Bring a menu's items up to date with the document state.
     void MenuFileClick();
     void MenuEditClick();
@@ -90,6 +115,8 @@ private:
     void CreateEditorControls();
     void CreateStatusBar();
     void ConnectSignals();
+    void ConnectEditorSignals();
+    void ConnectNavigationSignals();
     QAction *NewToolAction(const char *Name, const char *Hint, TAppIcon Image);
     QPushButton *NewPanelButton(const char *Name, const char *Caption, TAppIcon Icon, const QRect &Geometry);
 
@@ -99,6 +126,15 @@ private:
     void FormResize();
     void EnableEditorControls(bool Enabled);
     void SetStatusText(int Panel, const QString &Text);
+
+    QModelIndex FocusedNode() const;
+    void FocusNode(const QModelIndex &Node);
+    void LoadEditors(const TLngItem *Item);
+    void HighlightKeywords(TRichEdit *Editor);
+    // Sets the check box without it counting as a click.
+    void ShowCompletion(bool Complete);
+    void FocusUncompleted(bool Forward);
+    void GoToString(const QString &Text);
 
     bool FormCloseQuery();
     void FormClose();
@@ -129,6 +165,7 @@ private:
     TFileDialog DBSaveDialog;
     TFileDialog DBExportDialog;
     TFileDialog CSVExportDialog;
+    TFindDialog *FindDialog = nullptr;
 
     QMenu *MenuFile = nullptr;
     QMenu *MenuEdit = nullptr;

@@ -19,6 +19,8 @@ void TMainform::UpdateDBView()
         FDBViewModel->Rebuild(false);
         SetFileName(QString());
         EnableEditorControls(false);
+        // No row is left to take the focus, so the old texts go here.
+        LoadEditors(nullptr);
         SetStatusText(0, QString());
     } else {
         EnableEditorControls(true);

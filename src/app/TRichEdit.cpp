@@ -1,11 +1,17 @@
 // Enter and Return are swallowed here rather than in an event filter so that
-// no line break reaches the document by any key path of QTextEdit.
+// no line break reaches the document by any key path of QTextEdit. The
+// clipboard keys are refused at the shortcut-override stage, which lets the
+// window's shortcuts run; should those be disabled, the key still does nothing.
 #include "TRichEdit.h"
+
+#include "TKeywordHighlighter.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
 
-TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
+TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent), FHighlighter(new TKeywordHighlighter(document()))
 {
     setAcceptRichText(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -13,9 +19,49 @@ TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent)
     setTabChangesFocus(true);
 }
 
+void TRichEdit::HighlightKeywords(bool On)
+{
+    FHighlighter->SetActive(On);
+}
+
+bool TRichEdit::KeywordsHighlighted() const
+{
+    return FHighlighter->IsActive();
+}
+
+void TRichEdit::ReplaceText(const QString &Text)
+{
+    QTextCursor Cursor(document());
+    Cursor.select(QTextCursor::Document);
+    Cursor.insertText(Text);
+}
+
+QString TRichEdit::PlainText() const
+{
+    QString Text = document()->toRawText();
+    Text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return Text;
+}
+
+bool TRichEdit::IsWindowClipboardKey(const QKeyEvent *Event)
+{
+    if (Event->modifiers() != Qt::ControlModifier)
+        return false;
+    return Event->key() == Qt::Key_X || Event->key() == Qt::Key_C || Event->key() == Qt::Key_V;
+}
+
+bool TRichEdit::event(QEvent *Event)
+{
+    if (Event->type() == QEvent::ShortcutOverride && IsWindowClipboardKey(static_cast<QKeyEvent *>(Event))) {
+        Event->ignore();
+        return true;
+    }
+    return QTextEdit::event(Event);
+}
+
 void TRichEdit::keyPressEvent(QKeyEvent *Event)
 {
-    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter) {
+    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter || IsWindowClipboardKey(Event)) {
         Event->accept();
         return;
     }

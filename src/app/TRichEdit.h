@@ -1,9 +1,13 @@
 // The two text editors of the editor panel. A paragraph break is typed as the
 // #PARA marker, so Enter inserts nothing; pasted text arrives as plain text,
-// because only the editor's own highlighting may format it.
+// because only the editor's own highlighting may format it. Ctrl+X, Ctrl+C
+// and Ctrl+V belong to the window's Cut, Copy and Paste, which work on the
+// whole translation, so the editor never takes them for its selection.
 #pragma once
 
 #include <QTextEdit>
+
+class TKeywordHighlighter;
 
 class TRichEdit : public QTextEdit
 {
@@ -12,8 +16,24 @@ class TRichEdit : public QTextEdit
 public:
     explicit TRichEdit(QWidget *Parent = nullptr);
 
+    // Bold keywords on or off; switching re-formats the shown text.
+    void HighlightKeywords(bool On);
+    bool KeywordsHighlighted() const;
+    // Replaces the whole text as one step the user can undo.
+    void ReplaceText(const QString &Text);
+    // The text as typed: unlike toPlainText, no-break spaces and line
+    // separators stay as they are; only paragraph ends become LF.
+    QString PlainText() const;
+
+    // The keys the window's Cut, Copy and Paste commands own.
+    static bool IsWindowClipboardKey(const QKeyEvent *Event);
+
 protected:
+    bool event(QEvent *Event) override;
     void keyPressEvent(QKeyEvent *Event) override;
     bool canInsertFromMimeData(const QMimeData *Source) const override;
     void insertFromMimeData(const QMimeData *Source) override;
+
+private:
+    TKeywordHighlighter *FHighlighter;
 };

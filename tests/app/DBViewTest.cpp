@@ -273,9 +273,12 @@ TEST_F(DBViewWindow, OpeningAProjectShowsItsGroupsAndFocusesTheFirst)
     EXPECT_EQ(Tree()->currentIndex(), Model()->index(0, 0));
     EXPECT_TRUE(Tree()->selectionModel()->isSelected(Model()->index(0, 0)));
     EXPECT_TRUE(Tree()->hasFocus());
-    for (const char *Name : {"DeleteTranslationButton", "PreviousStringButton", "NextStringButton",
-                             "IsTranslatedCheckbox", "DefaultEdit", "TranslationEdit", "ContinueButton"})
+    // The focused group row leaves only the stepping buttons enabled.
+    for (const char *Name : {"PreviousStringButton", "NextStringButton", "ContinueButton"})
         EXPECT_TRUE(Child<QWidget>(Name)->isEnabled()) << Name;
+    for (const char *Name :
+         {"DeleteTranslationButton", "IsTranslatedCheckbox", "DefaultEdit", "TranslationEdit"})
+        EXPECT_FALSE(Child<QWidget>(Name)->isEnabled()) << Name;
 }
 
 TEST_F(DBViewWindow, AProjectWithoutStringsLeavesNoProjectButKeepsItsName)

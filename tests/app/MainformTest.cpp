@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "AppLook.h"
+#include "TDBViewModel.h"
 
 #include "storage/TLngProjectReader.h"
 
@@ -15,6 +16,7 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -244,14 +246,16 @@ TEST_F(MainformFrame, EditorsTakeNoLineBreakFromTheEnterKey)
 {
     WriteProjectOfSizes(TempPath("a.LngProject"), {1});
     OpenProject(TempPath("a.LngProject"));
+    Child<QTreeView>("DBView")->setCurrentIndex(Form->DBViewModel()->StringNode(0, 0));
     auto *Editor = Child<QTextEdit>("TranslationEdit");
     ASSERT_TRUE(Editor->isEnabled());
     Editor->setFocus();
+    Editor->moveCursor(QTextCursor::End);
     QTest::keyClicks(Editor, "ab");
     QTest::keyClick(Editor, Qt::Key_Return);
     QTest::keyClick(Editor, Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClicks(Editor, "c");
-    EXPECT_EQ(Editor->toPlainText(), "abc");
+    EXPECT_EQ(Editor->toPlainText(), "Text 1.0abc");
 }
 
 TEST_F(MainformFrame, EditorsShareThePanelWidthOnEveryResize)

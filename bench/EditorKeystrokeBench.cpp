@@ -1,0 +1,216 @@
+// The translation editor and the search commands on large synthetic projects,
+// in the real main window on Qt's offscreen platform: one keystroke in the
+// translation editor (the key press, the highlighting and the write into the
+// record), the same with the repaint it causes, Find through the whole
+// project to a hit in its last string, and Go To to the last string. The
+// keystroke runs on 1,000 and 100,000 strings: its cost must not grow with
+// the project.
+#include "SyntheticProject.h"
+
+#include "TFindDialog.h"
+#include "TMainform.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTreeView>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr quint32 BenchSeed = 1;
+constexpr int SmallStrings = 1000;
+constexpr int DefaultStrings = 100000;
+
+// No boxes in a benchmark: the input box answers with a preset text.
+class TBenchPrompter : public TPrompter
+{
+public:
+    QString InputAnswer;
+
+    TMessageButton ShowMessage(TMessageKind, const QString &, TMessageButtons, const QString &) override
+    {
+        return TMessageButton::Cancel;
+    }
+    bool ExecuteFileDialog(TFileDialog &) override { return false; }
+    bool InputQuery(const QString &, const QString &, QString &Value) override
+    {
+        Value = InputAnswer;
+        return true;
+    }
+    QString ClipboardText() override { return QString(); }
+    void SetClipboardText(const QString &) override {}
+};
+
+// A shown window holding a synthetic project of Strings strings.
+struct TBenchWindow
+{
+    explicit TBenchWindow(int Strings) : Form(Prompter)
+    {
+        FillSyntheticProject(Form.DB(), Strings, BenchSeed);
+        Form.UpdateDBView();
+        Form.show();
+        QCoreApplication::processEvents();
+    }
+    QTreeView *Tree() const { return Form.findChild<QTreeView *>(QStringLiteral("DBView")); }
+    QTextEdit *TranslationEdit() const
+    {
+        return Form.findChild<QTextEdit *>(QStringLiteral("TranslationEdit"));
+    }
+    TFindDialog *FindDialog() const { return Form.findChild<TFindDialog *>(QStringLiteral("FindDialog")); }
+    void GoTo(int Number)
+    {
+        Prompter.InputAnswer = QString::number(Number);
+        Form.MenuGoToClick();
+    }
+    void FocusFirstRow() const { Tree()->setCurrentIndex(Tree()->model()->index(0, 0)); }
+    bool IsOnLastString() const
+    {
+        const QModelIndex Current = Tree()->currentIndex();
+        const QAbstractItemModel *Model = Tree()->model();
+        const QModelIndex LastGroup = Model->index(Model->rowCount() - 1, 0);
+        return Current.parent() == LastGroup && Current.row() == Model->rowCount(LastGroup) - 1;
+    }
+
+    TBenchPrompter Prompter;
+    TMainform Form;
+};
+
+void SendKey(QWidget *Target, Qt::Key Key, const QString &Text)
+{
+    QKeyEvent Press(QEvent::KeyPress, Key, Qt::NoModifier, Text);
+    QCoreApplication::sendEvent(Target, &Press);
+    QKeyEvent Release(QEvent::KeyRelease, Key, Qt::NoModifier, Text);
+    QCoreApplication::sendEvent(Target, &Release);
+}
+
+// Typing and rubbing out by turns keeps the string's length steady. The
+// string in the middle of the project gets the same translation whatever the
+// project's size, then Go To loads it. The second argument 1 has every group
+// expanded first, so the tree shows every row.
+void RunKeystrokes(benchmark::State &State, bool Repaint)
+{
+    const int Strings = int(State.range(0));
+    TBenchWindow Window(Strings);
+    if (State.range(1) != 0)
+        Window.Tree()->expandAll();
+    int GroupIndex = 0;
+    int ValueIndex = 0;
+    Window.Form.DB().FindValue(Strings / 2 - 1, GroupIndex, ValueIndex);
+    Window.Form.DB().GetValue(GroupIndex, ValueIndex)->TValue = QStringLiteral(
+        "Die Datei \"%s\" konnte nicht gespeichert werden.\rSpeichern & Schlie\u00DFen: 100% sicher?");
+    Window.GoTo(Strings / 2);
+    QTextEdit *Editor = Window.TranslationEdit();
+    Editor->setFocus();
+    Editor->moveCursor(QTextCursor::End);
+    const qsizetype Length = Editor->toPlainText().size();
+    bool Typed = false;
+    for ([[maybe_unused]] auto Iteration : State) {
+        if (Typed)
+            SendKey(Editor, Qt::Key_Backspace, QString());
+        else
+            SendKey(Editor, Qt::Key_Percent, QStringLiteral("%"));
+        Typed = !Typed;
+        if (Repaint)
+            QCoreApplication::processEvents();
+    }
+    if (!Window.Form.Modified() || Editor->toPlainText().size() - Length != (Typed ? 1 : 0))
+        State.SkipWithError("the keystrokes did not reach the translation");
+    State.counters["text_length"] = double(Length);
+}
+
+void BM_EditorKeystroke(benchmark::State &State)
+{
+    RunKeystrokes(State, false);
+}
+
+void BM_EditorKeystrokeWithRepaint(benchmark::State &State)
+{
+    RunKeystrokes(State, true);
+}
+
+// Find Next from the first string with the only hit in the last one: a walk
+// through every translation, then the hit's group expanded and scrolled to.
+void BM_FindToLastString(benchmark::State &State)
+{
+    TBenchWindow Window(int(State.range(0)));
+    TLngProjectDB &DB = Window.Form.DB();
+    const TLngGroup &LastGroup = *DB.GetValue(quint32(DB.GroupCount() - 1));
+    LastGroup.Items.back()->TValue += QStringLiteral(" \u2603needle");
+    Window.Form.MenuFindClick();
+    TFindDialog *Dialog = Window.FindDialog();
+    Dialog->SetFindText(QStringLiteral("\u2603NEEDLE"));
+    QPushButton *FindNext = Dialog->findChild<QPushButton *>(QStringLiteral("FindNextButton"));
+    bool AllHit = true;
+    for ([[maybe_unused]] auto Iteration : State) {
+        State.PauseTiming();
+        Window.FocusFirstRow();
+        Dialog->SetSearchPosition(0);
+        State.ResumeTiming();
+        FindNext->click();
+        AllHit = AllHit && Window.IsOnLastString();
+    }
+    if (!AllHit)
+        State.SkipWithError("Find did not reach the last string");
+}
+
+void BM_GoToLastString(benchmark::State &State)
+{
+    TBenchWindow Window(int(State.range(0)));
+    bool AllHit = true;
+    for ([[maybe_unused]] auto Iteration : State) {
+        State.PauseTiming();
+        Window.FocusFirstRow();
+        State.ResumeTiming();
+        Window.GoTo(int(State.range(0)));
+        AllHit = AllHit && Window.IsOnLastString();
+    }
+    if (!AllHit)
+        State.SkipWithError("Go To did not reach the last string");
+}
+
+void RegisterAll()
+{
+    for (const auto &[Name, Function] :
+         {std::pair{"BM_EditorKeystroke", &BM_EditorKeystroke},
+          std::pair{"BM_EditorKeystrokeWithRepaint", &BM_EditorKeystrokeWithRepaint}})
+        benchmark::RegisterBenchmark(Name, Function)
+            ->ArgNames({"strings", "expanded"})
+            ->ArgsProduct({{SmallStrings, DefaultStrings}, {0, 1}})
+            ->Unit(benchmark::kMicrosecond)
+            ->UseRealTime();
+    for (const auto &[Name, Function] : {std::pair{"BM_FindToLastString", &BM_FindToLastString},
+                                         std::pair{"BM_GoToLastString", &BM_GoToLastString}})
+        benchmark::RegisterBenchmark(Name, Function)
+            ->Arg(DefaultStrings)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int QtArgumentCount = 1;
+    QApplication Application(QtArgumentCount, argv);
+    // The window reads its settings at creation: never the user's own.
+    QTemporaryDir SettingsDir;
+    if (!SettingsDir.isValid())
+        return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsDir.path());
+
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,179 @@
+// The translation editor: loading the focused string into the two editors,
+// writing every change of the translation straight back into its record,
+// keyword highlighting, "Translation Complete", Revert Translation and the
+// Cut, Copy and Paste commands, which always work on the whole translation.
+// FUpdateCount is raised while the program itself fills the editors, so the
+// change handlers do not take a load for an edit.
+#include "TMainform.h"
+
+#include "TDBView.h"
+#include "TDBViewModel.h"
+#include "TRichEdit.h"
+#include "model/ParaMarkers.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QPushButton>
+
+const QString TMainform::RevertQuestionText =
+    QStringLiteral("Do you want to revert the translation to the default?");
+
+namespace {
+
+// Raises a counter for its lifetime, also when a failure leaves the scope.
+class TCountGuard
+{
+public:
+    explicit TCountGuard(qint32 &Count) : FCount(Count) { ++FCount; }
+    ~TCountGuard() { --FCount; }
+    TCountGuard(const TCountGuard &) = delete;
+    TCountGuard &operator=(const TCountGuard &) = delete;
+
+private:
+    qint32 &FCount;
+};
+
+// Clicking another cell of the focused row is no change of string.
+bool SameRow(const QModelIndex &A, const QModelIndex &B)
+{
+    return A.isValid() && B.isValid() && A.row() == B.row() && A.parent() == B.parent();
+}
+
+} // namespace
+
+void TMainform::ConnectEditorSignals()
+{
+    connect(DBView->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &TMainform::DBViewFocusChanged);
+    connect(TranslationEdit, &QTextEdit::textChanged, this, &TMainform::TranslationEditChange);
+    connect(DefaultEdit, &QTextEdit::textChanged, this, &TMainform::DefaultEditChange);
+    connect(IsTranslatedCheckbox, &QCheckBox::toggled, this, &TMainform::IsTranslatedCheckboxClick);
+    connect(DeleteTranslationButton, &QPushButton::clicked, this, &TMainform::DeleteTranslationButtonClick);
+    connect(MenuDeleteTranslation, &QAction::triggered, this, &TMainform::DeleteTranslationButtonClick);
+    connect(DeleteTranslationToolButton, &QAction::triggered, this, &TMainform::DeleteTranslationButtonClick);
+    connect(MenuCut, &QAction::triggered, this, &TMainform::MenuCutClick);
+    connect(CutToolButton, &QAction::triggered, this, &TMainform::MenuCutClick);
+    connect(MenuCopy, &QAction::triggered, this, &TMainform::MenuCopyClick);
+    connect(CopyToolButton, &QAction::triggered, this, &TMainform::MenuCopyClick);
+    connect(MenuPaste, &QAction::triggered, this, &TMainform::MenuPasteClick);
+    connect(PasteToolButton, &QAction::triggered, this, &TMainform::MenuPasteClick);
+}
+
+QModelIndex TMainform::FocusedNode() const
+{
+    return DBView->currentIndex();
+}
+
+void TMainform::DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &Previous)
+{
+    if (!FDBValid || SameRow(Node, Previous))
+        return;
+    RunCommand([this, &Node] { LoadEditors(GetNodeValue(Node)); });
+}
+
+// A string row fills and enables the editors; a group row or none (Item is
+// nullptr) clears and disables them. Setting a text also resets the
+// editor's undo history, so Ctrl+Z never reaches into another string.
+void TMainform::LoadEditors(const TLngItem *Item)
+{
+    const TCountGuard Loading(FUpdateCount);
+    for (QWidget *Control : std::initializer_list<QWidget *>{DefaultEdit, TranslationEdit,
+                                                             IsTranslatedCheckbox, DeleteTranslationButton})
+        Control->setEnabled(Item != nullptr);
+    DefaultEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
+    TranslationEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->TValue) : QString());
+    IsTranslatedCheckbox->setChecked(Item != nullptr && Item->IsTranslated);
+}
+
+// The record follows the editor on every change; only its row is repainted,
+// so a keystroke costs work in proportion to the string, not the project.
+void TMainform::TranslationEditChange()
+{
+    if (FUpdateCount == 0) {
+        const QModelIndex Node = FocusedNode();
+        if (const pLngItem Item = GetNodeValue(Node)) {
+            Item->TValue = ParaMarkersToBreaks(TranslationEdit->PlainText());
+            FDBViewModel->RowChanged(Node);
+        }
+        SetModified(true);
+    }
+    HighlightKeywords(TranslationEdit);
+}
+
+void TMainform::DefaultEditChange()
+{
+    HighlightKeywords(DefaultEdit);
+}
+
+// The highlighter re-formats each change by itself; this only brings it in
+// line with the preference, which may have changed since the last text.
+void TMainform::HighlightKeywords(TRichEdit *Editor)
+{
+    Editor->HighlightKeywords(FSyntaxHighlight);
+}
+
+void TMainform::IsTranslatedCheckboxClick()
+{
+    if (FUpdateCount > 0)
+        return;
+    RunCommand([this] {
+        const QModelIndex Node = FocusedNode();
+        if (const pLngItem Item = GetNodeValue(Node)) {
+            Item->IsTranslated = IsTranslatedCheckbox->isChecked();
+            Item->Flags.Exclude(TLngFlag::NewValue);
+            FDBViewModel->RowChanged(Node);
+            SetModified(true);
+        }
+    });
+}
+
+void TMainform::ShowCompletion(bool Complete)
+{
+    const TCountGuard Loading(FUpdateCount);
+    IsTranslatedCheckbox->setChecked(Complete);
+}
+
+void TMainform::DeleteTranslationButtonClick()
+{
+    RunCommand([this] {
+        if (!FDBValid || GetNodeValue(FocusedNode()) == nullptr)
+            return;
+        if (FPrompter.ShowMessage(TMessageKind::Confirmation, RevertQuestionText, TMessageButtons::YesNo) !=
+            TMessageButton::Yes)
+            return;
+        // Looked up again: the record is not held across the question.
+        if (const pLngItem Item = GetNodeValue(FocusedNode()))
+            TranslationEdit->ReplaceText(BreaksToParaMarkers(Item->OValue));
+    });
+}
+
+void TMainform::MenuCopyClick()
+{
+    RunCommand([this] {
+        if (const pLngItem Item = GetNodeValue(FocusedNode()))
+            FPrompter.SetClipboardText(Item->TValue);
+    });
+}
+
+void TMainform::MenuCutClick()
+{
+    RunCommand([this] {
+        if (const pLngItem Item = GetNodeValue(FocusedNode())) {
+            FPrompter.SetClipboardText(Item->TValue);
+            TranslationEdit->ReplaceText(QString());
+        }
+    });
+}
+
+// The change handler stores the result: a CR comes back as one CR, an LF
+// (alone or after a CR) is dropped.
+void TMainform::MenuPasteClick()
+{
+    RunCommand([this] {
+        if (GetNodeValue(FocusedNode()) == nullptr)
+            return;
+        const QString Text = FPrompter.ClipboardText();
+        if (!Text.isNull())
+            TranslationEdit->ReplaceText(BreaksToParaMarkers(Text));
+    });
+}

@@ -1,0 +1,161 @@
+// Navigation and search: stepping through the tree, jumping to the next or
+// previous string not yet complete, Continue Translation, Find and Go To.
+// Each ends by focusing its target row (FocusNode), whose focus change then
+// loads the editors; none of them edits a text except Continue's mark.
+#include "TMainform.h"
+
+#include "TDBView.h"
+#include "TDBViewModel.h"
+#include "TFindDialog.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <algorithm>
+
+void TMainform::ConnectNavigationSignals()
+{
+    connect(PreviousStringButton, &QPushButton::clicked, this, &TMainform::PreviousStringButtonClick);
+    connect(MenuPreviousString, &QAction::triggered, this, &TMainform::PreviousStringButtonClick);
+    connect(NextStringButton, &QPushButton::clicked, this, &TMainform::NextStringButtonClick);
+    connect(MenuNextString, &QAction::triggered, this, &TMainform::NextStringButtonClick);
+    connect(MenuPreviousUncompleted, &QAction::triggered, this, &TMainform::MenuPreviousUncompletedClick);
+    connect(MenuNextUncompleted, &QAction::triggered, this, &TMainform::MenuNextUncompletedClick);
+    connect(ContinueButton, &QPushButton::clicked, this, &TMainform::ContinueButtonClick);
+    connect(MenuFind, &QAction::triggered, this, &TMainform::MenuFindClick);
+    connect(FindToolButton, &QAction::triggered, this, &TMainform::MenuFindClick);
+    connect(FindDialog, &TFindDialog::Shown, this, &TMainform::FindDialogShow);
+    connect(FindDialog, &TFindDialog::FindNext, this, &TMainform::FindDialogFind);
+    connect(MenuGoTo, &QAction::triggered, this, &TMainform::MenuGoToClick);
+}
+
+// Selects the row and makes it the focused one, with its group expanded and
+// the row scrolled into view. An invalid Node (no target) changes nothing.
+void TMainform::FocusNode(const QModelIndex &Node)
+{
+    if (!Node.isValid())
+        return;
+    if (Node.parent().isValid())
+        DBView->expand(Node.parent());
+    DBView->setCurrentIndex(Node);
+    DBView->scrollTo(Node);
+}
+
+void TMainform::PreviousStringButtonClick()
+{
+    if (FDBValid)
+        RunCommand([this] { FocusNode(FDBViewModel->PreviousNode(FocusedNode())); });
+}
+
+void TMainform::NextStringButtonClick()
+{
+    if (FDBValid)
+        RunCommand([this] { FocusNode(FDBViewModel->NextNode(FocusedNode())); });
+}
+
+void TMainform::MenuPreviousUncompletedClick()
+{
+    FocusUncompleted(false);
+}
+
+void TMainform::MenuNextUncompletedClick()
+{
+    FocusUncompleted(true);
+}
+
+// Walks tree order from the focused row, which is not examined itself; group
+// rows are passed over and flags play no part.
+void TMainform::FocusUncompleted(bool Forward)
+{
+    if (!FDBValid)
+        return;
+    RunCommand([this, Forward] {
+        QModelIndex Node = FocusedNode();
+        while (Node.isValid()) {
+            Node = Forward ? FDBViewModel->NextNode(Node) : FDBViewModel->PreviousNode(Node);
+            const pLngItem Item = FDBViewModel->ItemOf(Node);
+            if (Item != nullptr && !Item->IsTranslated) {
+                FocusNode(Node);
+                return;
+            }
+        }
+    });
+}
+
+// On the last row the string is marked and the focus stays, so the check
+// box is brought up to date here rather than by a load.
+void TMainform::ContinueButtonClick()
+{
+    RunCommand([this] {
+        const QModelIndex Node = FocusedNode();
+        const pLngItem Item = GetNodeValue(Node);
+        if (FUpdateCount == 0 && Item != nullptr) {
+            Item->IsTranslated = true;
+            Item->Flags.Exclude(TLngFlag::NewValue);
+            FDBViewModel->RowChanged(Node);
+            SetModified(true);
+            ShowCompletion(true);
+        }
+        if (FDBValid)
+            FocusNode(FDBViewModel->NextNode(Node));
+    });
+}
+
+void TMainform::MenuFindClick()
+{
+    if (FDBValid)
+        RunCommand([this] { FindDialog->Execute(); });
+}
+
+// Each opening searches from the first string again.
+void TMainform::FindDialogShow()
+{
+    FindDialog->SetSearchPosition(0);
+}
+
+void TMainform::FindDialogFind()
+{
+    if (!FDBValid)
+        return;
+    RunCommand([this] {
+        int GroupIndex = 0;
+        int ValueIndex = 0;
+        int Hit = 0;
+        if (!FDB.FindValue(FindDialog->FindText(), FindDialog->SearchPosition(), GroupIndex, ValueIndex, Hit))
+            return;
+        FindDialog->SetSearchPosition(Hit + 1);
+        FocusNode(FDBViewModel->StringNode(GroupIndex, ValueIndex));
+    });
+}
+
+void TMainform::MenuGoToClick()
+{
+    if (!FDBValid)
+        return;
+    QString Answer;
+    bool Accepted = false;
+    if (!RunCommand([&] {
+            Accepted = FPrompter.InputQuery(QStringLiteral("Go To"), QStringLiteral("Item:"), Answer);
+        }) ||
+        !Accepted)
+        return;
+    // What goes wrong after the box has closed is ignored without a message.
+    try {
+        GoToString(Answer);
+    } catch (...) {
+    }
+}
+
+// Text is a 1-based string number, decimal with an optional sign; it is
+// clamped to the project, and anything else is ignored.
+void TMainform::GoToString(const QString &Text)
+{
+    bool IsNumber = false;
+    const qlonglong Number = Text.toLongLong(&IsNumber, 10);
+    if (!IsNumber || FDB.ValueCount() < 1)
+        return;
+    const int Position = int(std::clamp<qlonglong>(Number, 1, FDB.ValueCount())) - 1;
+    int GroupIndex = 0;
+    int ValueIndex = 0;
+    if (FDB.FindValue(Position, GroupIndex, ValueIndex))
+        FocusNode(FDBViewModel->StringNode(GroupIndex, ValueIndex));
+}
