@@ -1,0 +1,209 @@
+// Opening a project in the real main window on Qt's offscreen platform: from
+// creating the window through File > Open (the window's own loading path,
+// with a prompter that answers the file dialog) to the tree's first rows
+// painted; then expanding every group, and scrolling the expanded tree from
+// top to bottom and back with a paint each time. The project files are
+// written once per size, before any timing. Scrolling runs on 1,000 and
+// 100,000 strings: its cost must not grow with the project.
+#include "SyntheticProject.h"
+
+#include "TMainform.h"
+#include "model/TLngProjectDB.h"
+#include "storage/TLngProjectWriter.h"
+
+#include <QApplication>
+#include <QMap>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+constexpr quint32 BenchSeed = 1;
+constexpr int SmallStrings = 1000;
+constexpr int DefaultStrings = 100000;
+
+// Answers the open dialog with one file; any other prompt is a failure, since
+// a box during a timed span would mean the open went wrong.
+class TBenchPrompter : public TPrompter
+{
+public:
+    QString FileName;
+    bool Prompted = false;
+
+    TMessageButton ShowMessage(TMessageKind, const QString &, TMessageButtons, const QString &) override
+    {
+        Prompted = true;
+        return TMessageButton::Cancel;
+    }
+    bool ExecuteFileDialog(TFileDialog &Dialog) override
+    {
+        Dialog.FileName = FileName;
+        return true;
+    }
+    bool InputQuery(const QString &, const QString &, QString &) override
+    {
+        Prompted = true;
+        return false;
+    }
+    QString ClipboardText() override { return QString(); }
+    void SetClipboardText(const QString &) override {}
+};
+
+QTemporaryDir &WorkDir()
+{
+    static QTemporaryDir Dir;
+    return Dir;
+}
+
+// Written on first use, so only the sizes a filter selects cost their time.
+QString ProjectFile(int Strings)
+{
+    static QMap<int, QString> Files;
+    if (!Files.contains(Strings)) {
+        TLngProjectDB DB;
+        FillSyntheticProject(DB, Strings, BenchSeed);
+        const QString Name = WorkDir().filePath(QStringLiteral("synthetic-%1.LngProject").arg(Strings));
+        TLngProjectWriter().SaveProjectDB(Name, DB);
+        Files.insert(Strings, Name);
+    }
+    return Files.value(Strings);
+}
+
+QTreeView *Tree(TMainform &Form)
+{
+    return Form.findChild<QTreeView *>(QStringLiteral("DBView"));
+}
+
+// Processes the pending show, layout and paint events, then renders the
+// viewport as the screen would: true when the first row is on it.
+bool PaintTree(QTreeView *View)
+{
+    QCoreApplication::processEvents();
+    const QPixmap Picture = View->viewport()->grab();
+    benchmark::DoNotOptimize(Picture.cacheKey());
+    const QModelIndex First = View->indexAt(QPoint(1, 1));
+    return First.isValid() && !Picture.isNull();
+}
+
+std::unique_ptr<TMainform> OpenWindow(TBenchPrompter &Prompter)
+{
+    auto Form = std::make_unique<TMainform>(Prompter);
+    Form->MenuOpenClick();
+    Form->show();
+    return Form;
+}
+
+bool Opened(TMainform &Form, const TBenchPrompter &Prompter, int Strings)
+{
+    return !Prompter.Prompted && Form.DBValid() && Form.DB().ValueCount() == Strings;
+}
+
+void BM_OpenWindowToFirstPaint(benchmark::State &State)
+{
+    const int Strings = int(State.range(0));
+    TBenchPrompter Prompter;
+    Prompter.FileName = ProjectFile(Strings);
+    bool AllOk = true;
+    for ([[maybe_unused]] auto Iteration : State) {
+        std::unique_ptr<TMainform> Form = OpenWindow(Prompter);
+        AllOk = PaintTree(Tree(*Form)) && Opened(*Form, Prompter, Strings) && AllOk;
+        State.PauseTiming();
+        Form.reset();
+        QCoreApplication::processEvents();
+        State.ResumeTiming();
+    }
+    if (!AllOk)
+        State.SkipWithError("the project did not open or the tree painted no rows");
+}
+
+void BM_ExpandAll(benchmark::State &State)
+{
+    const int Strings = int(State.range(0));
+    TBenchPrompter Prompter;
+    Prompter.FileName = ProjectFile(Strings);
+    std::unique_ptr<TMainform> Form = OpenWindow(Prompter);
+    QTreeView *View = Tree(*Form);
+    bool AllOk = PaintTree(View) && Opened(*Form, Prompter, Strings);
+    for ([[maybe_unused]] auto Iteration : State) {
+        State.PauseTiming();
+        View->collapseAll();
+        View->scrollToTop();
+        PaintTree(View);
+        State.ResumeTiming();
+        View->expandAll();
+        AllOk = PaintTree(View) && AllOk;
+    }
+    if (!AllOk)
+        State.SkipWithError("the project did not open or the tree painted no rows");
+}
+
+// Top to bottom and back by turns, so every iteration moves the whole way.
+void BM_ScrollExpandedTree(benchmark::State &State)
+{
+    const int Strings = int(State.range(0));
+    TBenchPrompter Prompter;
+    Prompter.FileName = ProjectFile(Strings);
+    std::unique_ptr<TMainform> Form = OpenWindow(Prompter);
+    QTreeView *View = Tree(*Form);
+    View->expandAll();
+    bool AllOk = PaintTree(View) && Opened(*Form, Prompter, Strings);
+    QScrollBar *Bar = View->verticalScrollBar();
+    bool AtBottom = false;
+    for ([[maybe_unused]] auto Iteration : State) {
+        AtBottom = !AtBottom;
+        Bar->setValue(AtBottom ? Bar->maximum() : Bar->minimum());
+        AllOk = PaintTree(View) && AllOk;
+    }
+    if (!AllOk || Bar->maximum() == 0)
+        State.SkipWithError("the expanded tree did not scroll or paint");
+    State.counters["rows"] = double(Strings + Form->DB().GroupCount());
+}
+
+void RegisterAll()
+{
+    benchmark::RegisterBenchmark("BM_OpenWindowToFirstPaint", &BM_OpenWindowToFirstPaint)
+        ->ArgName("strings")
+        ->Arg(DefaultStrings)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_ExpandAll", &BM_ExpandAll)
+        ->ArgName("strings")
+        ->Arg(DefaultStrings)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_ScrollExpandedTree", &BM_ScrollExpandedTree)
+        ->ArgName("strings")
+        ->Arg(SmallStrings)
+        ->Arg(DefaultStrings)
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Before QApplication: the platform is chosen when it is created.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int QtArgumentCount = 1;
+    QApplication Application(QtArgumentCount, argv);
+    // The window reads its settings at creation: never the user's own.
+    QTemporaryDir SettingsDir;
+    if (!SettingsDir.isValid() || !WorkDir().isValid())
+        return 1;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsDir.path());
+
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Times korlane-lng export-lng (load plus export of a 100,000-string project)
+# against Qt's lrelease and gettext's msgfmt compiling the same strings as a
+# .ts and a .po file (written by korlane-totspo), and prints a small table of
+# mean times. Installs qt6-l10n-tools, gettext and hyperfine when missing;
+# without hyperfine it falls back to a timed loop. Builds in build-bench with
+# one job, as bench/run.sh does.
+# Usage: bench/compare-compilers.sh [STRINGS]   (default 100000)
+# Environment: KORLANE_BENCH_BUILD_DIR (default build-bench), RUNS (default 10).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+Strings=${1:-100000}
+Runs=${RUNS:-10}
+BuildDir=${KORLANE_BENCH_BUILD_DIR:-build-bench}
+Lrelease=/usr/lib/qt6/bin/lrelease
+
+Run() {
+  echo "+ $*" >&2
+  "$@"
+}
+
+Missing=()
+for Package in qt6-l10n-tools gettext hyperfine; do
+  dpkg-query -W -f='${Status}' "$Package" 2>/dev/null | grep -q 'install ok installed' || Missing+=("$Package")
+done
+if [ ${#Missing[@]} -gt 0 ]; then
+  echo "Installing: ${Missing[*]}"
+  Sudo=()
+  [ "$(id -u)" -eq 0 ] || Sudo=(sudo)
+  "${Sudo[@]}" apt-get update -qq
+  # hyperfine may be missing from older releases: the loop below stands in.
+  DEBIAN_FRONTEND=noninteractive "${Sudo[@]}" apt-get install -y -qq --no-install-recommends "${Missing[@]}" ||
+    DEBIAN_FRONTEND=noninteractive "${Sudo[@]}" apt-get install -y -qq --no-install-recommends qt6-l10n-tools gettext
+fi
+[ -x "$Lrelease" ] || Lrelease=$(command -v lrelease)
+
+Generator=()
+if [ ! -f "$BuildDir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
+  Generator=(-G Ninja)
+fi
+Run cmake -S bench -B "$BuildDir" "${Generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Another build may share the machine: one job only.
+Run cmake --build "$BuildDir" -j1 --target korlane-genproject korlane-totspo korlane-lng
+
+# Built by the whole tree in tools/ of its build folder, alone in the same place.
+Lng="$BuildDir/tools/korlane-lng"
+
+Work=$(mktemp -d)
+trap 'rm -rf "$Work"' EXIT
+Project="$Work/synthetic.LngProject"
+Run "$BuildDir/korlane-genproject" "$Strings" "$Project" 1
+Run "$BuildDir/korlane-totspo" "$Project" "$Work/synthetic.ts" "$Work/synthetic.po"
+
+# Untranslated records are "unfinished" (.ts) and fuzzy (.po): lrelease keeps
+# unfinished ones by default, msgfmt needs --use-fuzzy, so all three write
+# every string that has a text.
+Names=("korlane-lng export-lng" "korlane-lng export-lng --uncompressed" "lrelease" "msgfmt")
+Commands=(
+  "$Lng export-lng $Project $Work/out.lng"
+  "$Lng export-lng $Project $Work/out-plain.lng --uncompressed"
+  "$Lrelease -silent $Work/synthetic.ts -qm $Work/out.qm"
+  "msgfmt --use-fuzzy -o $Work/out.mo $Work/synthetic.po"
+)
+# Each command once outside the timing: a failure stops the script here.
+for Command in "${Commands[@]}"; do
+  Run $Command
+done
+
+Means=()
+if command -v hyperfine >/dev/null; then
+  Run hyperfine --warmup 1 --runs "$Runs" --export-csv "$Work/times.csv" "${Commands[@]}"
+  # Columns: command, mean, stddev, ... in seconds, one row per command in order.
+  while IFS= read -r Row; do Means+=("$Row"); done < <(awk -F, 'NR > 1 { printf "%.1f %.1f\n", $2 * 1000, $3 * 1000 }' "$Work/times.csv")
+else
+  for Command in "${Commands[@]}"; do
+    Start=$(date +%s.%N)
+    for ((Pass = 0; Pass < Runs; ++Pass)); do $Command >/dev/null; done
+    End=$(date +%s.%N)
+    Means+=("$(awk -v S="$Start" -v E="$End" -v N="$Runs" 'BEGIN { printf "%.1f -", (E - S) * 1000 / N }')")
+  done
+fi
+
+echo
+echo "== $Strings strings, mean of $Runs runs (load average now: $(cut -d' ' -f1-3 /proc/loadavg))"
+printf '%-42s %10s %8s %12s\n' "command" "mean ms" "+- ms" "output bytes"
+Outputs=("$Work/out.lng" "$Work/out-plain.lng" "$Work/out.qm" "$Work/out.mo")
+for Index in "${!Commands[@]}"; do
+  read -r Mean Deviation <<<"${Means[$Index]}"
+  printf '%-42s %10s %8s %12s\n' "${Names[$Index]}" "$Mean" "$Deviation" "$(stat -c %s "${Outputs[$Index]}")"
+done
+printf '%-42s %10s %8s %12s\n' "(inputs: .LngProject / .ts / .po)" "" "" \
+  "$(stat -c %s "$Project") / $(stat -c %s "$Work/synthetic.ts") / $(stat -c %s "$Work/synthetic.po")"
+echo "target: korlane-lng export-lng <= 600 ms and faster than lrelease and msgfmt"
