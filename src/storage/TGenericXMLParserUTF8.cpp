@@ -11,6 +11,7 @@
 #include "model/EKorlaneError.h"
 
 #include <QFileInfo>
+#include <QHashFunctions>
 #include <QStringDecoder>
 #include <limits>
 #include <string_view>
@@ -192,17 +193,23 @@ void TGenericXMLParserUTF8::AppendItem(int EntryIndex, TSpan Name, TSpan Value)
 namespace {
 
 // Bytes and plain ASCII names hash alike, so a name can be looked up
-// without building its stored form.
+// without building its stored form. FNV-1a's low bits depend only on the low
+// bits before them: a file of names made to agree there would fall into one
+// run of slots and load in quadratic time. A per-process seed and a final
+// mix of all 64 bits take that away.
 template <typename TName>
 size_t FoldedHash(TName Name)
 {
-    size_t Hash = 14695981039346656037ull;
+    size_t Hash = 14695981039346656037ull ^ QHashSeed::globalSeed();
     for (const auto C : Name) {
         if constexpr (std::is_same_v<TName, QStringView>)
             Hash = (Hash ^ quint8(AsciiLower(char(C.unicode())))) * 1099511628211ull;
         else
             Hash = (Hash ^ quint8(AsciiLower(C))) * 1099511628211ull;
     }
+    Hash ^= Hash >> 33;
+    Hash *= 0xff51afd7ed558ccdull;
+    Hash ^= Hash >> 33;
     return Hash;
 }
 

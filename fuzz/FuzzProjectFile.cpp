@@ -1,0 +1,110 @@
+// Fuzz target: a language project file made of arbitrary bytes.
+//
+// Loading may fail only with a conversion error (a hash that is no number in
+// its range) or a file error; whatever it loaded, saving it and loading the
+// saved file must give the same metadata, groups and records, and saving that
+// again the same bytes. The operations that walk a loaded project
+// (statistics, validation, merge, both exports) run on it too, for the
+// sanitizers' sake.
+#include "FuzzSupport.h"
+
+#include "model/EKorlaneError.h"
+#include "model/TLngProjectDB.h"
+#include "operations/ProjectStatistic.h"
+#include "operations/ProjectValidation.h"
+#include "operations/TLngProjectExporter.h"
+#include "operations/TLngProjectMerger.h"
+#include "storage/TLngProjectReader.h"
+#include "storage/TLngProjectWriter.h"
+
+namespace {
+
+QString Describe(const TLngItem &Item)
+{
+    return QStringLiteral("%1/%2 '%3' '%4' '%5' %6 %7")
+        .arg(Item.OValueCRC)
+        .arg(Item.OwnerCRC)
+        .arg(Item.OValue, Item.TValue, Item.Comment)
+        .arg(Item.IsTranslated)
+        .arg(Item.Flags.ToByte());
+}
+
+bool SameItem(const TLngItem &A, const TLngItem &B)
+{
+    return A.OValueCRC == B.OValueCRC && A.OwnerCRC == B.OwnerCRC && A.OValue == B.OValue
+           && A.TValue == B.TValue && A.Comment == B.Comment && A.IsTranslated == B.IsTranslated
+           && A.Flags == B.Flags;
+}
+
+void CheckSameProject(const TLngProjectDB &A, const TLngProjectDB &B)
+{
+    FUZZ_CHECK(A.LangAuthor() == B.LangAuthor(), A.LangAuthor() + QStringLiteral(" / ") + B.LangAuthor());
+    FUZZ_CHECK(A.LangComment() == B.LangComment(), A.LangComment() + QStringLiteral(" / ") + B.LangComment());
+    FUZZ_CHECK(A.LangName() == B.LangName(), A.LangName() + QStringLiteral(" / ") + B.LangName());
+    FUZZ_CHECK(A.LangCode() == B.LangCode(), QString::number(A.LangCode()));
+    FUZZ_CHECK(A.LangVersion() == B.LangVersion(), QString());
+    FUZZ_CHECK(A.GroupCount() == B.GroupCount(), QStringLiteral("%1 / %2").arg(A.GroupCount()).arg(B.GroupCount()));
+    FUZZ_CHECK(A.ValueCount() == B.ValueCount(), QStringLiteral("%1 / %2").arg(A.ValueCount()).arg(B.ValueCount()));
+    for (int G = 0; G < A.GroupCount(); ++G) {
+        const TLngGroup &GroupA = *A.GetValue(quint32(G));
+        const TLngGroup &GroupB = *B.GetValue(quint32(G));
+        FUZZ_CHECK(GroupA.GroupName == GroupB.GroupName, GroupA.GroupName + QStringLiteral(" / ") + GroupB.GroupName);
+        FUZZ_CHECK(GroupA.Items.size() == GroupB.Items.size(), GroupA.GroupName);
+        for (size_t I = 0; I < GroupA.Items.size(); ++I)
+            FUZZ_CHECK(SameItem(*GroupA.Items[I], *GroupB.Items[I]),
+                       Describe(*GroupA.Items[I]) + QStringLiteral(" / ") + Describe(*GroupB.Items[I]));
+    }
+}
+
+// Whatever was loaded: these must neither crash nor report anything but
+// the core's own errors.
+void RunOperations(const TLngProjectDB &Loaded, const TLngProjectDB &Reloaded, bool Compressed)
+{
+    const TLngStatistic Statistic = GenerateStatistic(Loaded);
+    FUZZ_CHECK(Statistic.Total == Loaded.ValueCount(), QString::number(Statistic.Total));
+    FormatPercentage(Statistic.Total, Statistic.Translated, u'.');
+    ValidateProject(Loaded);
+    TLngProjectDB Merged;
+    TLngProjectMerger().MergeProjectDB(Merged, Loaded, Reloaded);
+    FUZZ_CHECK(Merged.ValueCount() == Loaded.ValueCount(), QString::number(Merged.ValueCount()));
+    if (Loaded.ValueCount() == 0)
+        return;
+    TLngProjectExporter Exporter;
+    Exporter.SetUseCompression(Compressed);
+    Exporter.SetExportDate(QDate(2025, 1, 19));
+    try {
+        Exporter.ProjectDBtoLng(ScratchPath("out.lng"), Loaded, true);
+    } catch (const EKorlaneError &) {
+        // A translation longer than a language file can count.
+    }
+    Exporter.ProjectDBtoCSV(ScratchPath("out.csv"), Loaded);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
+{
+    const QString Input = ScratchPath("in.LngProject");
+    WriteScratchFile(Input, InputBytes(Data, Size));
+    TLngProjectDB Loaded;
+    try {
+        TLngProjectReader().LoadProjectDB(Input, Loaded);
+    } catch (const EConvertError &) {
+        // The records before the damaged entry stay loaded; they are checked below.
+    } catch (const EFileError &) {
+        return 0;
+    }
+
+    const QString Saved = ScratchPath("saved.LngProject");
+    TLngProjectWriter().SaveProjectDB(Saved, Loaded);
+    TLngProjectDB Reloaded;
+    TLngProjectReader().LoadProjectDB(Saved, Reloaded);
+    CheckSameProject(Loaded, Reloaded);
+
+    const QString SavedAgain = ScratchPath("saved-again.LngProject");
+    TLngProjectWriter().SaveProjectDB(SavedAgain, Reloaded);
+    FUZZ_CHECK(ReadScratchFile(Saved) == ReadScratchFile(SavedAgain), QStringLiteral("second save differs"));
+
+    RunOperations(Loaded, Reloaded, Size % 2 == 0);
+    return 0;
+}

@@ -1,0 +1,176 @@
+// Project files far larger or stranger than any the writer makes: each loads
+// without a crash and gives what the reading rules say. The sizes are those
+// a damaged or malicious file could have; how long they take is measured by
+// the benchmarks, not here.
+#include "TLngCommandLine.h"
+
+#include "model/EKorlaneError.h"
+#include "model/TLngProjectDB.h"
+#include "storage/TLngProjectReader.h"
+#include "storage/TLngProjectWriter.h"
+#include "TestFiles.h"
+
+#include <QProcess>
+
+namespace {
+
+const QByteArray ProjectHead = CrLfLines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                          "<!-- K-O-Labs Language Project -->", "<Language-Project>"});
+
+QByteArray Entry(int Number, const QByteArray &ValueHash, const QByteArray &OValue)
+{
+    const QByteArray Name = "Entry-" + QByteArray::number(Number);
+    return "\t<" + Name + "\r\n\t\tOValueHash=\"" + ValueHash + "\"\r\n\t\tOwnerHash=\"0\"\r\n\t\tOValue=\"" + OValue
+           + "\">\r\n\t</" + Name + ">\r\n";
+}
+
+bool HasUnpairedSurrogate(const QString &Text)
+{
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        if (Text[I].isHighSurrogate() && I + 1 < Text.size() && Text[I + 1].isLowSurrogate())
+            ++I;
+        else if (Text[I].isSurrogate())
+            return true;
+    }
+    return false;
+}
+
+class HostileInput : public ::testing::Test
+{
+protected:
+    void Load(const QByteArray &Bytes)
+    {
+        WriteAllBytes(FFile, Bytes);
+        TLngProjectReader().LoadProjectDB(FFile, FDB);
+    }
+
+    // Saving what was loaded and loading it again gives the same records.
+    void ExpectSaveRoundTrip()
+    {
+        const QString Saved = FDir.filePath(u"saved.LngProject"_qs);
+        TLngProjectWriter().SaveProjectDB(Saved, FDB);
+        TLngProjectDB Again;
+        TLngProjectReader().LoadProjectDB(Saved, Again);
+        ASSERT_EQ(Again.ValueCount(), FDB.ValueCount());
+        for (int G = 0; G < FDB.GroupCount(); ++G) {
+            EXPECT_EQ(Again.GetValue(G)->GroupName, FDB.GetValue(G)->GroupName);
+            for (size_t I = 0; I < FDB.GetValue(G)->Items.size(); ++I) {
+                EXPECT_EQ(Again.GetValue(G, I)->OValue, FDB.GetValue(G, I)->OValue);
+                EXPECT_EQ(Again.GetValue(G, I)->OValueCRC, FDB.GetValue(G, I)->OValueCRC);
+            }
+        }
+    }
+
+    QTemporaryDir FDir;
+    QString FFile = FDir.filePath(u"hostile.LngProject"_qs);
+    TLngProjectDB FDB;
+};
+
+TEST_F(HostileInput, ALineOf50MB)
+{
+    constexpr qsizetype Size = 50 << 20;
+    QByteArray Bytes = ProjectHead + Entry(0, "1", QByteArray(Size, 'x'));
+    Load(Bytes);
+    ASSERT_EQ(FDB.ValueCount(), 1);
+    EXPECT_EQ(FDB.GetValue(0, 0)->OValue.size(), Size);
+
+    // The same line with no line end after it, and without its closing quote.
+    Bytes.chop(Bytes.size() - Bytes.indexOf("\">\r\n"));
+    Load(Bytes);
+    ASSERT_EQ(FDB.ValueCount(), 1);
+    EXPECT_EQ(FDB.GetValue(0, 0)->OValue, QString());
+}
+
+TEST_F(HostileInput, AMillionEmptyLines)
+{
+    QByteArray Blank;
+    Blank.reserve(2000000);
+    for (int I = 0; I < 1000000; ++I)
+        Blank += (I % 3 == 0) ? "\r\n" : (I % 3 == 1 ? "\n" : "\r");
+    // Between entries, and between the items of one entry.
+    QByteArray Second = Entry(1, "2", "b");
+    Second.insert(Second.indexOf("\t\tOwnerHash"), Blank);
+    Load(ProjectHead + Blank + Entry(0, "1", "a") + Blank + Second + Blank);
+    ASSERT_EQ(FDB.ValueCount(), 2);
+    EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"b"_qs);
+}
+
+TEST_F(HostileInput, HundredThousandEntriesOfOneName)
+{
+    QByteArray Bytes = ProjectHead;
+    for (int I = 0; I < 100000; ++I)
+        Bytes += Entry(0, QByteArray::number(I + 1), "same");
+    Bytes += Entry(1, "7", "second");
+    Load(Bytes);
+    ASSERT_EQ(FDB.ValueCount(), 2);
+    EXPECT_EQ(FDB.GetValue(0, 0)->OValueCRC, 1u);
+    EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"second"_qs);
+}
+
+TEST_F(HostileInput, AnEntryWithHundredThousandItems)
+{
+    // Every item named like a needed one, the first of each name counts.
+    QByteArray Bytes = ProjectHead + "\t<Entry-0\r\n";
+    for (int I = 0; I < 100000; ++I)
+        Bytes += "\t\tOValue=\"v" + QByteArray::number(I) + "\"\r\n\t\tComment=\"c" + QByteArray::number(I) + "\"\r\n";
+    Bytes += "\t\tOValueHash=\"5\"\r\n\t\tOwnerHash=\"6\"\r\n\t\tOValueHash=\"8\">\r\n\t</Entry-0>\r\n";
+    Load(Bytes);
+    ASSERT_EQ(FDB.ValueCount(), 1);
+    const pLngItem Item = FDB.GetValue(0, 0);
+    EXPECT_EQ(Item->OValueCRC, 5u);
+    EXPECT_EQ(Item->OwnerCRC, 6u);
+    EXPECT_EQ(Item->OValue, u"v0"_qs);
+    EXPECT_EQ(Item->Comment, u"c0"_qs);
+}
+
+// Every kind of invalid UTF-8 in names and values, a megabyte of it: each
+// invalid sequence reads as U+FFFD, never as an unpaired surrogate, and the
+// valid characters around it stay.
+TEST_F(HostileInput, DeeplyInvalidUtf8)
+{
+    const QByteArray Invalid[] = {
+        "\x80", "\xbf\xbf", "\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xf0\x80\x80\x80", // stray and overlong
+        "\xed\xa0\x80", "\xed\xbf\xbf", "\xed\xa0\xbd\xed\xb8\x80",                       // surrogates
+        "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xfc\x84\x80\x80\x80\x80", "\xfe", "\xff", // beyond U+10FFFF
+        "\xe2\x82", "\xf0\x9f\x98",                                                     // cut short
+    };
+    QByteArray Value;
+    while (Value.size() < (1 << 20))
+        for (const QByteArray &Bytes : Invalid)
+            Value += "a" + Bytes + "\xc3\xa4";
+    QByteArray Bytes = ProjectHead + Entry(0, "1", Value) + Entry(1, "2", "\xe2\x82");
+    Bytes.replace("\t<Entry-1\r\n", "\t<Entry-1\r\n\t\tGroup=\"\xff\xc0\x80\"\r\n");
+    Load(Bytes);
+    ASSERT_EQ(FDB.ValueCount(), 2);
+    const QString Text = FDB.GetValue(0, 0)->OValue;
+    EXPECT_FALSE(HasUnpairedSurrogate(Text));
+    EXPECT_TRUE(Text.startsWith(u"a\ufffd\u00e4a\ufffd"_qs)) << Text.left(12).toStdString();
+    EXPECT_EQ(Text.count(u'a'), Text.count(u'\u00e4'));
+    EXPECT_EQ(FDB.GetValue(1)->GroupName.count(u'\ufffd'), FDB.GetValue(1)->GroupName.size());
+    ExpectSaveRoundTrip();
+}
+
+// The real program with file names that hold spaces and non-ASCII letters,
+// whatever the locale it is started in.
+TEST_F(HostileInput, ProgramTakesNamesWithSpacesAndNonAsciiLetters)
+{
+    FDB.AddValue(u"G"_qs, u"x"_qs);
+    const QString Folder = FDir.filePath(u"Projekt \u00dcbersetzung \u65e5\u672c"_qs);
+    const QString Input = Folder + u"/Eing\u00e4be 1.LngProject"_qs;
+    const QString Output = Folder + u"/Ausg\u00e4be \u00e9/out file.csv"_qs;
+    TLngProjectWriter().SaveProjectDB(Input, FDB);
+    for (const char *Locale : {"C", "C.UTF-8"}) {
+        SCOPED_TRACE(Locale);
+        QFile::remove(Output);
+        QProcess Process;
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(u"LC_ALL"_qs, QString::fromLatin1(Locale));
+        Process.setProcessEnvironment(Environment);
+        Process.start(QStringLiteral(KORLANE_LNG_PATH), {u"export-csv"_qs, Input, Output});
+        ASSERT_TRUE(Process.waitForFinished(60000));
+        EXPECT_EQ(Process.exitCode(), 0) << Process.readAllStandardError().toStdString();
+        EXPECT_TRUE(ReadAllBytes(Output).startsWith("\xFF\xFE"));
+    }
+}
+
+} // namespace
