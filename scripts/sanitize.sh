@@ -19,8 +19,6 @@ cmake -S . -B "$BuildDir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_EXE_LINKER_FLAGS="$Sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$Sanitizers" >/dev/null
 cmake --build "$BuildDir" -j"$Jobs"
 
-Suppressions="$PWD/scripts/sanitizer-suppressions"
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:abort_on_error=1:detect_leaks=1:check_initialization_order=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:abort_on_error=1:print_stacktrace=1}
-export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$Suppressions/lsan.supp:print_suppressions=0}
 ctest --test-dir "$BuildDir" --output-on-failure -j"$Jobs"
