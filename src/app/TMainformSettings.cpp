@@ -6,6 +6,7 @@
 // read before it stay in force.
 #include "TMainform.h"
 
+#include "SettingsFile.h"
 #include "WindowPlacement.h"
 #include "model/EKorlaneError.h"
 
@@ -98,23 +99,35 @@ void TMainform::LoadSettings()
 void TMainform::SaveSettings()
 {
     RunCommand([this] {
-        QSettings Settings(Organization, Application);
+        QList<std::pair<QString, QVariant>> Values;
         for (const TPreferenceValue &Preference : TMainformPreferences::Values)
-            Settings.setValue(QLatin1String(Preference.Name),
-                              this->*Preference.Field ? QStringLiteral("1") : QStringLiteral("0"));
+            Values.append({QLatin1String(Preference.Name),
+                           this->*Preference.Field ? QStringLiteral("1") : QStringLiteral("0")});
         // A maximized window keeps the size and position of the last normal close.
         if (isMaximized()) {
-            Settings.setValue(QStringLiteral("WindowState"), 1);
+            Values.append({QStringLiteral("WindowState"), 1});
         } else {
-            Settings.setValue(QStringLiteral("Top"), y());
-            Settings.setValue(QStringLiteral("Left"), x());
-            Settings.setValue(QStringLiteral("Width"), width());
-            Settings.setValue(QStringLiteral("Height"), height());
-            Settings.setValue(QStringLiteral("WindowState"), 0);
+            Values.append({QStringLiteral("Top"), y()});
+            Values.append({QStringLiteral("Left"), x()});
+            Values.append({QStringLiteral("Width"), width()});
+            Values.append({QStringLiteral("Height"), height()});
+            Values.append({QStringLiteral("WindowState"), 0});
         }
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+        QSettings Settings(Organization, Application);
+        for (const auto &[Name, Value] : std::as_const(Values))
+            Settings.setValue(Name, Value);
         Settings.sync();
         if (Settings.status() != QSettings::NoError)
             throw EFileError(Settings.fileName(), QStringLiteral("the settings could not be written"));
+#else
+        // An INI file: written here rather than by QSettings, which puts a
+        // cut-off file in place when the disk fills up.
+        QList<std::pair<QString, QString>> Texts;
+        for (const auto &[Name, Value] : std::as_const(Values))
+            Texts.append({Name, Value.toString()});
+        UpdateIniFile(QSettings(Organization, Application).fileName(), Texts);
+#endif
     });
 }
 

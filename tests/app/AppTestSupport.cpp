@@ -9,6 +9,9 @@
 #include <QSettings>
 #include <QTest>
 
+#include <csignal>
+#include <sys/resource.h>
+
 void WriteProject(const QString &Path, const std::vector<TTestString> &Strings)
 {
     TLngProjectDB DB;
@@ -37,6 +40,25 @@ void WriteProjectOfSizes(const QString &Path, std::initializer_list<int> Sizes, 
 void ClearSettings()
 {
     QSettings(QStringLiteral("Korlane"), QStringLiteral("Verbatra")).clear();
+}
+
+TFileSizeLimit::TFileSizeLimit(qint64 Bytes)
+{
+    rlimit Limit{};
+    EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &Limit), 0);
+    FOldLimit = Limit.rlim_cur;
+    FOldHandler = signal(SIGXFSZ, SIG_IGN);
+    Limit.rlim_cur = rlim_t(Bytes);
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &Limit), 0);
+}
+
+TFileSizeLimit::~TFileSizeLimit()
+{
+    rlimit Limit{};
+    getrlimit(RLIMIT_FSIZE, &Limit);
+    Limit.rlim_cur = rlim_t(FOldLimit);
+    setrlimit(RLIMIT_FSIZE, &Limit);
+    signal(SIGXFSZ, FOldHandler);
 }
 
 void TMainformTest::SetUp()

@@ -31,6 +31,21 @@ void WriteProjectOfSizes(const QString &Path, std::initializer_list<int> Sizes, 
 // Removes every stored setting, so each test starts as on a first run.
 void ClearSettings();
 
+// While alive, no file of this process grows past Bytes and a write past it
+// fails with EFBIG, as on a full disk.
+class TFileSizeLimit
+{
+public:
+    explicit TFileSizeLimit(qint64 Bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit &) = delete;
+    TFileSizeLimit &operator=(const TFileSizeLimit &) = delete;
+
+private:
+    quint64 FOldLimit = 0;
+    void (*FOldHandler)(int) = nullptr;
+};
+
 class TMainformTest : public ::testing::Test
 {
 protected:

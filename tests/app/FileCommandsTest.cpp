@@ -197,6 +197,75 @@ TEST_F(FileCommands, SaveAsWritesTheNewFileAndTakesItsName)
     EXPECT_EQ(Prompter.Questions().constLast().Dialog.FileName, Copy);
 }
 
+// A disk that fills up part-way through any save: both files on the disk
+// stay byte for byte, nothing else is left in the folder, and the window
+// still shows the modified project under its old name.
+struct TFullDiskCase
+{
+    const char *Name;
+    const char *Command;
+    TMessageButton SaveQuestion; // Ok: the command asks no question
+    const char *SaveAsName;      // nullptr: no Save As dialog
+};
+
+void PrintTo(const TFullDiskCase &Case, std::ostream *Out)
+{
+    *Out << Case.Name;
+}
+
+const TFullDiskCase FullDiskCases[] = {
+    {"Save", "MenuSave", TMessageButton::Ok, nullptr},
+    {"SaveAsNewFile", "MenuSaveAs", TMessageButton::Ok, "new.LngProject"},
+    {"SaveAsOverAnotherProject", "MenuSaveAs", TMessageButton::Ok, "B.LngProject"},
+    {"ExitAfterYes", "MenuExit", TMessageButton::Yes, nullptr},
+    {"OpenAfterYes", "MenuOpen", TMessageButton::Yes, nullptr},
+};
+
+class FullDisk : public FileCommands, public ::testing::WithParamInterface<TFullDiskCase>
+{
+};
+
+TEST_P(FullDisk, KeepsTheFilesAndTheWindowAsTheyWere)
+{
+    WriteProjectOfSizes(ProjectA, {200, 200}, "Alpha");
+    OpenProject(ProjectA);
+    MakeModified(QStringLiteral("unsaved"));
+    const QByteArray BytesA = ReadAllBytes(ProjectA);
+    const QByteArray BytesB = ReadAllBytes(ProjectB);
+    const QStringList Entries = DirEntries(Dir.path());
+    Prompter.ClearQuestions();
+    if (GetParam().SaveQuestion != TMessageButton::Ok)
+        Prompter.AnswerMessage(GetParam().SaveQuestion);
+    if (GetParam().SaveAsName != nullptr)
+        Prompter.AnswerFile(TempPath(QLatin1String(GetParam().SaveAsName)));
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    {
+        const TFileSizeLimit Limit(BytesA.size() / 2);
+        Trigger(GetParam().Command);
+    }
+
+    ExpectOneErrorBox();
+    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains(
+        GetParam().SaveAsName != nullptr ? QLatin1String(GetParam().SaveAsName) : QLatin1String("A.LngProject")));
+    // The failed save ends the command: no Open dialog after the question.
+    EXPECT_EQ(Prompter.Questions().size(),
+              1 + int(GetParam().SaveQuestion != TMessageButton::Ok) + int(GetParam().SaveAsName != nullptr));
+    EXPECT_EQ(ReadAllBytes(ProjectA), BytesA);
+    EXPECT_EQ(ReadAllBytes(ProjectB), BytesB);
+    EXPECT_EQ(DirEntries(Dir.path()), Entries);
+    EXPECT_TRUE(Form->isVisible());
+    ExpectShowing(ProjectA, true);
+    EXPECT_EQ(Form->DB().GetValue(0, 0)->TValue, "unsaved");
+
+    // With room on the disk again the same work saves.
+    Trigger("MenuSave");
+    ExpectShowing(ProjectA, false);
+    EXPECT_EQ(FirstTranslation(ProjectA), "unsaved");
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FullDisk, ::testing::ValuesIn(FullDiskCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
 // Open and closing with unsaved changes ask the same question.
 struct TQuestionCase
 {

@@ -3,8 +3,11 @@
 // type, and where the window first appears.
 #include "AppTestSupport.h"
 
+#include "SettingsFile.h"
+#include "TestFiles.h"
 #include "WindowPlacement.h"
 
+#include <QFileInfo>
 #include <QScreen>
 #include <QSettings>
 #include <QTest>
@@ -173,6 +176,96 @@ TEST(WindowPlacement, CentresOnTheWorkAreaOfTheMonitorHoldingMostOfTheWindow)
     for (const TPlacementCase &Case : Cases)
         EXPECT_EQ(CentredPosition(Case.Window, Screens), Case.Expected) << Case.Name;
     EXPECT_EQ(CentredPosition(QRect(5, 6, 10, 10), {}), QPoint(5, 6));
+}
+
+} // namespace
+
+namespace {
+
+struct TIniCase
+{
+    const char *Name;
+    QByteArray Before; // empty: no file
+    QByteArray After;
+};
+
+void PrintTo(const TIniCase &Case, std::ostream *Out)
+{
+    *Out << Case.Name;
+}
+
+const TIniCase IniCases[] = {
+    {"NoFileYet", "", "[General]\nHeight=730\nTop=-5\n"},
+    {"ValuesReplacedOthersKept",
+     "[General]\nHeight=1\nLastFolder=/home/t\\xe4\nTop=2\nOther=\"a, b\"\n\n[Recent]\nTop=9\n",
+     "[General]\nHeight=730\nTop=-5\nLastFolder=/home/t\\xe4\nOther=\"a, b\"\n\n[Recent]\nTop=9\n"},
+    {"KeysBeforeAnySectionAreGeneral", "Top = 3\nColour=red\n[Recent]\nHeight=4\n",
+     "[General]\nHeight=730\nTop=-5\n\nColour=red\n[Recent]\nHeight=4\n"},
+    {"CrLfCommentsAndLowerCaseHeader", "; by hand\r\n[general]\r\nHeight=5\r\nWidth=6\r\n",
+     "; by hand\r\n[general]\r\nHeight=730\nTop=-5\nWidth=6\r\n"},
+    {"ASecondGeneralSectionLosesOurKeysToo", "[General]\nTop=1\n[X]\na=1\n[General]\nHeight=2\nb=2",
+     "[General]\nHeight=730\nTop=-5\n[X]\na=1\n[General]\nb=2\n"},
+};
+
+class IniUpdate : public ::testing::TestWithParam<TIniCase>
+{
+protected:
+    QTemporaryDir Dir;
+};
+
+TEST_P(IniUpdate, SetsOurValuesAndKeepsEveryOtherLine)
+{
+    const QString Path = Dir.filePath("sub/Verbatra.conf");
+    if (!GetParam().Before.isEmpty()) {
+        ASSERT_TRUE(QDir().mkpath(Dir.filePath("sub")));
+        WriteAllBytes(Path, GetParam().Before);
+    }
+    UpdateIniFile(Path, {{"Height", "730"}, {"Top", "-5"}});
+    EXPECT_EQ(ReadAllBytes(Path), GetParam().After);
+    EXPECT_EQ(DirEntries(Dir.filePath("sub")), QStringList{"Verbatra.conf"});
+    const QSettings Read(Path, QSettings::IniFormat);
+    EXPECT_EQ(Read.value("Height").toInt(), 730);
+    EXPECT_EQ(Read.value("Top").toInt(), -5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IniUpdate, ::testing::ValuesIn(IniCases),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
+
+TEST_F(Settings, AFullDiskKeepsTheOldSettingsFileAndShowsTheErrorBox)
+{
+    Store({{"Width", 900}, {"Height", 650}, {"Top", 40}, {"Left", 30}, {"Comment", QString(300, u'x')}});
+    const QString Path = Stored().fileName();
+    const QByteArray Before = ReadAllBytes(Path);
+    ASSERT_GT(Before.size(), 300);
+    TMainform &Window = NewWindow();
+    Window.show();
+    Window.resize(700, 500);
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    {
+        const TFileSizeLimit FullDisk(Before.size() / 2);
+        CloseWindow();
+    }
+    ASSERT_EQ(Prompter.Questions().size(), 1);
+    EXPECT_EQ(Prompter.Questions()[0].MessageKind, TMessageKind::Error);
+    EXPECT_TRUE(Prompter.Questions()[0].Details.contains(QFileInfo(Path).fileName()));
+    EXPECT_EQ(ReadAllBytes(Path), Before);
+    EXPECT_EQ(DirEntries(QFileInfo(Path).path()), QStringList{QFileInfo(Path).fileName()});
+}
+
+TEST_F(Settings, ASettingsFileThatCannotBeReadIsNotReplaced)
+{
+    // A folder where the file belongs cannot be read, also not by root.
+    const QString Path = Stored().fileName();
+    QFile::remove(Path);
+    ASSERT_TRUE(QDir().mkpath(Path + "/kept"));
+    TMainform &Window = NewWindow();
+    Window.show();
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    CloseWindow();
+    ASSERT_EQ(Prompter.Questions().size(), 1);
+    EXPECT_EQ(Prompter.Questions()[0].MessageKind, TMessageKind::Error);
+    EXPECT_TRUE(QFileInfo(Path + "/kept").isDir());
+    ASSERT_TRUE(QDir(Path).removeRecursively());
 }
 
 } // namespace
