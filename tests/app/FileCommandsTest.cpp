@@ -126,6 +126,24 @@ TEST_F(FileCommands, FailedOpenKeepsTheShownProjectAndExplainsInTheDetails)
     EXPECT_EQ(Form->DBViewModel()->rowCount(Form->DBViewModel()->index(0, 0)), 2);
 }
 
+TEST_F(FileCommands, AnOpenWhoseReadingFailsKeepsTheShownProject)
+{
+    // Opens, then every read gives an input/output error.
+    const QString Failing = QStringLiteral("/proc/self/mem");
+    OpenProject(ProjectA);
+    MakeModified(QStringLiteral("unsaved"));
+    Prompter.AnswerMessage(TMessageButton::No);
+    Prompter.AnswerFile(Failing);
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Trigger("MenuOpen");
+
+    ExpectOneErrorBox();
+    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains(Failing));
+    ExpectShowing(ProjectA, true);
+    EXPECT_EQ(Form->DB().ValueCount(), 3);
+    EXPECT_EQ(Form->DB().GetValue(0, 0)->TValue, "unsaved");
+}
+
 TEST_F(FileCommands, SaveWritesTheOpenFileWithoutAsking)
 {
     OpenProject(ProjectA);
