@@ -9,12 +9,11 @@
 
 #include "TFindDialog.h"
 #include "TMainform.h"
+#include "WindowBenchMain.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QSettings>
-#include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
@@ -195,22 +194,8 @@ void RegisterAll()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int QtArgumentCount = 1;
-    QApplication Application(QtArgumentCount, argv);
-    // The window reads its settings at creation: never the user's own.
-    QTemporaryDir SettingsDir;
-    if (!SettingsDir.isValid())
-        return 1;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsDir.path());
-
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [] {
+        RegisterAll();
+        return true;
+    });
 }

@@ -8,13 +8,13 @@
 #include "SyntheticProject.h"
 
 #include "TMainform.h"
+#include "WindowBenchMain.h"
 #include "model/TLngProjectDB.h"
 #include "storage/TLngProjectWriter.h"
 
 #include <QApplication>
 #include <QMap>
 #include <QScrollBar>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
@@ -187,23 +187,10 @@ void RegisterAll()
 
 int main(int argc, char **argv)
 {
-    // Before QApplication: the platform is chosen when it is created.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int QtArgumentCount = 1;
-    QApplication Application(QtArgumentCount, argv);
-    // The window reads its settings at creation: never the user's own.
-    QTemporaryDir SettingsDir;
-    if (!SettingsDir.isValid() || !WorkDir().isValid())
-        return 1;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsDir.path());
-
-    RegisterAll();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWindowBenchmarks(argc, argv, [] {
+        if (!WorkDir().isValid())
+            return false;
+        RegisterAll();
+        return true;
+    });
 }

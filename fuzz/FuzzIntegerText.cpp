@@ -88,19 +88,6 @@ quint32 ReferenceSuperFastHash(const QByteArray &Bytes)
     return Hash;
 }
 
-// As in the paragraph-marker target: UTF-8 reaches digits and signs easily,
-// raw UTF-16 gives every code unit, digits of other scripts and a leading
-// byte-order mark included (QString::fromUtf16 would drop the mark).
-QString InputText(const uint8_t *Data, size_t Size)
-{
-    if (Size == 0)
-        return QString();
-    const QByteArray Rest = InputBytes(Data + 1, Size - 1);
-    if (Data[0] & 1)
-        return QString(reinterpret_cast<const QChar *>(Rest.constData()), Rest.size() / 2);
-    return QString::fromUtf8(Rest);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)

@@ -51,19 +51,6 @@ bool HasMarker(const QString &Text)
     return ReplaceAll(Plain, u"#PARA", u"") != Plain;
 }
 
-// The first byte chooses how the rest becomes a text: as UTF-8, which makes
-// markers and line breaks easy to reach, or as raw UTF-16 code units, which
-// also gives unpaired surrogates and a leading byte-order mark.
-QString InputText(const uint8_t *Data, size_t Size)
-{
-    if (Size == 0)
-        return QString();
-    const QByteArray Rest = InputBytes(Data + 1, Size - 1);
-    if (Data[0] & 1)
-        return QString(reinterpret_cast<const QChar *>(Rest.constData()), Rest.size() / 2);
-    return QString::fromUtf8(Rest);
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)

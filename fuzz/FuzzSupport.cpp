@@ -35,3 +35,13 @@ QByteArray ReadScratchFile(const QString &Path)
     FUZZ_CHECK(File.open(QIODevice::ReadOnly), File.errorString());
     return File.readAll();
 }
+
+QString InputText(const uint8_t *Data, size_t Size)
+{
+    if (Size == 0)
+        return QString();
+    const QByteArray Rest = InputBytes(Data + 1, Size - 1);
+    if (Data[0] & 1)
+        return QString(reinterpret_cast<const QChar *>(Rest.constData()), Rest.size() / 2);
+    return QString::fromUtf8(Rest);
+}

@@ -29,3 +29,9 @@ inline QByteArray InputBytes(const uint8_t *Data, size_t Size)
 {
     return QByteArray(reinterpret_cast<const char *>(Data), qsizetype(Size));
 }
+
+// The first byte chooses how the rest becomes a text: as UTF-8, which makes
+// digits, signs, markers and line breaks easy to reach, or as raw UTF-16 code
+// units, which also gives unpaired surrogates, digits of other scripts and a
+// leading byte-order mark (QString::fromUtf16 would drop the mark).
+QString InputText(const uint8_t *Data, size_t Size);
