@@ -20,19 +20,8 @@ Run() {
   "$@"
 }
 
-Missing=()
-for Package in qt6-l10n-tools gettext hyperfine; do
-  dpkg-query -W -f='${Status}' "$Package" 2>/dev/null | grep -q 'install ok installed' || Missing+=("$Package")
-done
-if [ ${#Missing[@]} -gt 0 ]; then
-  echo "Installing: ${Missing[*]}"
-  Sudo=()
-  [ "$(id -u)" -eq 0 ] || Sudo=(sudo)
-  "${Sudo[@]}" apt-get update -qq
-  # hyperfine may be missing from older releases: the loop below stands in.
-  DEBIAN_FRONTEND=noninteractive "${Sudo[@]}" apt-get install -y -qq --no-install-recommends "${Missing[@]}" ||
-    DEBIAN_FRONTEND=noninteractive "${Sudo[@]}" apt-get install -y -qq --no-install-recommends qt6-l10n-tools gettext
-fi
+# hyperfine may be missing from older releases: the loop below stands in.
+scripts/install-deps.sh qt6-l10n-tools gettext hyperfine || scripts/install-deps.sh qt6-l10n-tools gettext
 [ -x "$Lrelease" ] || Lrelease=$(command -v lrelease)
 
 Generator=()

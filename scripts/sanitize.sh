@@ -13,7 +13,8 @@ Jobs=${KORLANE_JOBS:-2}
 Sanitizers="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
 
 scripts/install-deps.sh
-cmake -S . -B "$BuildDir" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+# The benchmarks are not run here: not built either.
+cmake -S . -B "$BuildDir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORLANE_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g -D_GLIBCXX_ASSERTIONS" \
   -DCMAKE_CXX_FLAGS="$Sanitizers" \
   -DCMAKE_EXE_LINKER_FLAGS="$Sanitizers" -DCMAKE_SHARED_LINKER_FLAGS="$Sanitizers" >/dev/null
