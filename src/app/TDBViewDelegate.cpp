@@ -10,14 +10,19 @@
 void TDBViewDelegate::PaintBackground(QPainter &Painter, const QRect &Rect, const QModelIndex &Index,
                                       bool Selected, const QPalette &Palette)
 {
+    // Every layer is opaque: only the topmost is painted.
+    if (Selected) {
+        Painter.fillRect(Rect, Palette.color(QPalette::Active, QPalette::Highlight));
+        return;
+    }
+    const QVariant Gradient = Index.data(TDBViewModel::GradientRole);
+    if (Gradient.canConvert<TGradient>()) {
+        GradientFill(Painter, Rect, Gradient.value<TGradient>());
+        return;
+    }
     const QVariant Background = Index.data(Qt::BackgroundRole);
     if (Background.canConvert<QColor>())
         Painter.fillRect(Rect, Background.value<QColor>());
-    const QVariant Gradient = Index.data(TDBViewModel::GradientRole);
-    if (Gradient.canConvert<TGradient>())
-        GradientFill(Painter, Rect, Gradient.value<TGradient>());
-    if (Selected)
-        Painter.fillRect(Rect, Palette.color(QPalette::Active, QPalette::Highlight));
 }
 
 void TDBViewDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Option,

@@ -26,18 +26,6 @@ QString TypeText(quint32 OwnerCRC)
     return OwnerCRC == 0 ? QStringLiteral("Text") : QStringLiteral("Control");
 }
 
-// Only the set attribute is resolved against the view's font, so the cell
-// keeps the tree's family and size.
-QFont StyleOnly(bool Bold, bool Italic)
-{
-    QFont Font;
-    if (Bold)
-        Font.setBold(true);
-    if (Italic)
-        Font.setItalic(true);
-    return Font;
-}
-
 } // namespace
 
 TDBViewModel::TDBViewModel(const TLngProjectDB &DB, const bool &HighlightStrings, QObject *Parent)
@@ -45,6 +33,8 @@ TDBViewModel::TDBViewModel(const TLngProjectDB &DB, const bool &HighlightStrings
       FHighlightStrings(HighlightStrings), FFlagIcons{AppIcon(TAppIcon::FlagComplete),
                                                       AppIcon(TAppIcon::FlagIncomplete)}
 {
+    FTypeFont.setBold(true);
+    FCommentFont.setItalic(true);
 }
 
 void TDBViewModel::Rebuild(bool Valid)
@@ -189,9 +179,9 @@ QVariant TDBViewModel::StringData(const TLngItem &Item, int Column, int Role) co
     }
     case Qt::FontRole:
         if (Column == TypeColumn)
-            return StyleOnly(true, false);
+            return FTypeFont;
         if (Column == CommentColumn && !Item.Comment.isEmpty())
-            return StyleOnly(false, true);
+            return FCommentFont;
         return QVariant();
     case GradientRole:
         return StringGradient(Item);

@@ -8,6 +8,7 @@
 #include "model/TLngProjectDB.h"
 
 #include <QAbstractItemModel>
+#include <QFont>
 #include <QIcon>
 
 class TDBViewModel : public QAbstractItemModel
@@ -61,4 +62,8 @@ private:
     const bool &FHighlightStrings;
     bool FValid = false;
     QIcon FFlagIcons[2];
+    // Only the set attribute is resolved against the view's font, so the
+    // cell keeps the tree's family and size.
+    QFont FTypeFont;
+    QFont FCommentFont;
 };

@@ -5,22 +5,6 @@
 
 #include "model/AsciiText.h"
 
-namespace {
-
-bool IsParaMarkerAt(QStringView Text, qsizetype Position)
-{
-    static constexpr char16_t Marker[] = u"#PARA";
-    constexpr qsizetype Length = std::size(Marker) - 1;
-    if (Text.size() - Position < Length)
-        return false;
-    for (qsizetype I = 0; I < Length; ++I)
-        if (AsciiUpper(Text[Position + I].unicode()) != Marker[I])
-            return false;
-    return true;
-}
-
-} // namespace
-
 std::vector<TKeywordRange> KeywordRanges(QStringView Text)
 {
     std::vector<TKeywordRange> Ranges;
@@ -28,7 +12,7 @@ std::vector<TKeywordRange> KeywordRanges(QStringView Text)
         const char16_t C = Text[Position].unicode();
         if (C == u'&' || C == u'%' || C == u'"')
             Ranges.push_back({int(Position), 1});
-        else if (C == u'#' && IsParaMarkerAt(Text, Position))
+        else if (C == u'#' && StartsWithAsciiFolded(Text.sliced(Position), u"#PARA"))
             Ranges.push_back({int(Position), 5});
     }
     return Ranges;

@@ -14,24 +14,12 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 const QString TMainform::RevertQuestionText =
     QStringLiteral("Do you want to revert the translation to the default?");
 
 namespace {
-
-// Raises a counter for its lifetime, also when a failure leaves the scope.
-class TCountGuard
-{
-public:
-    explicit TCountGuard(qint32 &Count) : FCount(Count) { ++FCount; }
-    ~TCountGuard() { --FCount; }
-    TCountGuard(const TCountGuard &) = delete;
-    TCountGuard &operator=(const TCountGuard &) = delete;
-
-private:
-    qint32 &FCount;
-};
 
 // Clicking another cell of the focused row is no change of string.
 bool SameRow(const QModelIndex &A, const QModelIndex &B)
@@ -76,7 +64,7 @@ void TMainform::DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &P
 // editor's undo history, so Ctrl+Z never reaches into another string.
 void TMainform::LoadEditors(const TLngItem *Item)
 {
-    const TCountGuard Loading(FUpdateCount);
+    const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
     for (QWidget *Control : std::initializer_list<QWidget *>{DefaultEdit, TranslationEdit,
                                                              IsTranslatedCheckbox, DeleteTranslationButton})
         Control->setEnabled(Item != nullptr);
@@ -129,7 +117,7 @@ void TMainform::IsTranslatedCheckboxClick()
 
 void TMainform::ShowCompletion(bool Complete)
 {
-    const TCountGuard Loading(FUpdateCount);
+    const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
     IsTranslatedCheckbox->setChecked(Complete);
 }
 
