@@ -133,6 +133,8 @@ private:
     void HighlightKeywords(TRichEdit *Editor);
     // Sets the check box without it counting as a click.
     void ShowCompletion(bool Complete);
+    // Sets the record's completion as the check box does: no longer new.
+    void MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Complete);
     void FocusUncompleted(bool Forward);
     void GoToString(const QString &Text);
 

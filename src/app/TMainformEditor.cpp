@@ -106,13 +106,17 @@ void TMainform::IsTranslatedCheckboxClick()
         return;
     RunCommand([this] {
         const QModelIndex Node = FocusedNode();
-        if (const pLngItem Item = GetNodeValue(Node)) {
-            Item->IsTranslated = IsTranslatedCheckbox->isChecked();
-            Item->Flags.Exclude(TLngFlag::NewValue);
-            FDBViewModel->RowChanged(Node);
-            SetModified(true);
-        }
+        if (const pLngItem Item = GetNodeValue(Node))
+            MarkCompletion(Node, *Item, IsTranslatedCheckbox->isChecked());
     });
+}
+
+void TMainform::MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Complete)
+{
+    Item.IsTranslated = Complete;
+    Item.Flags.Exclude(TLngFlag::NewValue);
+    FDBViewModel->RowChanged(Node);
+    SetModified(true);
 }
 
 void TMainform::ShowCompletion(bool Complete)

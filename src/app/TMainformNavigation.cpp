@@ -89,10 +89,7 @@ void TMainform::ContinueButtonClick()
         const QModelIndex Node = FocusedNode();
         const pLngItem Item = GetNodeValue(Node);
         if (FUpdateCount == 0 && Item != nullptr) {
-            Item->IsTranslated = true;
-            Item->Flags.Exclude(TLngFlag::NewValue);
-            FDBViewModel->RowChanged(Node);
-            SetModified(true);
+            MarkCompletion(Node, *Item, true);
             ShowCompletion(true);
         }
         if (FDBValid)
