@@ -21,10 +21,6 @@
 
 namespace {
 
-constexpr quint32 BenchSeed = 1;
-constexpr int SmallStrings = 1000;
-constexpr int DefaultStrings = 100000;
-
 // No boxes in a benchmark: the input box answers with a preset text.
 class TBenchPrompter : public TPrompter
 {

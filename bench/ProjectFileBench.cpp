@@ -11,51 +11,12 @@
 #include "storage/TLngProjectWriter.h"
 
 #include <QFileInfo>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <vector>
 
 namespace {
-
-constexpr quint32 BenchSeed = 1;
-constexpr int DefaultStrings = 100000;
-constexpr int LargeStrings = 1000000;
-
-// Generating a million strings takes longer than loading them, so each size
-// is written once and shared by every benchmark of the process.
-class TBenchFiles
-{
-public:
-    static TBenchFiles &Instance()
-    {
-        static TBenchFiles Files;
-        return Files;
-    }
-
-    bool IsValid() const { return FDir.isValid(); }
-
-    QString ProjectFile(int Strings)
-    {
-        auto It = FFiles.find(Strings);
-        if (It != FFiles.end())
-            return It->second;
-        const QString FileName = FDir.filePath(QStringLiteral("synthetic-%1.LngProject").arg(Strings));
-        TLngProjectDB ProjectDB;
-        FillSyntheticProject(ProjectDB, Strings, BenchSeed);
-        TLngProjectWriter().SaveProjectDB(FileName, ProjectDB);
-        FFiles.emplace(Strings, FileName);
-        return FileName;
-    }
-
-    QString OutputFile() const { return FDir.filePath(QStringLiteral("saved.LngProject")); }
-
-private:
-    QTemporaryDir FDir;
-    std::map<int, QString> FFiles;
-};
 
 void SetFileCounters(benchmark::State &State, const QString &FileName, int Strings)
 {
@@ -67,11 +28,11 @@ void SetFileCounters(benchmark::State &State, const QString &FileName, int Strin
 
 bool PrepareFile(benchmark::State &State, QString &FileName)
 {
-    if (!TBenchFiles::Instance().IsValid()) {
+    if (BenchDir().isEmpty()) {
         State.SkipWithError("no temporary directory");
         return false;
     }
-    FileName = TBenchFiles::Instance().ProjectFile(int(State.range(0)));
+    FileName = SyntheticProjectFile(int(State.range(0)));
     return true;
 }
 
@@ -120,7 +81,7 @@ void BM_SaveProject(benchmark::State &State)
         return;
     TLngProjectDB ProjectDB;
     TLngProjectReader().LoadProjectDB(FileName, ProjectDB);
-    const QString OutputFile = TBenchFiles::Instance().OutputFile();
+    const QString OutputFile = BenchDir() + QStringLiteral("/saved.LngProject");
     for ([[maybe_unused]] auto Iteration : State)
         TLngProjectWriter().SaveProjectDB(OutputFile, ProjectDB);
     SetFileCounters(State, OutputFile, int(State.range(0)));

@@ -5,10 +5,13 @@
 #include "SyntheticProject.h"
 
 #include "model/TLngProjectDB.h"
+#include "storage/TLngProjectWriter.h"
 
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringView>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <vector>
 
@@ -427,4 +430,23 @@ void FillSyntheticProject(TLngProjectDB &ProjectDB, int Strings, quint32 Seed)
             }
         }
     }
+}
+
+QString BenchDir()
+{
+    static QTemporaryDir Dir;
+    return Dir.isValid() ? Dir.path() : QString();
+}
+
+QString SyntheticProjectFile(int Strings)
+{
+    static QMap<int, QString> Files;
+    if (!Files.contains(Strings)) {
+        const QString FileName = BenchDir() + QStringLiteral("/synthetic-%1.LngProject").arg(Strings);
+        TLngProjectDB ProjectDB;
+        FillSyntheticProject(ProjectDB, Strings, BenchSeed);
+        TLngProjectWriter().SaveProjectDB(FileName, ProjectDB);
+        Files.insert(Strings, FileName);
+    }
+    return Files.value(Strings);
 }

@@ -6,6 +6,7 @@
 // gives the same project, so figures from different runs compare.
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 class TLngProjectDB;
@@ -14,3 +15,19 @@ class TLngProjectDB;
 // about Strings/40 groups. About a fifth of the native texts repeat an
 // earlier one and about half of the records are translated.
 void FillSyntheticProject(TLngProjectDB &ProjectDB, int Strings, quint32 Seed);
+
+// The seed and the sizes the benchmarks share, so their figures compare.
+constexpr quint32 BenchSeed = 1;
+constexpr int SmallStrings = 1000;
+constexpr int DefaultStrings = 100000;
+constexpr int LargeStrings = 1000000;
+
+// A folder of this process's own for benchmark files, removed at exit; empty
+// when it cannot be made.
+QString BenchDir();
+
+// The synthetic project of Strings strings (seed BenchSeed) as a file in
+// BenchDir(). Generating a million strings takes longer than loading them,
+// so each size is written once per process, on first use. Throws as the
+// project writer does.
+QString SyntheticProjectFile(int Strings);

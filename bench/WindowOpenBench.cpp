@@ -9,22 +9,14 @@
 
 #include "TMainform.h"
 #include "WindowBenchMain.h"
-#include "model/TLngProjectDB.h"
-#include "storage/TLngProjectWriter.h"
 
 #include <QApplication>
-#include <QMap>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
-
-constexpr quint32 BenchSeed = 1;
-constexpr int SmallStrings = 1000;
-constexpr int DefaultStrings = 100000;
 
 // Answers the open dialog with one file; any other prompt is a failure, since
 // a box during a timed span would mean the open went wrong.
@@ -52,26 +44,6 @@ public:
     QString ClipboardText() override { return QString(); }
     void SetClipboardText(const QString &) override {}
 };
-
-QTemporaryDir &WorkDir()
-{
-    static QTemporaryDir Dir;
-    return Dir;
-}
-
-// Written on first use, so only the sizes a filter selects cost their time.
-QString ProjectFile(int Strings)
-{
-    static QMap<int, QString> Files;
-    if (!Files.contains(Strings)) {
-        TLngProjectDB DB;
-        FillSyntheticProject(DB, Strings, BenchSeed);
-        const QString Name = WorkDir().filePath(QStringLiteral("synthetic-%1.LngProject").arg(Strings));
-        TLngProjectWriter().SaveProjectDB(Name, DB);
-        Files.insert(Strings, Name);
-    }
-    return Files.value(Strings);
-}
 
 QTreeView *Tree(TMainform &Form)
 {
@@ -106,7 +78,7 @@ void BM_OpenWindowToFirstPaint(benchmark::State &State)
 {
     const int Strings = int(State.range(0));
     TBenchPrompter Prompter;
-    Prompter.FileName = ProjectFile(Strings);
+    Prompter.FileName = SyntheticProjectFile(Strings);
     bool AllOk = true;
     for ([[maybe_unused]] auto Iteration : State) {
         std::unique_ptr<TMainform> Form = OpenWindow(Prompter);
@@ -124,7 +96,7 @@ void BM_ExpandAll(benchmark::State &State)
 {
     const int Strings = int(State.range(0));
     TBenchPrompter Prompter;
-    Prompter.FileName = ProjectFile(Strings);
+    Prompter.FileName = SyntheticProjectFile(Strings);
     std::unique_ptr<TMainform> Form = OpenWindow(Prompter);
     QTreeView *View = Tree(*Form);
     bool AllOk = PaintTree(View) && Opened(*Form, Prompter, Strings);
@@ -146,7 +118,7 @@ void BM_ScrollExpandedTree(benchmark::State &State)
 {
     const int Strings = int(State.range(0));
     TBenchPrompter Prompter;
-    Prompter.FileName = ProjectFile(Strings);
+    Prompter.FileName = SyntheticProjectFile(Strings);
     std::unique_ptr<TMainform> Form = OpenWindow(Prompter);
     QTreeView *View = Tree(*Form);
     View->expandAll();
@@ -188,7 +160,7 @@ void RegisterAll()
 int main(int argc, char **argv)
 {
     return RunWindowBenchmarks(argc, argv, [] {
-        if (!WorkDir().isValid())
+        if (BenchDir().isEmpty())
             return false;
         RegisterAll();
         return true;
