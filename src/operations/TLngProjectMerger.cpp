@@ -1,5 +1,6 @@
 // The result is built in a database of its own and swapped in only when it is
-// complete, so a failure never leaves a half-merged project behind.
+// complete, so a failure never leaves a half-merged project behind. The
+// inputs are only read, which is why ResultDB may be one of them.
 #include "TLngProjectMerger.h"
 
 #include "storage/TLngProjectReader.h"
@@ -9,38 +10,39 @@
 void TLngProjectMerger::MergeProjectDB(TLngProjectDB &ResultDB, const TLngProjectDB &NewDB,
                                        const TLngProjectDB &OldDB)
 {
-    FDB1.Assign(NewDB);
-    FDB2.Assign(OldDB);
-    MergeIntoDB(ResultDB);
+    MergeIntoDB(ResultDB, NewDB, OldDB);
 }
 
 void TLngProjectMerger::MergeProjectDBWith(TLngProjectDB &ProjectDB, const QString &FileName)
 {
     if (!QFileInfo::exists(FileName))
         return;
-    FDB1.Assign(ProjectDB);
-    TLngProjectReader().LoadProjectDB(FileName, FDB2);
-    MergeIntoDB(ProjectDB);
+    TLngProjectDB OldDB;
+    TLngProjectReader().LoadProjectDB(FileName, OldDB);
+    MergeIntoDB(ProjectDB, ProjectDB, OldDB);
 }
 
-void TLngProjectMerger::MergeIntoDB(TLngProjectDB &ResultDB)
+void TLngProjectMerger::MergeIntoDB(TLngProjectDB &ResultDB, const TLngProjectDB &NewDB,
+                                    const TLngProjectDB &OldDB)
 {
     TLngProjectDB Result;
-    Result.SetLangAuthor(FDB2.LangAuthor());
-    Result.SetLangName(FDB2.LangName());
-    Result.SetLangComment(FDB2.LangComment());
-    Result.SetLangCode(FDB2.LangCode());
-    Result.SetLangVersion(FDB1.LangVersion());
-    for (int G = 0; G < FDB1.GroupCount(); ++G) {
-        const TLngGroup &Group = *FDB1.GetValue(quint32(G));
-        for (TLngItem *NewItem : Group.Items) {
-            const TLngItem *Source = FDB2.FindValue(NewItem->OValueCRC, NewItem->OwnerCRC);
+    Result.Reserve(NewDB.ValueCount());
+    Result.SetLangAuthor(OldDB.LangAuthor());
+    Result.SetLangName(OldDB.LangName());
+    Result.SetLangComment(OldDB.LangComment());
+    Result.SetLangCode(OldDB.LangCode());
+    Result.SetLangVersion(NewDB.LangVersion());
+    for (int G = 0; G < NewDB.GroupCount(); ++G) {
+        const TLngGroup &Group = *NewDB.GetValue(quint32(G));
+        for (const TLngItem *NewItem : Group.Items) {
+            const TLngItem *Source = OldDB.FindValue(NewItem->OValueCRC, NewItem->OwnerCRC);
+            TLngFlags Flags = NewItem->Flags;
             if (!Source) {
-                NewItem->Flags.Include(TLngFlag::NewValue);
+                Flags.Include(TLngFlag::NewValue);
                 Source = NewItem;
             }
             Result.AddValue(Group.GroupName, Source->OValue, Source->TValue, NewItem->Comment, Source->OValueCRC,
-                            Source->OwnerCRC, Source->IsTranslated, NewItem->Flags);
+                            Source->OwnerCRC, Source->IsTranslated, Flags);
         }
     }
     ResultDB.Swap(Result);

@@ -21,8 +21,5 @@ public:
     void MergeProjectDBWith(TLngProjectDB &ProjectDB, const QString &FileName);
 
 private:
-    void MergeIntoDB(TLngProjectDB &ResultDB);
-
-    TLngProjectDB FDB1; // copy of the new project
-    TLngProjectDB FDB2; // copy of the old project
+    static void MergeIntoDB(TLngProjectDB &ResultDB, const TLngProjectDB &NewDB, const TLngProjectDB &OldDB);
 };
