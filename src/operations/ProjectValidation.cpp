@@ -7,17 +7,24 @@ namespace {
 const QString Tokens[] = {QStringLiteral("%s"), QStringLiteral("%d")};
 const QString Ellipsis = QStringLiteral("...");
 
-void CheckString(const TLngItem &Item, int Number, QStringList &Report)
+// The prefix and its look-up are made only for a string that fails a check;
+// most strings pass.
+void CheckString(const TLngProjectDB &DB, const TLngItem &Item, QStringList &Report)
 {
-    const QString Prefix = QStringLiteral("String-%1: Not matching ").arg(Number);
+    QString Prefix;
+    const auto Line = [&](const QString &Check) {
+        if (Prefix.isNull())
+            Prefix = QStringLiteral("String-%1: Not matching ").arg(DB.ValueIndex(Item.OValueCRC) + 1);
+        Report << Prefix + Check;
+    };
     for (const QString &Token : Tokens)
         if (Item.OValue.contains(Token) && !Item.TValue.contains(Token))
-            Report << Prefix + Token + QStringLiteral(" usage");
+            Line(Token + QStringLiteral(" usage"));
     for (const QString &Token : Tokens)
         if (CountOccurrences(Token, Item.OValue) != CountOccurrences(Token, Item.TValue))
-            Report << Prefix + Token + QStringLiteral(" count");
+            Line(Token + QStringLiteral(" count"));
     if (Item.OValue.endsWith(Ellipsis) != Item.TValue.endsWith(Ellipsis))
-        Report << Prefix + QStringLiteral("... usage");
+        Line(QStringLiteral("... usage"));
 }
 
 } // namespace
@@ -37,6 +44,6 @@ QStringList ValidateProject(const TLngProjectDB &DB)
     QStringList Report;
     for (int G = 0; G < DB.GroupCount(); ++G)
         for (const TLngItem *Item : DB.GetValue(quint32(G))->Items)
-            CheckString(*Item, DB.ValueIndex(Item->OValueCRC) + 1, Report);
+            CheckString(DB, *Item, Report);
     return Report;
 }

@@ -9,11 +9,23 @@
 #include "model/ParaMarkers.h"
 #include "model/StringHash.h"
 
+#include <iterator>
+
 using namespace LngFileFormat;
 
 namespace {
 
 constexpr qsizetype MaxCountedLength = 0xFFFF;
+
+// Writes Value in decimal so that it ends just before End; returns where it starts.
+char16_t *DecimalBefore(char16_t *End, quint64 Value)
+{
+    do {
+        *--End = char16_t(u'0' + Value % 10);
+        Value /= 10;
+    } while (Value != 0);
+    return End;
+}
 
 // Walks every record in database order with its 1-based global number.
 template <typename Fn>
@@ -88,16 +100,26 @@ void TLngProjectExporter::WriteStrings(TByteSink &Stream, const TLngProjectDB &P
 
 quint32 TLngProjectExporter::CSVRowKey(const TLngItem &Item)
 {
-    return StringHash32(QString::number(Item.OValueCRC) + QString::number(Item.OwnerCRC));
+    // The two numbers' decimal texts, one after the other, built without a
+    // string of their own: this runs for every row.
+    char16_t Text[30];
+    char16_t *const End = Text + std::size(Text);
+    char16_t *Start = DecimalBefore(End, Item.OwnerCRC);
+    Start = DecimalBefore(Start, Item.OValueCRC);
+    return StringHash32(QStringView(Start, End));
 }
 
 void TLngProjectExporter::ProjectDBtoCSV(const QString &FileName, const TLngProjectDB &ProjectDB)
 {
     TFileSink Stream(FileName);
     Stream.Write("\xFF\xFE", 2);
+    // One line buffer for all rows keeps its room from row to row.
     QString Line;
     ForEachRecord(ProjectDB, [&](const TLngItem &Item, int) {
-        Line = QString::number(CSVRowKey(Item));
+        char16_t Key[10];
+        char16_t *const KeyEnd = Key + std::size(Key);
+        Line.resize(0);
+        Line.append(QStringView(DecimalBefore(KeyEnd, CSVRowKey(Item)), KeyEnd));
         Line += u';';
         Line += BreaksToParaMarkers(Item.OValue);
         Line += u';';

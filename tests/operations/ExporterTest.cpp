@@ -3,6 +3,7 @@
 #include "operations/TLngProjectExporter.h"
 
 #include "model/EKorlaneError.h"
+#include "model/StringHash.h"
 #include "operations/LngFileFormat.h"
 #include "TestFiles.h"
 
@@ -214,6 +215,20 @@ TEST_F(ExporterTest, CsvLinesHoldKeyTextsAndComment)
     TLngProjectDB Empty;
     TLngProjectExporter().ProjectDBtoCSV(Path(), Empty);
     EXPECT_EQ(ReadAllBytes(Path()), "\xFF\xFE");
+}
+
+TEST(CsvRowKeyTest, HashesBothNumbersWrittenInDecimal)
+{
+    const std::pair<quint64, quint32> Cases[] = {
+        {0, 0}, {7, 12}, {10, 1000000000u}, {18446744073709551615ull, 4294967295u}, {1234567890123456789ull, 9}};
+    for (const auto &[Value, Owner] : Cases) {
+        TLngItem Item;
+        Item.OValueCRC = Value;
+        Item.OwnerCRC = Owner;
+        EXPECT_EQ(TLngProjectExporter::CSVRowKey(Item),
+                  StringHash32(QString::number(Value) + QString::number(Owner)))
+            << Value << ' ' << Owner;
+    }
 }
 
 } // namespace
