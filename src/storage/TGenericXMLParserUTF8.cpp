@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QStringDecoder>
+#include <functional>
 #include <limits>
 #include <string_view>
 
@@ -467,7 +468,21 @@ int TGenericXMLParserUTF8::EntryFor(const QString &Entry)
 
 void TGenericXMLParserUTF8::WriteString(int EntryIndex, const QString &Item, const QString &Value)
 {
-    const TSpan ValueSpan = Store(EscapeText(Value).toUtf8());
+    WriteStored(EntryIndex, Item, EscapeText(Value).toUtf8());
+}
+
+void TGenericXMLParserUTF8::WriteStored(int EntryIndex, const QString &Item, QByteArrayView Stored)
+{
+    // A view of this store's own bytes (from ReadStored) would not survive
+    // the arena growing.
+    const char *const Arena = FArena.constData();
+    if (!Stored.isEmpty() && std::less_equal<>()(Arena, Stored.data())
+        && std::less<>()(Stored.data(), Arena + FArena.size())) {
+        const QByteArray Copy = Stored.toByteArray();
+        WriteStored(EntryIndex, Item, Copy);
+        return;
+    }
+    const TSpan ValueSpan = Store(Stored);
     const qint32 Id = FindItemId(EntryIndex, Item);
     if (Id >= 0)
         FItems[size_t(Id)].ItemValue = ValueSpan;

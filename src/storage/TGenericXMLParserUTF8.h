@@ -62,6 +62,9 @@ public:
     // Finds or appends the entry and returns its index.
     int EntryFor(const QString &Entry);
     void WriteString(int EntryIndex, const QString &Item, const QString &Value);
+    // Stores Stored as the value byte for byte, the write-side twin of
+    // ReadStored: for texts that need no escaping, such as numbers.
+    void WriteStored(int EntryIndex, const QString &Item, QByteArrayView Stored);
     QString ReadString(int EntryIndex, const QString &Item, const QString &Default) const;
     // The stored (escaped UTF-8) value, or a null view when the item is missing.
     QByteArrayView ReadStored(int EntryIndex, const QString &Item) const;

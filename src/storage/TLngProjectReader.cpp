@@ -116,6 +116,16 @@ void TLngProjectReader::ReadEntry(const TLngProjectDBFile &Store, int EntryIndex
     Flags.Set(TLngFlag::NewValue, Bool(NewValue));
     const quint64 ValueCRC = ValueHashFromText(Stored[OValueHash], EntryName);
     const quint32 OwnerCRC = OwnerHashFromText(Stored[OwnerHash], EntryName);
-    ProjectDB.AddValue(Text(Group), Text(OValue), Text(TValue), Text(Comment), ValueCRC, OwnerCRC, Bool(Translated),
+    QString GroupName;
+    if (Found[Group] && !Stored[Group].isEmpty()) {
+        if (Stored[Group] != QByteArrayView(FLastGroupStored)) {
+            FLastGroupName = TGenericXMLParserUTF8::ItemToUTF16(Stored[Group]);
+            FLastGroupStored = Stored[Group].toByteArray();
+        }
+        GroupName = FLastGroupName;
+    } else {
+        GroupName = Text(Group);
+    }
+    ProjectDB.AddValue(GroupName, Text(OValue), Text(TValue), Text(Comment), ValueCRC, OwnerCRC, Bool(Translated),
                        Flags);
 }

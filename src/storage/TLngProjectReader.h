@@ -1,6 +1,7 @@
 // Loads a language project file into a project database.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class TLngProjectDB;
@@ -21,4 +22,9 @@ private:
     void ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
     void ReadEntry(const TLngProjectDBFile &Store, int EntryIndex, const QString &EntryName,
                    TLngProjectDB &ProjectDB);
+
+    // The last group name decoded, as stored and as text: records of one
+    // group mostly come together, so most need no decoding of their own.
+    QByteArray FLastGroupStored;
+    QString FLastGroupName;
 };

@@ -5,6 +5,8 @@
 #include "TLngProjectDBFile.h"
 #include "model/TLngProjectDB.h"
 
+#include <charconv>
+
 void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProjectDB &ProjectDB)
 {
     TLngProjectDBFile Store(FileName, false);
@@ -38,19 +40,29 @@ void TLngProjectWriter::WriteEntries(TLngProjectDBFile &Store, const TLngProject
 
 void TLngProjectWriter::WriteGroup(TLngProjectDBFile &Store, const TLngGroup &Group)
 {
-    const auto Bool = [](bool Value) { return Value ? QStringLiteral("1") : QStringLiteral("0"); };
+    // Numbers and "0"/"1" need no escaping, so they are stored as they are
+    // formatted, without a string of their own for each record.
+    const auto Bool = [](bool Value) { return Value ? QByteArrayView("1") : QByteArrayView("0"); };
+    char Digits[20];
+    const auto Decimal = [&Digits](quint64 Value) {
+        const auto Result = std::to_chars(Digits, Digits + sizeof Digits, Value);
+        return QByteArrayView(Digits, Result.ptr - Digits);
+    };
+    QString EntryName = QStringLiteral("Entry-");
     for (const TLngItem *Item : Group.Items) {
-        const int Entry = Store.EntryFor(QStringLiteral("Entry-") + QString::number(FItemID));
+        EntryName.resize(6);
+        EntryName += QLatin1StringView(Decimal(quint64(FItemID)));
+        const int Entry = Store.EntryFor(EntryName);
         ++FItemID;
         Store.WriteString(Entry, QStringLiteral("Group"), Group.GroupName);
-        Store.WriteString(Entry, QStringLiteral("OValueHash"), QString::number(Item->OValueCRC));
-        Store.WriteString(Entry, QStringLiteral("OwnerHash"), QString::number(Item->OwnerCRC));
+        Store.WriteStored(Entry, QStringLiteral("OValueHash"), Decimal(Item->OValueCRC));
+        Store.WriteStored(Entry, QStringLiteral("OwnerHash"), Decimal(Item->OwnerCRC));
         Store.WriteString(Entry, QStringLiteral("OValue"), Item->OValue);
         Store.WriteString(Entry, QStringLiteral("TValue"), Item->TValue);
-        Store.WriteString(Entry, QStringLiteral("Translated"), Bool(Item->IsTranslated));
-        Store.WriteString(Entry, QStringLiteral("DoNotTranslate"), Bool(Item->Flags.Has(TLngFlag::DontTranslate)));
-        Store.WriteString(Entry, QStringLiteral("ProVersion"), Bool(Item->Flags.Has(TLngFlag::ProVersion)));
-        Store.WriteString(Entry, QStringLiteral("NewValue"), Bool(Item->Flags.Has(TLngFlag::NewValue)));
+        Store.WriteStored(Entry, QStringLiteral("Translated"), Bool(Item->IsTranslated));
+        Store.WriteStored(Entry, QStringLiteral("DoNotTranslate"), Bool(Item->Flags.Has(TLngFlag::DontTranslate)));
+        Store.WriteStored(Entry, QStringLiteral("ProVersion"), Bool(Item->Flags.Has(TLngFlag::ProVersion)));
+        Store.WriteStored(Entry, QStringLiteral("NewValue"), Bool(Item->Flags.Has(TLngFlag::NewValue)));
         Store.WriteString(Entry, QStringLiteral("Comment"), Item->Comment);
     }
 }

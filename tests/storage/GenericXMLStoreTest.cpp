@@ -130,6 +130,24 @@ TEST(GenericXMLStore, WriteReplacesInPlaceAndAppendsNewItems)
     EXPECT_EQ(Dump(Store), u"E{A=3,B=2,C=4};F{T=1,N=0,I=-2147483648};"_qs);
 }
 
+TEST(GenericXMLStore, WriteStoredKeepsTheBytesAndReplacesLikeWriteString)
+{
+    TGenericXMLParserUTF8 Store;
+    const int Entry = Store.EntryFor(u"E"_qs);
+    Store.WriteStored(Entry, u"A"_qs, "12");
+    Store.WriteStored(Entry, u"B"_qs, "&amp;");
+    Store.WriteStored(Entry, u"a"_qs, "3");
+    Store.WriteString(Entry, u"B"_qs, u"&"_qs);
+    Store.WriteStored(Entry, u"C"_qs, QByteArrayView(""));
+    EXPECT_EQ(Dump(Store), u"E{A=3,B=&amp;,C=};"_qs);
+    EXPECT_EQ(Store.ReadString(Entry, u"B"_qs, QString()), u"&"_qs);
+    EXPECT_EQ(Store.ReadStored(Entry, u"A"_qs), "3");
+    // A value taken from the store itself.
+    for (int N = 0; N < 64; ++N)
+        Store.WriteStored(Entry, u"D"_qs, Store.ReadStored(Entry, u"B"_qs));
+    EXPECT_EQ(Store.ReadStored(Entry, u"D"_qs), "&amp;");
+}
+
 TEST(GenericXMLStore, LookupFoldsAsciiLettersOnly)
 {
     auto Store = Parse(Head + CrLfLines({"<Generic-Definition>", "\t<General", "\t\tAuthor=\"x\"",
