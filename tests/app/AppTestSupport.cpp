@@ -6,8 +6,9 @@
 
 #include <QApplication>
 #include <QLabel>
-#include <QSettings>
 #include <QTest>
+#include <QToolBar>
+#include <QTreeView>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -37,9 +38,21 @@ void WriteProjectOfSizes(const QString &Path, std::initializer_list<int> Sizes, 
     TLngProjectWriter().SaveProjectDB(Path, DB);
 }
 
+QSettings StoredSettings()
+{
+    return QSettings(QStringLiteral("Korlane"), QStringLiteral("Verbatra"));
+}
+
+void StoreSettings(std::initializer_list<std::pair<const char *, QVariant>> Values)
+{
+    QSettings Settings = StoredSettings();
+    for (const auto &[Name, Value] : Values)
+        Settings.setValue(QLatin1String(Name), Value);
+}
+
 void ClearSettings()
 {
-    QSettings(QStringLiteral("Korlane"), QStringLiteral("Verbatra")).clear();
+    StoredSettings().clear();
 }
 
 TFileSizeLimit::TFileSizeLimit(qint64 Bytes)
@@ -64,7 +77,14 @@ TFileSizeLimit::~TFileSizeLimit()
 void TMainformTest::SetUp()
 {
     ASSERT_TRUE(Dir.isValid());
+    RecreateForm();
+}
+
+void TMainformTest::RecreateForm(std::initializer_list<std::pair<const char *, QVariant>> Settings)
+{
+    Form.reset();
     ClearSettings();
+    StoreSettings(Settings);
     Form = std::make_unique<TMainform>(Prompter);
     Form->show();
     QApplication::setActiveWindow(Form.get());
@@ -84,9 +104,23 @@ void TMainformTest::Trigger(const char *Name)
     Item->trigger();
 }
 
+void TMainformTest::ClickToolButton(const char *Name)
+{
+    QWidget *Button = Child<QToolBar>("Toolbar")->widgetForAction(Action(Name));
+    ASSERT_NE(Button, nullptr) << Name;
+    QTest::mouseClick(Button, Qt::LeftButton);
+}
+
 void TMainformTest::PressKey(Qt::Key Key, Qt::KeyboardModifiers Modifiers)
 {
     QTest::keyClick(Form.get(), Key, Modifiers);
+}
+
+void TMainformTest::PressKey(QWidget *Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers)
+{
+    Target->setFocus();
+    ASSERT_TRUE(Target->hasFocus());
+    QTest::keyClick(Target, Key, Modifiers);
 }
 
 void TMainformTest::OpenProject(const QString &Path)
@@ -104,4 +138,9 @@ void TMainformTest::MakeModified(const QString &NewTranslation)
 QString TMainformTest::StatusText(int Panel) const
 {
     return Child<QLabel>(QStringLiteral("StatusPanel%1").arg(Panel).toLatin1().constData())->text();
+}
+
+QTreeView *TMainformTest::Tree() const
+{
+    return Child<QTreeView>("DBView");
 }

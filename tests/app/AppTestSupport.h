@@ -7,10 +7,15 @@
 #include "TScriptedPrompter.h"
 
 #include <QAction>
+#include <QSettings>
 #include <QTemporaryDir>
+#include <QVariant>
 #include <gtest/gtest.h>
 #include <memory>
+#include <utility>
 #include <vector>
+
+class QTreeView;
 
 struct TTestString
 {
@@ -28,6 +33,9 @@ void WriteProject(const QString &Path, const std::vector<TTestString> &Strings);
 // Groups "Group 1", "Group 2", ... holding Sizes strings each, all texts
 // distinct and starting with Prefix.
 void WriteProjectOfSizes(const QString &Path, std::initializer_list<int> Sizes, const char *Prefix = "Text");
+// Where the program keeps its preferences.
+QSettings StoredSettings();
+void StoreSettings(std::initializer_list<std::pair<const char *, QVariant>> Values);
 // Removes every stored setting, so each test starts as on a first run.
 void ClearSettings();
 
@@ -50,16 +58,22 @@ class TMainformTest : public ::testing::Test
 {
 protected:
     void SetUp() override;
+    // A window that starts with the given stored preferences and no others.
+    void RecreateForm(std::initializer_list<std::pair<const char *, QVariant>> Settings = {});
 
     QString TempPath(const QString &Name) const { return Dir.filePath(Name); }
     QAction *Action(const char *Name) const;
     // Fails the test unless the action is enabled, as a click could not reach it.
     void Trigger(const char *Name);
+    void ClickToolButton(const char *Name);
     void PressKey(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::ControlModifier);
+    // Focuses Target and presses Key there.
+    void PressKey(QWidget *Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::ControlModifier);
     void OpenProject(const QString &Path);
     // What a change command does: edit a record, then SetModified(true).
     void MakeModified(const QString &NewTranslation = QStringLiteral("changed"));
     QString StatusText(int Panel) const;
+    QTreeView *Tree() const;
     template <typename T> T *Child(const char *Name) const
     {
         T *Found = Form->findChild<T *>(QLatin1String(Name));

@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
-#include <QToolBar>
 #include <QTreeView>
 
 namespace {
@@ -242,7 +241,6 @@ TEST(GradientFill, StepsEachLineWithCeilRoundingAndStopsShortOfTheEnd)
 class DBViewWindow : public TMainformTest
 {
 protected:
-    QTreeView *Tree() const { return Child<QTreeView>("DBView"); }
     TDBViewModel *Model() const { return Form->DBViewModel(); }
     QList<bool> ExpandedGroups() const
     {
@@ -250,13 +248,6 @@ protected:
         for (int Group = 0; Group < Model()->rowCount(); ++Group)
             Expanded << Tree()->isExpanded(Model()->index(Group, 0));
         return Expanded;
-    }
-    void ClickToggleView()
-    {
-        QToolBar *Bar = Child<QToolBar>("Toolbar");
-        QWidget *Button = Bar->widgetForAction(Action("DBViewToolButton"));
-        ASSERT_NE(Button, nullptr);
-        QTest::mouseClick(Button, Qt::LeftButton);
     }
 };
 
@@ -302,7 +293,7 @@ TEST_F(DBViewWindow, ASecondProjectWithTheSameGroupCountReplacesAllRows)
     WriteProjectOfSizes(TempPath("first.LngProject"), {1, 2, 3}, "First");
     WriteProjectOfSizes(TempPath("second.LngProject"), {4, 1, 2}, "Second");
     OpenProject(TempPath("first.LngProject"));
-    ClickToggleView();
+    ClickToolButton("DBViewToolButton");
     QCoreApplication::processEvents();
     OpenProject(TempPath("second.LngProject"));
     QCoreApplication::processEvents();
@@ -317,21 +308,21 @@ TEST_F(DBViewWindow, ASecondProjectWithTheSameGroupCountReplacesAllRows)
 
 TEST_F(DBViewWindow, ToggleViewExpandsThenCollapsesAndDoesNothingWithoutProject)
 {
-    ClickToggleView();
+    ClickToolButton("DBViewToolButton");
     WriteProjectOfSizes(TempPath("a.LngProject"), {1, 2, 3});
     OpenProject(TempPath("a.LngProject"));
     EXPECT_EQ(ExpandedGroups(), QList<bool>({false, false, false}));
-    ClickToggleView();
+    ClickToolButton("DBViewToolButton");
     EXPECT_EQ(ExpandedGroups(), QList<bool>({true, true, true}));
-    ClickToggleView();
+    ClickToolButton("DBViewToolButton");
     EXPECT_EQ(ExpandedGroups(), QList<bool>({false, false, false}));
 
     // The button remembers its next step across loading another project.
-    ClickToggleView();
+    ClickToolButton("DBViewToolButton");
     OpenProject(TempPath("a.LngProject"));
-    ClickToggleView();
+    ClickToolButton("DBViewToolButton");
     EXPECT_EQ(ExpandedGroups(), QList<bool>({false, false, false}));
-    ClickToggleView();
+    ClickToolButton("DBViewToolButton");
     EXPECT_EQ(ExpandedGroups(), QList<bool>({true, true, true}));
 }
 
@@ -352,7 +343,7 @@ TEST_F(DBViewWindow, MiddleButtonDragPansTheTree)
 {
     WriteProjectOfSizes(TempPath("long.LngProject"), {300});
     OpenProject(TempPath("long.LngProject"));
-    ClickToggleView();
+    ClickToolButton("DBViewToolButton");
     QWidget *Viewport = Tree()->viewport();
     const QPoint Start = Viewport->rect().center();
     const int Before = Tree()->verticalScrollBar()->value();

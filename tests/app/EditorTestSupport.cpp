@@ -1,10 +1,8 @@
 // Helpers of the translation editor and navigation tests.
 #include "EditorTestSupport.h"
 
-#include <QApplication>
 #include <QClipboard>
-#include <QSettings>
-#include <QTest>
+#include <QGuiApplication>
 
 std::ostream &operator<<(std::ostream &Stream, const TRow &Row)
 {
@@ -13,59 +11,25 @@ std::ostream &operator<<(std::ostream &Stream, const TRow &Row)
 
 void TEditorWindowTest::SetUp()
 {
-    ASSERT_TRUE(Dir.isValid());
+    Prompter.SystemClipboard = true;
     QGuiApplication::clipboard()->clear();
-    RecreateForm();
-}
-
-void TEditorWindowTest::RecreateForm(std::initializer_list<std::pair<const char *, const char *>> Settings)
-{
-    Form.reset();
-    ClearSettings();
-    QSettings Stored(QStringLiteral("Korlane"), QStringLiteral("Verbatra"));
-    for (const auto &[Name, Value] : Settings)
-        Stored.setValue(QLatin1String(Name), QLatin1String(Value));
-    Stored.sync();
-    Form = std::make_unique<TMainform>(Prompter);
-    Form->show();
-    QApplication::setActiveWindow(Form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
+    TMainformTest::SetUp();
 }
 
 void TEditorWindowTest::Open(const std::vector<TTestString> &Strings)
 {
-    WriteProject(Dir.filePath(QStringLiteral("project.LngProject")), Strings);
-    Prompter.AnswerFile(Dir.filePath(QStringLiteral("project.LngProject")));
-    Trigger("MenuOpen");
+    WriteProject(TempPath(QStringLiteral("project.LngProject")), Strings);
+    OpenProject(TempPath(QStringLiteral("project.LngProject")));
     ASSERT_TRUE(Form->DBValid());
     Prompter.ClearQuestions();
 }
 
 void TEditorWindowTest::OpenSizes(std::initializer_list<int> Sizes)
 {
-    WriteProjectOfSizes(Dir.filePath(QStringLiteral("sizes.LngProject")), Sizes);
-    Prompter.AnswerFile(Dir.filePath(QStringLiteral("sizes.LngProject")));
-    Trigger("MenuOpen");
+    WriteProjectOfSizes(TempPath(QStringLiteral("sizes.LngProject")), Sizes);
+    OpenProject(TempPath(QStringLiteral("sizes.LngProject")));
     ASSERT_TRUE(Form->DBValid());
     Prompter.ClearQuestions();
-}
-
-void TEditorWindowTest::Trigger(const char *Name)
-{
-    QAction *Item = Child<QAction>(Name);
-    ASSERT_NE(Item, nullptr);
-    ASSERT_TRUE(Item->isEnabled()) << Name << " is disabled";
-    Item->trigger();
-}
-
-void TEditorWindowTest::PressKey(QWidget *Target, Qt::Key Key, Qt::KeyboardModifiers Modifiers)
-{
-    QWidget *Receiver = Target != nullptr ? Target : Form.get();
-    if (Target != nullptr) {
-        Target->setFocus();
-        ASSERT_TRUE(Target->hasFocus());
-    }
-    QTest::keyClick(Receiver, Key, Modifiers);
 }
 
 QModelIndex TEditorWindowTest::Index(TRow Row) const

@@ -32,15 +32,12 @@ QString FirstTranslation(const QString &Path)
 void WriteDamagedProject(const QString &Path)
 {
     WriteProjectOfSizes(Path, {3});
-    QFile File(Path);
-    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
-    QByteArray Text = File.readAll();
-    File.close();
+    QByteArray Text = ReadAllBytes(Path);
+    ASSERT_FALSE(Text.isEmpty());
     const QByteArray Key = "OValueHash=\"";
     const qsizetype Second = Text.indexOf(Key, Text.indexOf(Key) + 1) + Key.size();
     Text.replace(Second, Text.indexOf('"', Second) - Second, "12x4");
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    File.write(Text);
+    WriteAllBytes(Path, Text);
 }
 
 class FileCommands : public TMainformTest
@@ -156,10 +153,7 @@ TEST_F(FileCommands, SaveWritesTheOpenFileWithoutAsking)
 TEST_F(FileCommands, SaveWritesAlsoWhenNothingChanged)
 {
     OpenProject(ProjectA);
-    QFile File(ProjectA);
-    ASSERT_TRUE(File.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    File.write("junk");
-    File.close();
+    ASSERT_NO_FATAL_FAILURE(WriteAllBytes(ProjectA, "junk"));
     Trigger("MenuSave");
     EXPECT_EQ(StringCount(ProjectA), 3);
 }

@@ -246,7 +246,7 @@ TEST_F(MainformFrame, EditorsTakeNoLineBreakFromTheEnterKey)
 {
     WriteProjectOfSizes(TempPath("a.LngProject"), {1});
     OpenProject(TempPath("a.LngProject"));
-    Child<QTreeView>("DBView")->setCurrentIndex(Form->DBViewModel()->StringNode(0, 0));
+    Tree()->setCurrentIndex(Form->DBViewModel()->StringNode(0, 0));
     auto *Editor = Child<QTextEdit>("TranslationEdit");
     ASSERT_TRUE(Editor->isEnabled());
     Editor->setFocus();

@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QToolBar>
 
 namespace {
 
@@ -64,12 +63,6 @@ protected:
         else
             Prompter.CancelInput();
         Trigger("MenuGoTo");
-    }
-    void ClickToolButton(const char *Name)
-    {
-        QWidget *Button = Child<QToolBar>("Toolbar")->widgetForAction(Child<QAction>(Name));
-        ASSERT_NE(Button, nullptr) << Name;
-        QTest::mouseClick(Button, Qt::LeftButton);
     }
 };
 

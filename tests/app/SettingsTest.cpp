@@ -14,18 +14,6 @@
 
 namespace {
 
-QSettings Stored()
-{
-    return QSettings(QStringLiteral("Korlane"), QStringLiteral("Verbatra"));
-}
-
-void Store(std::initializer_list<std::pair<const char *, QVariant>> Values)
-{
-    QSettings Settings(QStringLiteral("Korlane"), QStringLiteral("Verbatra"));
-    for (const auto &[Name, Value] : Values)
-        Settings.setValue(QLatin1String(Name), Value);
-}
-
 class Settings : public ::testing::Test
 {
 protected:
@@ -57,7 +45,7 @@ TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEight)
     const QPoint Position = Window.pos();
     CloseWindow();
 
-    const QSettings Written = Stored();
+    const QSettings Written = StoredSettings();
     QStringList Keys = Written.allKeys();
     Keys.sort();
     EXPECT_EQ(Keys, QStringList({"Height", "HighlightStrings", "HighlightSyntax", "Left", "Top",
@@ -73,14 +61,14 @@ TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEight)
 
 TEST_F(Settings, StoredValuesSetSizePositionAndPreferences)
 {
-    Store({{"Width", 900},
-           {"Height", 650},
-           {"Top", 40},
-           {"Left", 30},
-           {"WindowState", 0},
-           {"WelcomeDialog", "0"},
-           {"HighlightSyntax", "1"},
-           {"HighlightStrings", "0"}});
+    StoreSettings({{"Width", 900},
+                   {"Height", 650},
+                   {"Top", 40},
+                   {"Left", 30},
+                   {"WindowState", 0},
+                   {"WelcomeDialog", "0"},
+                   {"HighlightSyntax", "1"},
+                   {"HighlightStrings", "0"}});
     TMainform &Window = NewWindow();
     EXPECT_EQ(Window.size(), QSize(900, 650));
     EXPECT_EQ(Window.pos(), QPoint(30, 40));
@@ -93,26 +81,26 @@ TEST_F(Settings, StoredValuesSetSizePositionAndPreferences)
     CloseWindow();
     for (const auto &[Name, Text] :
          {std::pair("WelcomeDialog", "0"), {"HighlightSyntax", "1"}, {"HighlightStrings", "0"}})
-        EXPECT_EQ(Stored().value(QLatin1String(Name)).toString(), Text) << Name;
+        EXPECT_EQ(StoredSettings().value(QLatin1String(Name)).toString(), Text) << Name;
 }
 
 TEST_F(Settings, OnlyTheTextOneMeansTrue)
 {
     for (const char *Text : {"1", "0", "true", "yes", " 1", "01", ""}) {
         ClearSettings();
-        Store({{"WelcomeDialog", QString::fromLatin1(Text)}});
+        StoreSettings({{"WelcomeDialog", QString::fromLatin1(Text)}});
         EXPECT_EQ(NewWindow().WelcomeDialog(), QByteArray(Text) == "1") << '"' << Text << '"';
     }
 }
 
 TEST_F(Settings, AMaximizedCloseKeepsTheLastNormalPlacement)
 {
-    Store({{"Width", 700}, {"Height", 500}, {"Top", 11}, {"Left", 12}, {"WindowState", 1}});
+    StoreSettings({{"Width", 700}, {"Height", 500}, {"Top", 11}, {"Left", 12}, {"WindowState", 1}});
     TMainform &Window = NewWindow();
     Window.show();
     EXPECT_TRUE(Window.isMaximized());
     CloseWindow();
-    const QSettings Written = Stored();
+    const QSettings Written = StoredSettings();
     EXPECT_EQ(Written.value("WindowState").toInt(), 1);
     EXPECT_EQ(Written.value("Width").toInt(), 700);
     EXPECT_EQ(Written.value("Height").toInt(), 500);
@@ -122,7 +110,7 @@ TEST_F(Settings, AMaximizedCloseKeepsTheLastNormalPlacement)
 
 TEST_F(Settings, AValueOfTheWrongTypeStopsReadingThereWithTheErrorBox)
 {
-    Store({{"Width", 900}, {"Height", "tall"}, {"Top", 40}, {"WelcomeDialog", "0"}});
+    StoreSettings({{"Width", 900}, {"Height", "tall"}, {"Top", 40}, {"WelcomeDialog", "0"}});
     Prompter.AnswerMessage(TMessageButton::Ok);
     TMainform &Window = NewWindow();
     ASSERT_EQ(Prompter.Questions().size(), 1);
@@ -133,7 +121,7 @@ TEST_F(Settings, AValueOfTheWrongTypeStopsReadingThereWithTheErrorBox)
     EXPECT_TRUE(Window.WelcomeDialog());
 
     ClearSettings();
-    Store({{"HighlightSyntax", "0"}, {"WelcomeDialog", QStringList({"1", "0"})}});
+    StoreSettings({{"HighlightSyntax", "0"}, {"WelcomeDialog", QStringList({"1", "0"})}});
     Prompter.AnswerMessage(TMessageButton::Ok);
     TMainform &Second = NewWindow();
     EXPECT_TRUE(Second.WelcomeDialog());
@@ -143,7 +131,7 @@ TEST_F(Settings, AValueOfTheWrongTypeStopsReadingThereWithTheErrorBox)
 
 TEST_F(Settings, AWindowStoredOffAllMonitorsAppearsCentredOnTheNearest)
 {
-    Store({{"Width", 400}, {"Height", 500}, {"Top", 5000}, {"Left", 7000}});
+    StoreSettings({{"Width", 400}, {"Height", 500}, {"Top", 5000}, {"Left", 7000}});
     TMainform &Window = NewWindow();
     ASSERT_EQ(Window.pos(), QPoint(7000, 5000));
     Window.show();
@@ -233,8 +221,9 @@ INSTANTIATE_TEST_SUITE_P(Files, IniUpdate, ::testing::ValuesIn(IniCases),
 
 TEST_F(Settings, AFullDiskKeepsTheOldSettingsFileAndShowsTheErrorBox)
 {
-    Store({{"Width", 900}, {"Height", 650}, {"Top", 40}, {"Left", 30}, {"Comment", QString(300, u'x')}});
-    const QString Path = Stored().fileName();
+    StoreSettings(
+        {{"Width", 900}, {"Height", 650}, {"Top", 40}, {"Left", 30}, {"Comment", QString(300, u'x')}});
+    const QString Path = StoredSettings().fileName();
     const QByteArray Before = ReadAllBytes(Path);
     ASSERT_GT(Before.size(), 300);
     TMainform &Window = NewWindow();
@@ -255,7 +244,7 @@ TEST_F(Settings, AFullDiskKeepsTheOldSettingsFileAndShowsTheErrorBox)
 TEST_F(Settings, ASettingsFileThatCannotBeReadIsNotReplaced)
 {
     // A folder where the file belongs cannot be read, also not by root.
-    const QString Path = Stored().fileName();
+    const QString Path = StoredSettings().fileName();
     QFile::remove(Path);
     ASSERT_TRUE(QDir().mkpath(Path + "/kept"));
     TMainform &Window = NewWindow();

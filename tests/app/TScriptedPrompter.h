@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TPrompter.h"
+#include "TQtPrompter.h"
 
 #include <QList>
 #include <QString>
@@ -41,10 +42,18 @@ public:
                                const QString &Details) override;
     bool ExecuteFileDialog(TFileDialog &Dialog) override;
     bool InputQuery(const QString &Title, const QString &Label, QString &Value) override;
-    QString ClipboardText() override { return Clipboard; }
-    void SetClipboardText(const QString &Text) override { Clipboard = Text; }
+    QString ClipboardText() override { return SystemClipboard ? FQt.ClipboardText() : Clipboard; }
+    void SetClipboardText(const QString &Text) override
+    {
+        if (SystemClipboard)
+            FQt.SetClipboardText(Text);
+        else
+            Clipboard = Text;
+    }
 
     QString Clipboard;
+    // Set: the system clipboard, reached through the program's own Qt prompter.
+    bool SystemClipboard = false;
 
 private:
     struct TFileAnswer
@@ -61,4 +70,5 @@ private:
 
     QList<TAnswer> FScript;
     QList<TQuestion> FQuestions;
+    TQtPrompter FQt;
 };

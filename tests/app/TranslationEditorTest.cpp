@@ -9,13 +9,11 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QToolBar>
 
 namespace {
 
@@ -62,21 +60,11 @@ protected:
             EXPECT_TRUE(Child<QWidget>(Name)->isEnabled()) << Name;
     }
     QCheckBox *Checkbox() const { return Child<QCheckBox>("IsTranslatedCheckbox"); }
-    QString StatusText(int Panel) const
-    {
-        return Child<QLabel>(QStringLiteral("StatusPanel%1").arg(Panel).toLatin1().constData())->text();
-    }
     void TypeAtEnd(const char *Text)
     {
         TranslationEdit()->setFocus();
         TranslationEdit()->moveCursor(QTextCursor::End);
         QTest::keyClicks(TranslationEdit(), QLatin1String(Text));
-    }
-    void ClickToolButton(const char *Name)
-    {
-        QWidget *Button = Child<QToolBar>("Toolbar")->widgetForAction(Child<QAction>(Name));
-        ASSERT_NE(Button, nullptr) << Name;
-        QTest::mouseClick(Button, Qt::LeftButton);
     }
 };
 
@@ -298,7 +286,7 @@ TEST_F(TranslationEditor, EveryRevertControlAsksOnAStringAndNoneOnAGroupRow)
     Focus({0, -1});
     Trigger("MenuDeleteTranslation");
     ClickToolButton("DeleteTranslationToolButton");
-    PressKey(nullptr, Qt::Key_R);
+    PressKey(Qt::Key_R);
     EXPECT_EQ(Prompter.Questions().size(), qsizetype(std::size(Controls)));
 }
 

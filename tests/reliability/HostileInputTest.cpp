@@ -8,21 +8,12 @@
 #include "model/TLngProjectDB.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
+#include "ProjectFileText.h"
 #include "TestFiles.h"
 
 #include <QProcess>
 
 namespace {
-
-const QByteArray ProjectHead = CrLfLines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                                          "<!-- K-O-Labs Language Project -->", "<Language-Project>"});
-
-QByteArray Entry(int Number, const QByteArray &ValueHash, const QByteArray &OValue)
-{
-    const QByteArray Name = "Entry-" + QByteArray::number(Number);
-    return "\t<" + Name + "\r\n\t\tOValueHash=\"" + ValueHash + "\"\r\n\t\tOwnerHash=\"0\"\r\n\t\tOValue=\"" + OValue
-           + "\">\r\n\t</" + Name + ">\r\n";
-}
 
 bool HasUnpairedSurrogate(const QString &Text)
 {
@@ -69,7 +60,7 @@ protected:
 TEST_F(HostileInput, ALineOf50MB)
 {
     constexpr qsizetype Size = 50 << 20;
-    QByteArray Bytes = ProjectHead + Entry(0, "1", QByteArray(Size, 'x'));
+    QByteArray Bytes = ProjectHead + EntryLines(0, nullptr, "1", "0", QByteArray(Size, 'x'));
     Load(Bytes);
     ASSERT_EQ(FDB.ValueCount(), 1);
     EXPECT_EQ(FDB.GetValue(0, 0)->OValue.size(), Size);
@@ -88,9 +79,9 @@ TEST_F(HostileInput, AMillionEmptyLines)
     for (int I = 0; I < 1000000; ++I)
         Blank += (I % 3 == 0) ? "\r\n" : (I % 3 == 1 ? "\n" : "\r");
     // Between entries, and between the items of one entry.
-    QByteArray Second = Entry(1, "2", "b");
+    QByteArray Second = EntryLines(1, nullptr, "2", "0", "b");
     Second.insert(Second.indexOf("\t\tOwnerHash"), Blank);
-    Load(ProjectHead + Blank + Entry(0, "1", "a") + Blank + Second + Blank);
+    Load(ProjectHead + Blank + EntryLines(0, nullptr, "1", "0", "a") + Blank + Second + Blank);
     ASSERT_EQ(FDB.ValueCount(), 2);
     EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"b"_qs);
 }
@@ -99,8 +90,8 @@ TEST_F(HostileInput, HundredThousandEntriesOfOneName)
 {
     QByteArray Bytes = ProjectHead;
     for (int I = 0; I < 100000; ++I)
-        Bytes += Entry(0, QByteArray::number(I + 1), "same");
-    Bytes += Entry(1, "7", "second");
+        Bytes += EntryLines(0, nullptr, QByteArray::number(I + 1).constData(), "0", "same");
+    Bytes += EntryLines(1, nullptr, "7", "0", "second");
     Load(Bytes);
     ASSERT_EQ(FDB.ValueCount(), 2);
     EXPECT_EQ(FDB.GetValue(0, 0)->OValueCRC, 1u);
@@ -138,7 +129,8 @@ TEST_F(HostileInput, DeeplyInvalidUtf8)
     while (Value.size() < (1 << 20))
         for (const QByteArray &Bytes : Invalid)
             Value += "a" + Bytes + "\xc3\xa4";
-    QByteArray Bytes = ProjectHead + Entry(0, "1", Value) + Entry(1, "2", "\xe2\x82");
+    QByteArray Bytes =
+        ProjectHead + EntryLines(0, nullptr, "1", "0", Value) + EntryLines(1, nullptr, "2", "0", "\xe2\x82");
     Bytes.replace("\t<Entry-1\r\n", "\t<Entry-1\r\n\t\tGroup=\"\xff\xc0\x80\"\r\n");
     Load(Bytes);
     ASSERT_EQ(FDB.ValueCount(), 2);

@@ -6,28 +6,10 @@
 #include "model/EKorlaneError.h"
 #include "model/StringHash.h"
 #include "model/TLngProjectDB.h"
+#include "ProjectFileText.h"
 #include "TestFiles.h"
 
 namespace {
-
-const QByteArray ProjectHead = CrLfLines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
-                                          "<!-- K-O-Labs Language Project -->", "<Language-Project>"});
-
-// One record entry as the writer lays it out; Extra lines go before the last item.
-QByteArray EntryLines(int Number, const char *Group, const char *ValueHash, const char *OwnerHash,
-                      const char *OValue)
-{
-    const QByteArray Name = "Entry-" + QByteArray::number(Number);
-    QByteArray Out = "\t<" + Name + "\r\n";
-    Out += QByteArray("\t\tGroup=\"") + Group + "\"\r\n";
-    if (ValueHash)
-        Out += QByteArray("\t\tOValueHash=\"") + ValueHash + "\"\r\n";
-    if (OwnerHash)
-        Out += QByteArray("\t\tOwnerHash=\"") + OwnerHash + "\"\r\n";
-    Out += QByteArray("\t\tOValue=\"") + OValue + "\">\r\n";
-    Out += "\t</" + Name + ">\r\n";
-    return Out;
-}
 
 class ProjectFileTest : public ::testing::Test
 {
@@ -308,22 +290,6 @@ TEST_F(ProjectFileTest, HostileInputsLoad)
     // One huge line without any line end.
     EXPECT_EQ(Load(ProjectHead + "\t<Entry-0" + QByteArray(8 << 20, 'x')), QString());
     EXPECT_EQ(FDB.ValueCount(), 0);
-
-    // Many empty lines of every kind between the records.
-    QByteArray Blank;
-    for (int I = 0; I < 200000; ++I)
-        Blank += (I % 3 == 0) ? "\r\n" : (I % 3 == 1 ? "\n" : "\r");
-    EXPECT_EQ(Load(ProjectHead + Blank + EntryLines(0, "G", "1", "0", "a") + Blank + EntryLines(1, "G", "2", "0", "b")),
-              QString());
-    EXPECT_EQ(FDB.ValueCount(), 2);
-
-    // Thousands of entries of one name: the first one counts.
-    QByteArray Same;
-    for (int I = 0; I < 20000; ++I)
-        Same += EntryLines(0, "G", QByteArray::number(I + 1).constData(), "0", "same");
-    EXPECT_EQ(Load(ProjectHead + Same), QString());
-    ASSERT_EQ(FDB.ValueCount(), 1);
-    EXPECT_EQ(FDB.GetValue(0, 0)->OValueCRC, 1u);
 
     // An entry with very many items, the needed ones last.
     QByteArray Wide = "\t<Entry-0\r\n";
