@@ -18,3 +18,9 @@ EFileError::EFileError(const QString &FileName, const QString &Reason)
       FFileName(FileName)
 {
 }
+
+ENoStringsError::ENoStringsError(const QString &FileName)
+    : EKorlaneError(QStringLiteral("%1: holds no strings; is it a language project file?")
+                        .arg(QDir::toNativeSeparators(FileName)))
+{
+}

@@ -43,3 +43,11 @@ class EConvertError : public EKorlaneError
 public:
     using EKorlaneError::EKorlaneError;
 };
+
+// A file that loads without error but gives no strings: no language project,
+// or a damaged one. The message names the file.
+class ENoStringsError : public EKorlaneError
+{
+public:
+    explicit ENoStringsError(const QString &FileName);
+};

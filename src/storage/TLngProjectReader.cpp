@@ -129,3 +129,10 @@ void TLngProjectReader::ReadEntry(const TLngProjectDBFile &Store, int EntryIndex
     ProjectDB.AddValue(GroupName, Text(OValue), Text(TValue), Text(Comment), ValueCRC, OwnerCRC, Bool(Translated),
                        Flags);
 }
+
+void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB)
+{
+    TLngProjectReader().LoadProjectDB(FileName, ProjectDB);
+    if (ProjectDB.ValueCount() == 0)
+        throw ENoStringsError(FileName);
+}

@@ -28,3 +28,9 @@ private:
     QByteArray FLastGroupStored;
     QString FLastGroupName;
 };
+
+// Loads a project that must hold strings, as every command that works on a
+// project needs: LoadProjectDB, then ENoStringsError when the database holds
+// none. ProjectDB's content after an error is unspecified, so callers load
+// into a database of their own.
+void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB);

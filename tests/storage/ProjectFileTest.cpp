@@ -260,6 +260,49 @@ TEST_F(ProjectFileTest, FilesThatAreNoProjectsLoadEmpty)
     EXPECT_THROW(TLngProjectReader().LoadProjectDB(FDir.path(), FDB), EFileError);
 }
 
+// Commands that work on a project load it through LoadLanguageProject: a file
+// that loads but gives no strings is refused, naming the file.
+TEST_F(ProjectFileTest, LanguageProjectMustHoldStrings)
+{
+    TLngProjectDB Empty;
+    Empty.SetLangName(u"Deutsch"_qs);
+    TLngProjectWriter().SaveProjectDB(Path(u"empty.LngProject"), Empty);
+    TLngProjectDB One;
+    One.SetLangName(u"Deutsch"_qs);
+    One.AddValue(u"G"_qs, u"Open"_qs);
+    TLngProjectWriter().SaveProjectDB(Path(u"one.LngProject"), One);
+    WriteAllBytes(Path(u"notes.txt"), "Shopping:\r\n- milk\r\n- <Entry-0 OValueHash=\"1\">\r\n");
+
+    const struct
+    {
+        const char16_t *File;
+        int Strings; // 0: refused
+    } Cases[] = {
+        {u"notes.txt", 0}, {u"empty.LngProject", 0}, {u"missing.LngProject", 0}, {u"one.LngProject", 1}};
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(QString::fromUtf16(Case.File).toStdString());
+        TLngProjectDB Loaded;
+        QString Refusal;
+        try {
+            LoadLanguageProject(Path(Case.File), Loaded);
+        } catch (const ENoStringsError &Error) {
+            Refusal = Error.Message();
+        }
+        if (Case.Strings == 0) {
+            EXPECT_EQ(Refusal, QDir::toNativeSeparators(Path(Case.File)) +
+                                   u": holds no strings; is it a language project file?"_qs);
+        } else {
+            EXPECT_EQ(Refusal, QString());
+            EXPECT_EQ(Loaded.ValueCount(), Case.Strings);
+            EXPECT_EQ(Loaded.LangName(), u"Deutsch"_qs);
+        }
+    }
+    // Other load errors pass unchanged.
+    WriteAllBytes(Path(u"bad.LngProject"), ProjectHead + EntryLines(0, "G", "12x", "0", "a"));
+    TLngProjectDB Loaded;
+    EXPECT_THROW(LoadLanguageProject(Path(u"bad.LngProject"), Loaded), EConvertError);
+}
+
 TEST_F(ProjectFileTest, RootTagInAnyCaseAndLfLineEnds)
 {
     QByteArray Bytes = ProjectHead + EntryLines(0, "G", "1", "0", "a");
