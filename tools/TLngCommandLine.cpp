@@ -9,12 +9,12 @@
 #include "operations/ProjectValidation.h"
 #include "operations/TLngProjectExporter.h"
 #include "operations/TLngProjectMerger.h"
+#include "storage/FileIdentity.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLocale>
 
 namespace {
 
@@ -127,17 +127,24 @@ void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB)
         throw ECommandLineError(QStringLiteral("%1: no such file").arg(Shown));
     if (Info.isDir())
         throw ECommandLineError(QStringLiteral("%1: is a directory, not a file").arg(Shown));
-    TLngProjectReader().LoadProjectDB(FileName, DB);
-    // The editor never works on a project without strings; a file that gives
-    // none is no language project or a damaged one.
-    if (DB.ValueCount() == 0)
-        throw ECommandLineError(QStringLiteral("%1: holds no strings; is it a language project file?").arg(Shown));
+    LoadLanguageProject(FileName, DB);
+}
+
+// An export writes another kind of file: over its own input it would destroy
+// the project it came from. Merge and save-as read their inputs whole and
+// write a project again, so they may.
+void TLngCommandLine::RefuseOutputOverInput(const QString &Input, const QString &Output)
+{
+    if (IsSameFile(Input, Output))
+        throw ECommandLineError(QStringLiteral("%1: is the input project; choose another output file")
+                                    .arg(QDir::toNativeSeparators(Output)));
 }
 
 int TLngCommandLine::ExportLng(const QStringList &Files, bool Compressed, bool Official)
 {
     TLngProjectDB DB;
     LoadProject(Files[0], DB);
+    RefuseOutputOverInput(Files[0], Files[1]);
     TLngProjectExporter Exporter;
     Exporter.SetUseCompression(Compressed);
     Exporter.ProjectDBtoLng(Files[1], DB, Official);
@@ -148,6 +155,7 @@ int TLngCommandLine::ExportCsv(const QStringList &Files)
 {
     TLngProjectDB DB;
     LoadProject(Files[0], DB);
+    RefuseOutputOverInput(Files[0], Files[1]);
     TLngProjectExporter().ProjectDBtoCSV(Files[1], DB);
     return ExitOk;
 }
@@ -170,8 +178,7 @@ int TLngCommandLine::Stats(const QStringList &Files)
     const TLngStatistic S = GenerateStatistic(DB);
     FOut << "Total String Count: " << S.Total << '\n'
          << "Translated Strings: " << S.Translated << '\n'
-         << "Percentage Done: " << FormatPercentage(S.Total, S.Translated, QLocale::system().decimalPoint().at(0))
-         << '\n'
+         << "Percentage Done: " << FormatPercentage(S.Total, S.Translated, FDecimalPoint) << '\n'
          << "New Strings Count: " << S.New << '\n';
     FOut.flush();
     return ExitOk;

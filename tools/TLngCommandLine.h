@@ -12,7 +12,12 @@ class TLngCommandLine
 public:
     enum TExitCode { ExitOk = 0, ExitIssuesFound = 1, ExitError = 2 };
 
-    TLngCommandLine(QTextStream &Out, QTextStream &Err) : FOut(Out), FErr(Err) {}
+    // DecimalPoint separates the percentage's decimals (the program passes
+    // the system locale's, tests a fixed one).
+    TLngCommandLine(QTextStream &Out, QTextStream &Err, QChar DecimalPoint)
+        : FOut(Out), FErr(Err), FDecimalPoint(DecimalPoint)
+    {
+    }
 
     // Args without the program name. Returns the process exit status.
     int Run(const QStringList &Args);
@@ -26,9 +31,11 @@ private:
     int SaveAs(const QStringList &Files);
 
     void LoadProject(const QString &FileName, TLngProjectDB &DB);
+    void RefuseOutputOverInput(const QString &Input, const QString &Output);
     int Usage(const QString &Problem);
     void PrintHelp();
 
     QTextStream &FOut;
     QTextStream &FErr;
+    QChar FDecimalPoint;
 };

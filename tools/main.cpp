@@ -2,6 +2,7 @@
 #include "TLngCommandLine.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <cstdio>
 
 int main(int argc, char *argv[])
@@ -9,6 +10,6 @@ int main(int argc, char *argv[])
     QCoreApplication App(argc, argv);
     QTextStream Out(stdout);
     QTextStream Err(stderr);
-    TLngCommandLine CommandLine(Out, Err);
+    TLngCommandLine CommandLine(Out, Err, QLocale::system().decimalPoint().at(0));
     return CommandLine.Run(App.arguments().mid(1));
 }

@@ -122,7 +122,7 @@ QString RunCommandLine(const QStringList &Args)
     QString Err;
     QTextStream OutStream(&Out);
     QTextStream ErrStream(&Err);
-    const int Code = TLngCommandLine(OutStream, ErrStream).Run(Args);
+    const int Code = TLngCommandLine(OutStream, ErrStream, u'.').Run(Args);
     if (Code != 0 && Code != 2)
         throw std::runtime_error("exit status " + std::to_string(Code));
     return Code == 0 ? QString() : Err;
@@ -374,7 +374,7 @@ TEST_F(FailingReads, TheCommandLineWritesNoOutput)
         QString Err;
         QTextStream OutStream(&Output);
         QTextStream ErrStream(&Err);
-        EXPECT_EQ(TLngCommandLine(OutStream, ErrStream).Run(Args), 2);
+        EXPECT_EQ(TLngCommandLine(OutStream, ErrStream, u'.').Run(Args), 2);
         EXPECT_EQ(Output, QString());
         EXPECT_TRUE(Err.contains(FailingRead) && Err.count(u'\n') == 1) << Err.toStdString();
         EXPECT_EQ(DirEntries(FDir.path()), Before);

@@ -28,13 +28,13 @@ protected:
 
     QString Path(const QString &Name) const { return FDir.filePath(Name); }
 
-    int Run(const QStringList &Args)
+    int Run(const QStringList &Args, QChar DecimalPoint = u'.')
     {
         FOut.clear();
         FErr.clear();
         QTextStream Out(&FOut);
         QTextStream Err(&FErr);
-        return TLngCommandLine(Out, Err).Run(Args);
+        return TLngCommandLine(Out, Err, DecimalPoint).Run(Args);
     }
 
     QTemporaryDir FDir;
@@ -88,8 +88,12 @@ TEST_F(CommandLineTest, MergesOldIntoNew)
 
 TEST_F(CommandLineTest, ShowsStatistics)
 {
-    ASSERT_EQ(Run({u"stats"_qs, Path(u"project.LngProject"_qs)}), 0);
-    EXPECT_EQ(FOut, u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: 50.00\nNew Strings Count: 1\n"_qs);
+    const std::pair<QChar, QString> Cases[] = {{u'.', u"50.00"_qs}, {u',', u"50,00"_qs}};
+    for (const auto &[DecimalPoint, Percentage] : Cases) {
+        ASSERT_EQ(Run({u"stats"_qs, Path(u"project.LngProject"_qs)}, DecimalPoint), 0);
+        EXPECT_EQ(FOut, u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: "_qs + Percentage +
+                            u"\nNew Strings Count: 1\n"_qs);
+    }
 }
 
 TEST_F(CommandLineTest, ValidateSetsTheExitStatus)
@@ -111,6 +115,37 @@ TEST_F(CommandLineTest, SaveAsNormalisesAHandEditedFile)
     WriteAllBytes(Path(u"edited.LngProject"_qs), Edited);
     ASSERT_EQ(Run({u"save-as"_qs, Path(u"edited.LngProject"_qs), Path(u"normal.LngProject"_qs)}), 0);
     EXPECT_EQ(ReadAllBytes(Path(u"normal.LngProject"_qs)), ReadAllBytes(Path(u"project.LngProject"_qs)));
+}
+
+// Unlike the exports, merge and save-as write a project again and read their
+// inputs whole first, so their output may be one of their inputs.
+TEST_F(CommandLineTest, MergeAndSaveAsMayWriteOverTheirInput)
+{
+    const QByteArray Saved = ReadAllBytes(Path(u"project.LngProject"_qs));
+    ASSERT_EQ(Run({u"save-as"_qs, Path(u"project.LngProject"_qs), FDir.path() + u"/./project.LngProject"_qs}),
+              0)
+        << FErr.toStdString();
+    EXPECT_EQ(ReadAllBytes(Path(u"project.LngProject"_qs)), Saved);
+
+    TLngProjectDB NewDB;
+    NewDB.AddValue(u"Menu"_qs, u"Open %s..."_qs, 1u, TLngFlags(), QString());
+    TLngProjectWriter().SaveProjectDB(Path(u"new.LngProject"_qs), NewDB);
+    ASSERT_EQ(Run({u"merge"_qs, Path(u"project.LngProject"_qs), Path(u"new.LngProject"_qs),
+                   Path(u"new.LngProject"_qs)}),
+              0)
+        << FErr.toStdString();
+    TLngProjectDB Merged;
+    TLngProjectReader().LoadProjectDB(Path(u"new.LngProject"_qs), Merged);
+    ASSERT_EQ(Merged.ValueCount(), 1);
+    EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_qs);
+
+    ASSERT_EQ(Run({u"merge"_qs, Path(u"project.LngProject"_qs), Path(u"new.LngProject"_qs),
+                   Path(u"project.LngProject"_qs)}),
+              0)
+        << FErr.toStdString();
+    TLngProjectReader().LoadProjectDB(Path(u"project.LngProject"_qs), Merged);
+    ASSERT_EQ(Merged.ValueCount(), 1);
+    EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_qs);
 }
 
 struct TErrorCase
@@ -135,6 +170,9 @@ TEST_P(CommandLineErrors, OneLineExitTwoNoOutput)
     WriteAllBytes(Path(u"badhash.LngProject"_qs),
                   "<?xml?>\r\n<Language-Project>\r\n\t<Entry-0\r\n\t\tOValueHash=\"12x\"\r\n\t\tOwnerHash=\"0\">\r\n\t</Entry-0>\r\n");
     WriteAllBytes(Path(u"blocker"_qs), "a file, not a folder");
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"sub"_qs));
+    ASSERT_TRUE(QFile::link(Path(u"project.LngProject"_qs), Path(u"link.LngProject"_qs)));
+    const QByteArray Project = ReadAllBytes(Path(u"project.LngProject"_qs));
     QStringList Args;
     for (const QString &Arg : GetParam().Args)
         Args << QString(Arg).replace(u"@"_qs, FDir.path());
@@ -145,6 +183,7 @@ TEST_P(CommandLineErrors, OneLineExitTwoNoOutput)
     EXPECT_TRUE(FErr.startsWith(u"korlane-lng: "_qs));
     EXPECT_TRUE(FErr.contains(QString::fromUtf8(GetParam().Says))) << FErr.toStdString();
     EXPECT_EQ(DirEntries(FDir.path()), Before);
+    EXPECT_EQ(ReadAllBytes(Path(u"project.LngProject"_qs)), Project);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -154,14 +193,33 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"UnknownCommand", {u"compile"_qs}, "unknown command 'compile'"},
         TErrorCase{"MissingArgument", {u"stats"_qs}, "stats takes 1 file names, 0 given"},
         TErrorCase{"ExtraArgument", {u"save-as"_qs, u"@/a"_qs, u"@/b"_qs, u"@/c"_qs}, "save-as takes 2"},
-        TErrorCase{"WrongOption", {u"export-csv"_qs, u"@/project.LngProject"_qs, u"@/o.csv"_qs, u"--official"_qs},
+        TErrorCase{"WrongOption",
+                   {u"export-csv"_qs, u"@/project.LngProject"_qs, u"@/o.csv"_qs, u"--official"_qs},
                    "export-csv has no option '--official'"},
         TErrorCase{"MissingInput", {u"stats"_qs, u"@/none.LngProject"_qs}, "none.LngProject: no such file"},
         TErrorCase{"InputIsADirectory", {u"validate"_qs, u"@"_qs}, "is a directory"},
-        TErrorCase{"JunkInput", {u"export-lng"_qs, u"@/junk.LngProject"_qs, u"@/o.lng"_qs}, "junk.LngProject: holds no strings"},
+        TErrorCase{"JunkInput",
+                   {u"export-lng"_qs, u"@/junk.LngProject"_qs, u"@/o.lng"_qs},
+                   "junk.LngProject: holds no strings"},
         TErrorCase{"DamagedHash", {u"export-csv"_qs, u"@/badhash.LngProject"_qs, u"@/o.csv"_qs}, "'12x'"},
-        TErrorCase{"UnwritableOutput", {u"export-lng"_qs, u"@/project.LngProject"_qs, u"@/blocker/o.lng"_qs}, "o.lng"},
-        TErrorCase{"MergeMissingNew", {u"merge"_qs, u"@/project.LngProject"_qs, u"@/x.LngProject"_qs, u"@/o.LngProject"_qs},
+        TErrorCase{"UnwritableOutput",
+                   {u"export-lng"_qs, u"@/project.LngProject"_qs, u"@/blocker/o.lng"_qs},
+                   "o.lng"},
+        TErrorCase{"ExportLngOverItsInput",
+                   {u"export-lng"_qs, u"@/project.LngProject"_qs, u"@/project.LngProject"_qs},
+                   "project.LngProject: is the input project; choose another output file"},
+        TErrorCase{"ExportCsvOverItsInputDotSpelling",
+                   {u"export-csv"_qs, u"@/project.LngProject"_qs, u"@/./project.LngProject"_qs},
+                   "/./project.LngProject: is the input project"},
+        TErrorCase{"ExportLngOverItsInputDotDotSpelling",
+                   {u"export-lng"_qs, u"--uncompressed"_qs, u"@/project.LngProject"_qs,
+                    u"@/sub/../project.LngProject"_qs},
+                   "/sub/../project.LngProject: is the input project"},
+        TErrorCase{"ExportCsvThroughALinkToItsInput",
+                   {u"export-csv"_qs, u"@/project.LngProject"_qs, u"@/link.LngProject"_qs},
+                   "link.LngProject: is the input project"},
+        TErrorCase{"MergeMissingNew",
+                   {u"merge"_qs, u"@/project.LngProject"_qs, u"@/x.LngProject"_qs, u"@/o.LngProject"_qs},
                    "x.LngProject: no such file"}),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
@@ -184,6 +242,24 @@ TEST_F(CommandLineTest, RealProgramExitStatus)
     EXPECT_EQ(Status({u"stats"_qs, Path(u"project.LngProject"_qs)}), 0);
     EXPECT_EQ(Status({u"validate"_qs, Path(u"project.LngProject"_qs)}), 1);
     EXPECT_EQ(Status({u"stats"_qs, Path(u"missing.LngProject"_qs)}), 2);
+}
+
+// The program passes the system locale's separator; the locale is set here,
+// so the test does not depend on the machine's.
+TEST_F(CommandLineTest, RealProgramUsesTheSystemDecimalSeparator)
+{
+    const std::pair<const char16_t *, const char *> Cases[] = {{u"C", "50.00"}, {u"de_DE.UTF-8", "50,00"}};
+    for (const auto &[Locale, Percentage] : Cases) {
+        QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
+        Environment.insert(u"LC_ALL"_qs, QString::fromUtf16(Locale));
+        QProcess Process;
+        Process.setProcessEnvironment(Environment);
+        Process.start(QStringLiteral(KORLANE_LNG_PATH), {u"stats"_qs, Path(u"project.LngProject"_qs)});
+        ASSERT_TRUE(Process.waitForFinished(30000));
+        EXPECT_TRUE(
+            Process.readAllStandardOutput().contains(QByteArray("Percentage Done: ") + Percentage + '\n'))
+            << Percentage;
+    }
 }
 
 } // namespace
