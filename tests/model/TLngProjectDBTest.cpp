@@ -204,29 +204,52 @@ TEST_F(ProjectDBTest, ClearKeepsMetadataAndDropsIndexes)
 
 TEST_F(ProjectDBTest, AssignMakesAnIndependentCopy)
 {
+    FDB.SetLangAuthor(u"Author"_qs);
+    FDB.SetLangComment(u"About"_qs);
     FDB.SetLangName(u"Deutsch"_qs);
+    FDB.SetLangCode(1031);
     FDB.SetLangVersion({1, 2, 3, 4});
+    // Every field away from its default and from the other records'.
+    int I = 0;
+    for (int G = 0; G < FDB.GroupCount(); ++G)
+        for (const pLngItem Item : FDB.GetValue(G)->Items) {
+            Item->TValue = QStringLiteral("translation %1").arg(I);
+            Item->IsTranslated = I % 2 == 0;
+            Item->Flags = TLngFlags::FromByte(quint8(I % 7 + 1));
+            Item->Comment = QStringLiteral("comment %1").arg(I);
+            ++I;
+        }
     TLngProjectDB Copy;
     Copy.AddValue(u"Old"_qs, u"gone"_qs);
     Copy.Assign(FDB);
     ASSERT_EQ(Copy.GroupCount(), 2);
     ASSERT_EQ(Copy.ValueCount(), 5);
-    for (int I = 0; I < 5; ++I) {
-        int G = 0, P = 0;
-        ASSERT_TRUE(FDB.FindValue(I, G, P));
-        const pLngItem A = FDB.GetValue(G, P);
-        const pLngItem B = Copy.GetValue(G, P);
-        EXPECT_NE(A, B);
-        EXPECT_EQ(A->OValue, B->OValue);
-        EXPECT_EQ(A->OValueCRC, B->OValueCRC);
-        EXPECT_EQ(A->OwnerCRC, B->OwnerCRC);
-        EXPECT_EQ(A->Flags, B->Flags);
-        EXPECT_EQ(A->Comment, B->Comment);
+    for (int G = 0; G < 2; ++G) {
+        EXPECT_EQ(Copy.GetValue(G)->GroupName, FDB.GetValue(G)->GroupName);
+        ASSERT_EQ(Copy.GetValue(G)->Items.size(), FDB.GetValue(G)->Items.size());
+        for (int P = 0; P < int(FDB.GetValue(G)->Items.size()); ++P) {
+            SCOPED_TRACE(testing::Message() << "group " << G << ", record " << P);
+            const pLngItem A = FDB.GetValue(G, P);
+            const pLngItem B = Copy.GetValue(G, P);
+            EXPECT_NE(A, B);
+            EXPECT_EQ(B->OValueCRC, A->OValueCRC);
+            EXPECT_EQ(B->OwnerCRC, A->OwnerCRC);
+            EXPECT_EQ(B->OValue, A->OValue);
+            EXPECT_EQ(B->TValue, A->TValue);
+            EXPECT_EQ(B->IsTranslated, A->IsTranslated);
+            EXPECT_EQ(B->Flags, A->Flags);
+            EXPECT_EQ(B->Comment, A->Comment);
+        }
     }
+    EXPECT_EQ(Copy.LangAuthor(), u"Author"_qs);
+    EXPECT_EQ(Copy.LangComment(), u"About"_qs);
     EXPECT_EQ(Copy.LangName(), u"Deutsch"_qs);
+    EXPECT_EQ(Copy.LangCode(), 1031);
     EXPECT_EQ(Copy.LangVersion(), (TLngVersion{1, 2, 3, 4}));
+    // The copy's lookups answer like the source's.
+    EXPECT_EQ(Copy.ValueIndex(StringHash64(u"Cancel")), FDB.ValueIndex(StringHash64(u"Cancel")));
     Copy.GetValue(0, 0)->TValue = u"changed"_qs;
-    EXPECT_EQ(FDB.GetValue(0, 0)->TValue, u"Open"_qs);
+    EXPECT_EQ(FDB.GetValue(0, 0)->TValue, u"translation 0"_qs);
     Copy.Assign(Copy);
     EXPECT_EQ(Copy.ValueCount(), 5);
 }

@@ -48,6 +48,22 @@ QByteArray Inflate(const QByteArray &Data)
     return Out;
 }
 
+// One zlib stream with the settings the language file prescribes.
+QByteArray DeflateLevelOne(const QByteArray &Data)
+{
+    z_stream Z{};
+    EXPECT_EQ(deflateInit2(&Z, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY), Z_OK);
+    QByteArray Out(qsizetype(deflateBound(&Z, uLong(Data.size()))), '\0');
+    Z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(Data.constData()));
+    Z.avail_in = uInt(Data.size());
+    Z.next_out = reinterpret_cast<Bytef *>(Out.data());
+    Z.avail_out = uInt(Out.size());
+    EXPECT_EQ(deflate(&Z, Z_FINISH), Z_STREAM_END);
+    Out.resize(qsizetype(Z.total_out));
+    deflateEnd(&Z);
+    return Out;
+}
+
 class ExporterTest : public ::testing::Test
 {
 protected:
@@ -129,6 +145,32 @@ TEST_F(ExporterTest, CompressedAreaInflatesToThePlainRecords)
     EXPECT_EQ(Packed.mid(940, 2), QByteArray("\x78\x01"));
     EXPECT_EQ(Inflate(Packed.mid(940)), Plain.mid(940));
     EXPECT_LT(Packed.size(), Plain.size());
+}
+
+// Inflating proves only that the stream is valid; the host's files are
+// compared byte for byte, so the compressor's settings are pinned too: level
+// 1, window bits 15, memory level 8, default strategy.
+TEST_F(ExporterTest, CompressedAreaIsExactlyTheLevelOneStream)
+{
+    FDB.AddValue(u"G"_qs, u"Save"_qs, u"Speichern Speichern"_qs, QString(), 0x0102030405060708ull, 7, true,
+                 TLngFlags());
+    FDB.AddValue(u"G"_qs, u"Save all"_qs, u"Alle speichern"_qs, QString(), 0x1112131415161718ull, 7, true,
+                 TLngFlags());
+    const QByteArray Small = ExportLng(true).mid(940);
+    EXPECT_EQ(Small, DeflateLevelOne(ExportLng(false).mid(940)));
+#ifndef ZLIBNG_VERSION // zlib-ng's level 1 is another algorithm with other bytes
+    EXPECT_EQ(Small.toHex(),
+              "780163676060e0606763656166621466086628604865c8644866c800d2450c790c0a58c4d8817a24c4c5444584"
+              "8504f9181c1972803015a8b21843370043880db9");
+#endif
+
+    // Enough symbols to fill the buffer a memory level sizes, several times.
+    FDB.ClearDB();
+    for (int I = 0; I < 3000; ++I)
+        FDB.AddValue(QStringLiteral("G%1").arg(I % 17), QStringLiteral("Native %1").arg(I),
+                     QStringLiteral("Text %1 text %2").arg(I * 7).arg(I % 13), QString(),
+                     quint64(I) * 0x9E3779B97F4A7C15ull, quint32(I % 5), true, TLngFlags());
+    EXPECT_EQ(ExportLng(true).mid(940), DeflateLevelOne(ExportLng(false).mid(940)));
 }
 
 TEST_F(ExporterTest, EmptyProjectCompressesToAnEmptyStream)

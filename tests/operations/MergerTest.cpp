@@ -151,6 +151,39 @@ TEST_F(MergerTest, MergeWithFileTakesTheFileAsTheOldProject)
     EXPECT_EQ(FOld.ValueCount(), 5);
 }
 
+// Strings match by their hashes alone: a matched string keeps the old native
+// text (the one its translation was made from) even where the new differs.
+TEST(Merger, MatchedStringTakesOldTextsAndMarkButNewCommentAndFlags)
+{
+    TLngProjectDB Old;
+    Old.AddValue(u"G"_qs, u"Old native"_qs, u"Alt"_qs, u"old note"_qs, 11, 1, true, TLngFlag::ProVersion);
+    Old.AddValue(u"G"_qs, u"Old second"_qs, u"Zweiter"_qs, u"old note"_qs, 22, 2, false, TLngFlags());
+    TLngProjectDB New;
+    New.AddValue(u"N"_qs, u"New native"_qs, u"New native"_qs, u"new note"_qs, 11, 1, false,
+                 TLngFlag::DontTranslate);
+    New.AddValue(u"N"_qs, u"New second"_qs, u"Neu"_qs, QString(), 22, 2, true, TLngFlags());
+    TLngProjectDB Result;
+    TLngProjectMerger().MergeProjectDB(Result, New, Old);
+
+    ASSERT_EQ(Result.GroupCount(), 1);
+    EXPECT_EQ(Result.GetValue(0)->GroupName, u"N"_qs);
+    ASSERT_EQ(Result.ValueCount(), 2);
+    const TLngItem &First = *Result.GetValue(0, 0);
+    EXPECT_EQ(First.OValueCRC, 11u);
+    EXPECT_EQ(First.OwnerCRC, 1u);
+    EXPECT_EQ(First.OValue, u"Old native"_qs);
+    EXPECT_EQ(First.TValue, u"Alt"_qs);
+    EXPECT_TRUE(First.IsTranslated);
+    EXPECT_EQ(First.Comment, u"new note"_qs);
+    EXPECT_EQ(First.Flags, TLngFlags(TLngFlag::DontTranslate));
+    const TLngItem &Second = *Result.GetValue(0, 1);
+    EXPECT_EQ(Second.OValue, u"Old second"_qs);
+    EXPECT_EQ(Second.TValue, u"Zweiter"_qs);
+    EXPECT_FALSE(Second.IsTranslated);
+    EXPECT_EQ(Second.Comment, QString());
+    EXPECT_TRUE(Second.Flags.IsEmpty());
+}
+
 TEST_F(MergerTest, EmptyNewProjectGivesEmptyResult)
 {
     TLngProjectDB Empty;

@@ -12,6 +12,7 @@ struct TPercentCase
     int Total;
     int Translated;
     const char *Expected;
+    char16_t DecimalPoint = u'.';
 };
 
 void PrintTo(const TPercentCase &Case, std::ostream *Out)
@@ -25,17 +26,22 @@ class Percentage : public ::testing::TestWithParam<TPercentCase>
 
 TEST_P(Percentage, RoundsHalfUpAtTwoDecimals)
 {
-    EXPECT_EQ(FormatPercentage(GetParam().Total, GetParam().Translated, u'.'), QString::fromUtf8(GetParam().Expected));
+    EXPECT_EQ(FormatPercentage(GetParam().Total, GetParam().Translated, GetParam().DecimalPoint),
+              QString::fromUtf8(GetParam().Expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Figures, Percentage,
-                         ::testing::Values(TPercentCase{3, 1, "33.33"}, TPercentCase{800, 1, "0.13"},
-                                           TPercentCase{8, 1, "12.50"}, TPercentCase{3, 2, "66.67"},
-                                           TPercentCase{5, 5, "100.00"}, TPercentCase{7, 0, "0.00"},
-                                           TPercentCase{1, 1, "100.00"}, TPercentCase{100000, 1, "0.00"},
-                                           TPercentCase{200000, 1, "0.00"}, TPercentCase{40000, 1, "0.00"},
-                                           TPercentCase{400, 1, "0.25"}, TPercentCase{1600, 1, "0.06"},
-                                           TPercentCase{6, 1, "16.67"}, TPercentCase{0, 0, "N/A"}));
+INSTANTIATE_TEST_SUITE_P(
+    Figures, Percentage,
+    ::testing::Values(TPercentCase{3, 1, "33.33"}, TPercentCase{800, 1, "0.13"}, TPercentCase{8, 1, "12.50"},
+                      TPercentCase{3, 2, "66.67"}, TPercentCase{5, 5, "100.00"}, TPercentCase{7, 0, "0.00"},
+                      TPercentCase{1, 1, "100.00"}, TPercentCase{100000, 1, "0.00"},
+                      TPercentCase{200000, 1, "0.00"}, TPercentCase{40000, 1, "0.00"},
+                      TPercentCase{400, 1, "0.25"}, TPercentCase{1600, 1, "0.06"},
+                      TPercentCase{6, 1, "16.67"}, TPercentCase{0, 0, "N/A"}, TPercentCase{3, 3, "100.00"},
+                      // The long double lies just below the tie (15.62499...9991);
+                      // its first 18 digits read 15.625, which rounds up.
+                      TPercentCase{96, 15, "15.63"}, TPercentCase{96, 27, "28.13"},
+                      TPercentCase{100000, 5, "0.01"}, TPercentCase{96, 57, "59,38", u','}));
 
 TEST(Statistic, CountsEveryStringByItsMarks)
 {
@@ -64,6 +70,7 @@ struct TValidationCase
     const char16_t *Native;
     const char16_t *Translation;
     std::vector<const char *> Lines; // without the "String-N: Not matching " prefix
+    bool Translated = true;          // the completion mark exempts nothing
 };
 
 void PrintTo(const TValidationCase &Case, std::ostream *Out)
@@ -80,7 +87,7 @@ TEST_P(ValidationChecks, ReportLinesInOrder)
     TLngProjectDB DB;
     DB.AddValue(u"G"_qs, u"first"_qs);
     DB.AddValue(u"G"_qs, QString::fromUtf16(GetParam().Native), QString::fromUtf16(GetParam().Translation),
-                QString(), 42, 0, true, TLngFlag::DontTranslate);
+                QString(), 42, 0, GetParam().Translated, TLngFlag::DontTranslate);
     QStringList Expected;
     for (const char *Line : GetParam().Lines)
         Expected << u"String-2: Not matching "_qs + QString::fromUtf8(Line);
@@ -97,9 +104,15 @@ INSTANTIATE_TEST_SUITE_P(
         TValidationCase{"CaseMatters", u"%s %d", u"%S %D", {"%s usage", "%d usage", "%s count", "%d count"}},
         TValidationCase{"SameTokenTwice", u"%s and %s", u"%s und", {"%s count"}},
         TValidationCase{"ExtraPlaceholder", u"Name", u"Name %s", {"%s count"}},
-        TValidationCase{"AllFive", u"%s %d...", u"x", {"%s usage", "%d usage", "%s count", "%d count", "... usage"}},
-        TValidationCase{"ShortTexts", u"..", u"..", {}},
-        TValidationCase{"Untranslated", u"%s of %d...", u"%s of %d...", {}}),
+        TValidationCase{
+            "AllFive", u"%s %d...", u"x", {"%s usage", "%d usage", "%s count", "%d count", "... usage"}},
+        // A text shorter than three characters never ends with "...".
+        TValidationCase{"ShortNativeText", u"..", u"...", {"... usage"}},
+        TValidationCase{"ShortTranslation", u"...", u"..", {"... usage"}},
+        // An untranslated string still holds its native text and passes;
+        // one that differs is checked like any other.
+        TValidationCase{"Untranslated", u"%s of %d...", u"%s of %d...", {}, false},
+        TValidationCase{"UntranslatedChecked", u"%s...", u"x", {"%s usage", "%s count", "... usage"}, false}),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
 TEST(Validation, StringsWithTheSameNativeTextShareTheirNumber)
