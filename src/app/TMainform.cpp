@@ -8,6 +8,7 @@
 #include "TDBView.h"
 #include "TDBViewModel.h"
 #include "TFindDialog.h"
+#include "THeaderBar.h"
 #include "TRichEdit.h"
 #include "model/EKorlaneError.h"
 
@@ -39,32 +40,68 @@ const QString TMainform::SaveQuestionText =
 namespace {
 
 const char *const BuildText = "[250119.84]";
-const QColor MediumGray(160, 160, 164);
 constexpr int DesignClientWidth = 842;
 constexpr int DesignClientHeight = 730;
 constexpr int EditorPanelHeight = 200;
 
-// The three plain medium-gray bars of the editor panel.
-void StyleTitleBar(QWidget *Bar, const char *Name, const QRect &Geometry)
+// The three medium-gray bars of the editor panel.
+THeaderBar *NewTitleBar(const char *Caption, const char *Name, const QRect &Geometry, QWidget *Panel)
 {
+    auto *Bar = new THeaderBar(QString::fromLatin1(Caption), Panel);
     Bar->setObjectName(QLatin1String(Name));
-    Bar->setAutoFillBackground(true);
-    QPalette Colours = Bar->palette();
-    Colours.setColor(QPalette::Window, MediumGray);
-    Colours.setColor(QPalette::WindowText, Qt::white);
-    Bar->setPalette(Colours);
     Bar->setGeometry(Geometry);
+    return Bar;
 }
 
-struct TActionEntry
-{
-    QAction *TMainform::*Field;
-    const char *Name;
-    const char *Caption;
-    const char *Shortcut;
+} // namespace
+
+// Every command of the menus, in menu order. A new command is one row here
+// and its handler.
+const TMainform::TCommand TMainform::Commands[] = {
+    // clang-format off
+    {TMenuId::File, &TMainform::MenuOpen, "MenuOpen", "Open...", "Ctrl+O", &TMainform::MenuOpenClick, TEnabling::Always, true},
+    {TMenuId::File, &TMainform::MenuSave, "MenuSave", "Save...", "Ctrl+S", &TMainform::MenuSaveClick, TEnabling::WithProject, false},
+    {TMenuId::File, &TMainform::MenuSaveAs, "MenuSaveAs", "Save As...", "Ctrl+Shift+S", &TMainform::MenuSaveAsClick, TEnabling::WithProject, false},
+    {TMenuId::File, &TMainform::MenuExport, "MenuExport", "Export as LNG...", "Ctrl+E", &TMainform::MenuExportClick, TEnabling::WithProject, false},
+    {TMenuId::File, &TMainform::MenuExportToCSV, "MenuExportToCSV", "Export to CSV...", "", &TMainform::MenuExportToCSVClick, TEnabling::WithProject, true},
+    {TMenuId::File, &TMainform::MenuStatistic, "MenuStatistic", "Statistic...", "Ctrl+I", &TMainform::MenuStatisticClick, TEnabling::WithProject, false},
+    {TMenuId::File, &TMainform::MenuProperties, "MenuProperties", "Properties...", "Ctrl+P", nullptr, TEnabling::WithProject, true},
+    {TMenuId::File, &TMainform::MenuMerge, "MenuMerge", "Merge...", "", &TMainform::MenuMergeClick, TEnabling::WithProject, true},
+    {TMenuId::File, &TMainform::MenuExit, "MenuExit", "Exit", "Ctrl+Q", &TMainform::MenuExitClick, TEnabling::Always, false},
+    {TMenuId::Edit, &TMainform::MenuDeleteTranslation, "MenuDeleteTranslation", "Revert Translation", "Ctrl+R", &TMainform::DeleteTranslationButtonClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuRevertAll, "MenuRevertAll", "Revert All", "", nullptr, TEnabling::Hidden, true},
+    {TMenuId::Edit, &TMainform::MenuPreviousString, "MenuPreviousString", "Previous String", "Ctrl+,", &TMainform::PreviousStringButtonClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuNextString, "MenuNextString", "Next String", "Ctrl+.", &TMainform::NextStringButtonClick, TEnabling::WithProject, true},
+    {TMenuId::Edit, &TMainform::MenuPreviousUncompleted, "MenuPreviousUncompleted", "Previous Uncompleted", "", &TMainform::MenuPreviousUncompletedClick, TEnabling::Always, false},
+    {TMenuId::Edit, &TMainform::MenuNextUncompleted, "MenuNextUncompleted", "Next Uncompleted", "", &TMainform::MenuNextUncompletedClick, TEnabling::Always, true},
+    {TMenuId::Edit, &TMainform::MenuMarkAllAsCompleted, "MenuMarkAllAsCompleted", "Mark All Completed", "", &TMainform::MenuMarkAllAsCompletedClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuValidateStrings, "MenuValidateStrings", "Validate...", "", &TMainform::MenuValidateStringsClick, TEnabling::WithProject, true},
+    {TMenuId::Edit, &TMainform::MenuCut, "MenuCut", "Cut", "Ctrl+X", &TMainform::MenuCutClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuCopy, "MenuCopy", "Copy", "Ctrl+C", &TMainform::MenuCopyClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuPaste, "MenuPaste", "Paste", "Ctrl+V", &TMainform::MenuPasteClick, TEnabling::WithProject, true},
+    {TMenuId::Edit, &TMainform::MenuFind, "MenuFind", "Find...", "Ctrl+F", &TMainform::MenuFindClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuGoTo, "MenuGoTo", "Go To...", "Ctrl+G", &TMainform::MenuGoToClick, TEnabling::WithProject, true},
+    {TMenuId::Edit, &TMainform::MenuPreferences, "MenuPreferences", "Preferences...", "", nullptr, TEnabling::Always, false},
+    {TMenuId::Info, &TMainform::MenuWelcome, "MenuWelcome", "Welcome...", "Ctrl+W", &TMainform::MenuWelcomeClick, TEnabling::Always, true},
+    {TMenuId::Info, &TMainform::MenuAbout, "MenuAbout", "About...", "", &TMainform::MenuAboutClick, TEnabling::Always, false},
+    // clang-format on
 };
 
-} // namespace
+// The tool bar, left to right; each button calls its menu command's handler.
+const TMainform::TToolCommand TMainform::ToolCommands[] = {
+    // clang-format off
+    {&TMainform::OpenToolButton, "OpenToolButton", "Open Project", TAppIcon::Open, &TMainform::MenuOpenClick, false},
+    {&TMainform::SaveToolButton, "SaveToolButton", "Save Project", TAppIcon::Save, &TMainform::MenuSaveClick, false},
+    {&TMainform::ExportToolButton, "ExportToolButton", "Export Project", TAppIcon::Export, &TMainform::MenuExportClick, true},
+    {&TMainform::DeleteTranslationToolButton, "DeleteTranslationToolButton", "Revert Translation", TAppIcon::Revert, &TMainform::DeleteTranslationButtonClick, false},
+    {&TMainform::CutToolButton, "CutToolButton", "Cut Text", TAppIcon::Cut, &TMainform::MenuCutClick, false},
+    {&TMainform::CopyToolButton, "CopyToolButton", "Copy Text", TAppIcon::Copy, &TMainform::MenuCopyClick, false},
+    {&TMainform::PasteToolButton, "PasteToolButton", "Paste Text", TAppIcon::Paste, &TMainform::MenuPasteClick, true},
+    {&TMainform::FindToolButton, "FindToolButton", "Find Text", TAppIcon::Find, &TMainform::MenuFindClick, false},
+    {&TMainform::PropertiesToolButton, "PropertiesToolButton", "Properties", TAppIcon::Properties, nullptr, true},
+    {&TMainform::DBViewToolButton, "DBViewToolButton", "Toggle View", TAppIcon::ToggleView, &TMainform::DBViewToolButtonClick, false},
+    // clang-format on
+};
 
 TMainform::TMainform(TPrompter &Prompter, QWidget *Parent) : QMainWindow(Parent), FPrompter(Prompter)
 {
@@ -113,92 +150,38 @@ void TMainform::CreateDialogs()
 
 void TMainform::CreateActions()
 {
-    static const TActionEntry Entries[] = {
-        {&TMainform::MenuOpen, "MenuOpen", "Open...", "Ctrl+O"},
-        {&TMainform::MenuSave, "MenuSave", "Save...", "Ctrl+S"},
-        {&TMainform::MenuSaveAs, "MenuSaveAs", "Save As...", "Ctrl+Shift+S"},
-        {&TMainform::MenuExport, "MenuExport", "Export as LNG...", "Ctrl+E"},
-        {&TMainform::MenuExportCSV, "MenuExportCSV", "Export to CSV...", ""},
-        {&TMainform::MenuStatistic, "MenuStatistic", "Statistic...", "Ctrl+I"},
-        {&TMainform::MenuProperties, "MenuProperties", "Properties...", "Ctrl+P"},
-        {&TMainform::MenuMerge, "MenuMerge", "Merge...", ""},
-        {&TMainform::MenuExit, "MenuExit", "Exit", "Ctrl+Q"},
-        {&TMainform::MenuDeleteTranslation, "MenuDeleteTranslation", "Revert Translation", "Ctrl+R"},
-        {&TMainform::MenuRevertAll, "MenuRevertAll", "Revert All", ""},
-        {&TMainform::MenuPreviousString, "MenuPreviousString", "Previous String", "Ctrl+,"},
-        {&TMainform::MenuNextString, "MenuNextString", "Next String", "Ctrl+."},
-        {&TMainform::MenuPreviousUncompleted, "MenuPreviousUncompleted", "Previous Uncompleted", ""},
-        {&TMainform::MenuNextUncompleted, "MenuNextUncompleted", "Next Uncompleted", ""},
-        {&TMainform::MenuMarkAllCompleted, "MenuMarkAllCompleted", "Mark All Completed", ""},
-        {&TMainform::MenuValidate, "MenuValidate", "Validate...", ""},
-        {&TMainform::MenuCut, "MenuCut", "Cut", "Ctrl+X"},
-        {&TMainform::MenuCopy, "MenuCopy", "Copy", "Ctrl+C"},
-        {&TMainform::MenuPaste, "MenuPaste", "Paste", "Ctrl+V"},
-        {&TMainform::MenuFind, "MenuFind", "Find...", "Ctrl+F"},
-        {&TMainform::MenuGoTo, "MenuGoTo", "Go To...", "Ctrl+G"},
-        {&TMainform::MenuPreferences, "MenuPreferences", "Preferences...", ""},
-        {&TMainform::MenuWelcome, "MenuWelcome", "Welcome...", "Ctrl+W"},
-        {&TMainform::MenuAbout, "MenuAbout", "About...", ""},
-    };
-    for (const TActionEntry &Entry : Entries) {
-        QAction *Action = new QAction(QString::fromLatin1(Entry.Caption), this);
-        Action->setObjectName(QLatin1String(Entry.Name));
-        Action->setShortcut(QKeySequence(QLatin1String(Entry.Shortcut)));
-        this->*Entry.Field = Action;
+    for (const TCommand &Row : Commands) {
+        QAction *Action = new QAction(QString::fromLatin1(Row.Caption), this);
+        Action->setObjectName(QLatin1String(Row.Name));
+        Action->setShortcut(QKeySequence(QLatin1String(Row.Shortcut)));
+        // Hidden and without a command: neither a click nor a key can reach it.
+        if (Row.When == TEnabling::Hidden) {
+            Action->setVisible(false);
+            Action->setEnabled(false);
+        }
+        this->*Row.Action = Action;
     }
-    // Hidden and without a command: neither a click nor a key can reach it.
-    MenuRevertAll->setVisible(false);
-    MenuRevertAll->setEnabled(false);
 }
 
 void TMainform::CreateMenus()
 {
     // Menus use the desktop's menu font, the bar and its popups alike.
     menuBar()->setFont(QApplication::font("QMenuBar"));
-    const auto AddMenu = [this](const char *Name, const char *Title, std::initializer_list<QAction *> Items) {
+    const auto AddMenu = [this](TMenuId Id, const char *Name, const char *Title) {
         QMenu *Menu = menuBar()->addMenu(QString::fromLatin1(Title));
         Menu->setObjectName(QLatin1String(Name));
-        for (QAction *Item : Items) {
-            if (Item != nullptr)
-                Menu->addAction(Item);
-            else
+        for (const TCommand &Row : Commands) {
+            if (Row.Menu != Id)
+                continue;
+            Menu->addAction(this->*Row.Action);
+            if (Row.SeparatorAfter)
                 Menu->addSeparator();
         }
         return Menu;
     };
-    MenuFile = AddMenu("MenuFile", "File",
-                       {MenuOpen, nullptr, MenuSave, MenuSaveAs, MenuExport, MenuExportCSV, nullptr,
-                        MenuStatistic, MenuProperties, nullptr, MenuMerge, nullptr, MenuExit});
-    MenuEdit = AddMenu("MenuEdit", "Edit",
-                       {MenuDeleteTranslation,
-                        MenuRevertAll,
-                        nullptr,
-                        MenuPreviousString,
-                        MenuNextString,
-                        nullptr,
-                        MenuPreviousUncompleted,
-                        MenuNextUncompleted,
-                        nullptr,
-                        MenuMarkAllCompleted,
-                        MenuValidate,
-                        nullptr,
-                        MenuCut,
-                        MenuCopy,
-                        MenuPaste,
-                        nullptr,
-                        MenuFind,
-                        MenuGoTo,
-                        nullptr,
-                        MenuPreferences});
-    MenuInfo = AddMenu("MenuInfo", "Info", {MenuWelcome, nullptr, MenuAbout});
-}
-
-QAction *TMainform::NewToolAction(const char *Name, const char *Hint, TAppIcon Image)
-{
-    QAction *Action = Toolbar->addAction(AppIcon(Image), QString::fromLatin1(Hint));
-    Action->setObjectName(QLatin1String(Name));
-    Action->setToolTip(QString::fromLatin1(Hint));
-    return Action;
+    MenuFile = AddMenu(TMenuId::File, "MenuFile", "File");
+    MenuEdit = AddMenu(TMenuId::Edit, "MenuEdit", "Edit");
+    MenuInfo = AddMenu(TMenuId::Info, "MenuInfo", "Info");
 }
 
 void TMainform::CreateToolBar()
@@ -209,20 +192,14 @@ void TMainform::CreateToolBar()
     Toolbar->setFloatable(false);
     Toolbar->setIconSize(QSize(16, 16));
     Toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    OpenToolButton = NewToolAction("OpenToolButton", "Open Project", TAppIcon::Open);
-    SaveToolButton = NewToolAction("SaveToolButton", "Save Project", TAppIcon::Save);
-    ExportToolButton = NewToolAction("ExportToolButton", "Export Project", TAppIcon::Export);
-    Toolbar->addSeparator();
-    DeleteTranslationToolButton =
-        NewToolAction("DeleteTranslationToolButton", "Revert Translation", TAppIcon::Revert);
-    CutToolButton = NewToolAction("CutToolButton", "Cut Text", TAppIcon::Cut);
-    CopyToolButton = NewToolAction("CopyToolButton", "Copy Text", TAppIcon::Copy);
-    PasteToolButton = NewToolAction("PasteToolButton", "Paste Text", TAppIcon::Paste);
-    Toolbar->addSeparator();
-    FindToolButton = NewToolAction("FindToolButton", "Find Text", TAppIcon::Find);
-    PropertiesToolButton = NewToolAction("PropertiesToolButton", "Properties", TAppIcon::Properties);
-    Toolbar->addSeparator();
-    DBViewToolButton = NewToolAction("DBViewToolButton", "Toggle View", TAppIcon::ToggleView);
+    for (const TToolCommand &Row : ToolCommands) {
+        QAction *Action = Toolbar->addAction(AppIcon(Row.Image), QString::fromLatin1(Row.Hint));
+        Action->setObjectName(QLatin1String(Row.Name));
+        Action->setToolTip(QString::fromLatin1(Row.Hint));
+        this->*Row.Action = Action;
+        if (Row.SeparatorAfter)
+            Toolbar->addSeparator();
+    }
 }
 
 void TMainform::CreateProjectTree()
@@ -250,16 +227,10 @@ void TMainform::CreateEditorPanel()
     EditorPanel = new QWidget;
     EditorPanel->setObjectName(QStringLiteral("EditorPanel"));
     EditorPanel->setFixedHeight(EditorPanelHeight);
-    EditorTitleBar = new QLabel(QStringLiteral("Text Editor"), EditorPanel);
-    StyleTitleBar(EditorTitleBar, "EditorTitleBar", QRect(0, 0, DesignClientWidth, 18));
-    EditorTitleBar->setAlignment(Qt::AlignCenter);
-    QFont Bold = AppFont();
-    Bold.setBold(true);
-    EditorTitleBar->setFont(Bold);
-    DefaultEditTitleBar = new QFrame(EditorPanel);
-    StyleTitleBar(DefaultEditTitleBar, "DefaultEditTitleBar", QRect(2, 44, 15, 136));
-    TranslationEditTitleBar = new QFrame(EditorPanel);
-    StyleTitleBar(TranslationEditTitleBar, "TranslationEditTitleBar", QRect(418, 44, 15, 136));
+    EditorTitleBar = NewTitleBar("Text Editor", "EditorTitleBar",
+                                 QRect(0, 0, DesignClientWidth, THeaderBar::DefaultHeight), EditorPanel);
+    DefaultEditTitleBar = NewTitleBar("", "DefaultEditTitleBar", QRect(2, 44, 15, 136), EditorPanel);
+    TranslationEditTitleBar = NewTitleBar("", "TranslationEditTitleBar", QRect(418, 44, 15, 136), EditorPanel);
     CreateEditorControls();
 
     auto *Central = new QWidget;
@@ -322,15 +293,12 @@ void TMainform::ConnectSignals()
 {
     connect(MenuFile, &QMenu::aboutToShow, this, &TMainform::MenuFileClick);
     connect(MenuEdit, &QMenu::aboutToShow, this, &TMainform::MenuEditClick);
-    connect(MenuOpen, &QAction::triggered, this, &TMainform::MenuOpenClick);
-    connect(MenuSave, &QAction::triggered, this, &TMainform::MenuSaveClick);
-    connect(MenuSaveAs, &QAction::triggered, this, &TMainform::MenuSaveAsClick);
-    connect(MenuExit, &QAction::triggered, this, &TMainform::MenuExitClick);
-    connect(MenuWelcome, &QAction::triggered, this, &TMainform::MenuWelcomeClick);
-    connect(MenuAbout, &QAction::triggered, this, &TMainform::MenuAboutClick);
-    connect(OpenToolButton, &QAction::triggered, this, &TMainform::MenuOpenClick);
-    connect(SaveToolButton, &QAction::triggered, this, &TMainform::MenuSaveClick);
-    connect(DBViewToolButton, &QAction::triggered, this, &TMainform::DBViewToolButtonClick);
+    for (const TCommand &Row : Commands)
+        if (Row.Handler != nullptr)
+            connect(this->*Row.Action, &QAction::triggered, this, Row.Handler);
+    for (const TToolCommand &Row : ToolCommands)
+        if (Row.Handler != nullptr)
+            connect(this->*Row.Action, &QAction::triggered, this, Row.Handler);
     ConnectEditorSignals();
     ConnectNavigationSignals();
     EditorPanel->installEventFilter(this);
@@ -401,16 +369,20 @@ void TMainform::MenuAboutClick()
 
 void TMainform::MenuFileClick()
 {
-    for (QAction *Item :
-         {MenuSave, MenuSaveAs, MenuExport, MenuProperties, MenuMerge, MenuStatistic, MenuExportCSV})
-        Item->setEnabled(FDBValid);
+    EnableMenuItems(TMenuId::File);
 }
 
 void TMainform::MenuEditClick()
 {
-    for (QAction *Item : {MenuDeleteTranslation, MenuPreviousString, MenuNextString, MenuCut, MenuCopy,
-                          MenuPaste, MenuFind, MenuGoTo, MenuMarkAllCompleted, MenuValidate})
-        Item->setEnabled(FDBValid);
+    EnableMenuItems(TMenuId::Edit);
+}
+
+// Items that need a project follow FDBValid; the others are left as they are.
+void TMainform::EnableMenuItems(TMenuId Menu)
+{
+    for (const TCommand &Row : Commands)
+        if (Row.Menu == Menu && Row.When == TEnabling::WithProject)
+            (this->*Row.Action)->setEnabled(FDBValid);
 }
 
 bool TMainform::eventFilter(QObject *Watched, QEvent *Event)
@@ -423,7 +395,7 @@ bool TMainform::eventFilter(QObject *Watched, QEvent *Event)
 
 void TMainform::FormResize()
 {
-    EditorTitleBar->setGeometry(0, 0, EditorPanel->width(), 18);
+    EditorTitleBar->setGeometry(0, 0, EditorPanel->width(), THeaderBar::DefaultHeight);
     AlignEditors();
 }
 

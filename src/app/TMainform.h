@@ -7,22 +7,23 @@
 // file commands in TMainformFile.cpp and the settings in TMainformSettings.cpp.
 #pragma once
 
+#include "AppLook.h"
 #include "TPrompter.h"
 #include "model/TLngProjectDB.h"
 
+#include <QDate>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <functional>
 
 class QCheckBox;
-class QFrame;
 class QLabel;
 class QPushButton;
 class QToolButton;
-enum class TAppIcon;
 class TDBView;
 class TDBViewModel;
 class TFindDialog;
+class THeaderBar;
 class TRichEdit;
 
 class TMainform : public QMainWindow
@@ -34,6 +35,7 @@ public:
     static const QString CommandErrorText;
     static const QString SaveQuestionText;
     static const QString RevertQuestionText;
+    static const QString MergeQuestionText;
 
     explicit TMainform(TPrompter &Prompter, QWidget *Parent = nullptr);
     ~TMainform() override;
@@ -73,6 +75,16 @@ public:
     void MenuWelcomeClick();
     void DBViewToolButtonClick();
 
+    // Project commands: the exports, merge, statistic, validation, mark all.
+    void MenuExportClick();
+    void MenuExportToCSVClick();
+    void MenuMergeClick();
+    void MenuStatisticClick();
+    void MenuValidateStringsClick();
+    void MenuMarkAllAsCompletedClick();
+    // The date the language file export writes; today's unless set.
+    void SetExportDate(const QDate &Date) { FExportDate = Date; }
+
     // The translation editor.
     void DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &Previous);
     void TranslationEditChange();
@@ -106,6 +118,33 @@ protected:
 private:
     friend struct TMainformPreferences;
 
+    enum class TMenuId { File, Edit, Info };
+    enum class TEnabling { Always, WithProject, Hidden };
+    // One menu command: its item, the handler its item (and any tool button
+    // for it) calls, and when its menu enables it.
+    struct TCommand
+    {
+        TMenuId Menu;
+        QAction *TMainform::*Action;
+        const char *Name;
+        const char *Caption;
+        const char *Shortcut;
+        void (TMainform::*Handler)();
+        TEnabling When;
+        bool SeparatorAfter;
+    };
+    struct TToolCommand
+    {
+        QAction *TMainform::*Action;
+        const char *Name;
+        const char *Hint;
+        TAppIcon Image;
+        void (TMainform::*Handler)();
+        bool SeparatorAfter;
+    };
+    static const TCommand Commands[];
+    static const TToolCommand ToolCommands[];
+
     void CreateDialogs();
     void CreateActions();
     void CreateMenus();
@@ -117,7 +156,7 @@ private:
     void ConnectSignals();
     void ConnectEditorSignals();
     void ConnectNavigationSignals();
-    QAction *NewToolAction(const char *Name, const char *Hint, TAppIcon Image);
+    void EnableMenuItems(TMenuId Menu);
     QPushButton *NewPanelButton(const char *Name, const char *Caption, TAppIcon Icon, const QRect &Geometry);
 
     // Runs Work under the command guard: any failure shows the error box.
@@ -145,6 +184,8 @@ private:
     bool SaveProject();
     bool SaveProjectAs();
     void LoadProject(const QString &FileName);
+    // Refuses an export onto the open project's own file.
+    void RefuseProjectFile(const QString &FileName) const;
 
     void LoadSettings();
     void SaveSettings();
@@ -162,6 +203,7 @@ private:
     int FToggleViewTag = 0; // 0: the next Toggle View expands, 1: it collapses
     bool FPlaced = false;
     bool FStartMaximized = false;
+    QDate FExportDate;
 
     TFileDialog DBOpenDialog;
     TFileDialog DBSaveDialog;
@@ -176,7 +218,7 @@ private:
     QAction *MenuSave = nullptr;
     QAction *MenuSaveAs = nullptr;
     QAction *MenuExport = nullptr;
-    QAction *MenuExportCSV = nullptr;
+    QAction *MenuExportToCSV = nullptr;
     QAction *MenuStatistic = nullptr;
     QAction *MenuProperties = nullptr;
     QAction *MenuMerge = nullptr;
@@ -187,8 +229,8 @@ private:
     QAction *MenuNextString = nullptr;
     QAction *MenuPreviousUncompleted = nullptr;
     QAction *MenuNextUncompleted = nullptr;
-    QAction *MenuMarkAllCompleted = nullptr;
-    QAction *MenuValidate = nullptr;
+    QAction *MenuMarkAllAsCompleted = nullptr;
+    QAction *MenuValidateStrings = nullptr;
     QAction *MenuCut = nullptr;
     QAction *MenuCopy = nullptr;
     QAction *MenuPaste = nullptr;
@@ -214,16 +256,16 @@ private:
     TDBViewModel *FDBViewModel = nullptr;
 
     QWidget *EditorPanel = nullptr;
-    QLabel *EditorTitleBar = nullptr;
+    THeaderBar *EditorTitleBar = nullptr;
     QPushButton *DeleteTranslationButton = nullptr;
     QPushButton *PreviousStringButton = nullptr;
     QPushButton *NextStringButton = nullptr;
     QCheckBox *IsTranslatedCheckbox = nullptr;
     QPushButton *ContinueButton = nullptr;
     QToolButton *HistoryButton = nullptr;
-    QFrame *DefaultEditTitleBar = nullptr;
+    THeaderBar *DefaultEditTitleBar = nullptr;
     TRichEdit *DefaultEdit = nullptr;
-    QFrame *TranslationEditTitleBar = nullptr;
+    THeaderBar *TranslationEditTitleBar = nullptr;
     TRichEdit *TranslationEdit = nullptr;
     QLabel *StatusPanels[3] = {};
 };

@@ -11,7 +11,6 @@
 #include "TRichEdit.h"
 #include "model/ParaMarkers.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -37,14 +36,6 @@ void TMainform::ConnectEditorSignals()
     connect(DefaultEdit, &QTextEdit::textChanged, this, &TMainform::DefaultEditChange);
     connect(IsTranslatedCheckbox, &QCheckBox::toggled, this, &TMainform::IsTranslatedCheckboxClick);
     connect(DeleteTranslationButton, &QPushButton::clicked, this, &TMainform::DeleteTranslationButtonClick);
-    connect(MenuDeleteTranslation, &QAction::triggered, this, &TMainform::DeleteTranslationButtonClick);
-    connect(DeleteTranslationToolButton, &QAction::triggered, this, &TMainform::DeleteTranslationButtonClick);
-    connect(MenuCut, &QAction::triggered, this, &TMainform::MenuCutClick);
-    connect(CutToolButton, &QAction::triggered, this, &TMainform::MenuCutClick);
-    connect(MenuCopy, &QAction::triggered, this, &TMainform::MenuCopyClick);
-    connect(CopyToolButton, &QAction::triggered, this, &TMainform::MenuCopyClick);
-    connect(MenuPaste, &QAction::triggered, this, &TMainform::MenuPasteClick);
-    connect(PasteToolButton, &QAction::triggered, this, &TMainform::MenuPasteClick);
 }
 
 QModelIndex TMainform::FocusedNode() const
@@ -113,8 +104,7 @@ void TMainform::IsTranslatedCheckboxClick()
 
 void TMainform::MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Complete)
 {
-    Item.IsTranslated = Complete;
-    Item.Flags.Exclude(TLngFlag::NewValue);
+    SetCompletion(Item, Complete);
     FDBViewModel->RowChanged(Node);
     SetModified(true);
 }

@@ -1,7 +1,7 @@
 // The file commands Open, Save, Save As and Exit and the question before a
 // modified project is closed. Open reads into a database of its own and takes
-// it over only when the whole file was read, so a failed Open leaves the
-// shown project, its name and its modified state untouched. Unsaved work is
+// it over only when the whole file was read and holds strings, so a failed
+// Open leaves the shown project, its name and its modified state untouched. Unsaved work is
 // never dropped silently: Open and closing ask first, and "Yes" goes on only
 // after the save succeeded.
 #include "TMainform.h"
@@ -43,7 +43,7 @@ void TMainform::LoadProject(const QString &FileName)
 {
     TLngProjectDB Loaded;
     CopyMetadata(FDB, Loaded);
-    TLngProjectReader().LoadProjectDB(FileName, Loaded);
+    LoadLanguageProject(FileName, Loaded);
     FDB.Swap(Loaded);
     UpdateDBView();
     SetModified(false);

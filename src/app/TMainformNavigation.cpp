@@ -8,24 +8,16 @@
 #include "TDBViewModel.h"
 #include "TFindDialog.h"
 
-#include <QAction>
 #include <QPushButton>
 #include <algorithm>
 
 void TMainform::ConnectNavigationSignals()
 {
     connect(PreviousStringButton, &QPushButton::clicked, this, &TMainform::PreviousStringButtonClick);
-    connect(MenuPreviousString, &QAction::triggered, this, &TMainform::PreviousStringButtonClick);
     connect(NextStringButton, &QPushButton::clicked, this, &TMainform::NextStringButtonClick);
-    connect(MenuNextString, &QAction::triggered, this, &TMainform::NextStringButtonClick);
-    connect(MenuPreviousUncompleted, &QAction::triggered, this, &TMainform::MenuPreviousUncompletedClick);
-    connect(MenuNextUncompleted, &QAction::triggered, this, &TMainform::MenuNextUncompletedClick);
     connect(ContinueButton, &QPushButton::clicked, this, &TMainform::ContinueButtonClick);
-    connect(MenuFind, &QAction::triggered, this, &TMainform::MenuFindClick);
-    connect(FindToolButton, &QAction::triggered, this, &TMainform::MenuFindClick);
     connect(FindDialog, &TFindDialog::Shown, this, &TMainform::FindDialogShow);
     connect(FindDialog, &TFindDialog::FindNext, this, &TMainform::FindDialogFind);
-    connect(MenuGoTo, &QAction::triggered, this, &TMainform::MenuGoToClick);
 }
 
 // Selects the row and makes it the focused one, with its group expanded and

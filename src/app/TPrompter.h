@@ -1,12 +1,15 @@
 // Everything through which the main window talks to the user outside its own
-// controls: message boxes, file dialogs, the input box and the clipboard.
+// controls: message boxes, file dialogs, the input box, modal dialogs and the
+// clipboard.
 // The program uses the Qt implementation (TQtPrompter); the tests put a
 // scripted one in its place, so no modal box ever blocks a test run.
 #pragma once
 
 #include <QString>
 
-enum class TMessageKind { Error, Confirmation, Information };
+class QDialog;
+
+enum class TMessageKind { Error, Warning, Confirmation, Information };
 
 enum class TMessageButton { Ok, Yes, No, Cancel };
 
@@ -39,6 +42,9 @@ public:
     virtual bool ExecuteFileDialog(TFileDialog &Dialog) = 0;
     // True on OK; Value holds the initial text and receives the answer.
     virtual bool InputQuery(const QString &Title, const QString &Label, QString &Value) = 0;
+    // Runs a modal dialog of the window; its result code (QDialog::Accepted
+    // or Rejected).
+    virtual int ExecuteDialog(QDialog &Dialog) = 0;
     // A null string when the clipboard holds no text.
     virtual QString ClipboardText() = 0;
     virtual void SetClipboardText(const QString &Text) = 0;

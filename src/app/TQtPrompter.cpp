@@ -3,6 +3,8 @@
 // accept only existing folders (and, for opening, existing files).
 #include "TQtPrompter.h"
 
+#include "TReportBox.h"
+
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -23,6 +25,8 @@ TKindLook LookOf(TMessageKind Kind)
     switch (Kind) {
     case TMessageKind::Error:
         return {QMessageBox::Critical, "Error"};
+    case TMessageKind::Warning:
+        return {QMessageBox::Warning, "Warning"};
     case TMessageKind::Confirmation:
         return {QMessageBox::Question, "Confirm"};
     case TMessageKind::Information:
@@ -50,7 +54,16 @@ TMessageButton TQtPrompter::ShowMessage(TMessageKind Kind, const QString &Text, 
                                         const QString &Details)
 {
     const TKindLook Look = LookOf(Kind);
-    QMessageBox Box(Look.Icon, QString::fromLatin1(Look.Title), Text, QtButtons(Buttons), FParent);
+    // The program separates lines with CR, as its texts are written; Qt's
+    // boxes break lines at LF.
+    QString Shown = Text;
+    Shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (Buttons == TMessageButtons::Ok && TReportBox::IsLong(Shown)) {
+        TReportBox Report(Look.Icon, QString::fromLatin1(Look.Title), Shown, FParent);
+        Report.exec();
+        return TMessageButton::Ok;
+    }
+    QMessageBox Box(Look.Icon, QString::fromLatin1(Look.Title), Shown, QtButtons(Buttons), FParent);
     if (!Details.isEmpty())
         Box.setDetailedText(Details);
     if (Buttons == TMessageButtons::YesNo)
@@ -89,6 +102,11 @@ bool TQtPrompter::InputQuery(const QString &Title, const QString &Label, QString
     if (Accepted)
         Value = Answer;
     return Accepted;
+}
+
+int TQtPrompter::ExecuteDialog(QDialog &Dialog)
+{
+    return Dialog.exec();
 }
 
 QString TQtPrompter::ClipboardText()

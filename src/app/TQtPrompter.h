@@ -17,6 +17,7 @@ public:
                                const QString &Details) override;
     bool ExecuteFileDialog(TFileDialog &Dialog) override;
     bool InputQuery(const QString &Title, const QString &Label, QString &Value) override;
+    int ExecuteDialog(QDialog &Dialog) override;
     QString ClipboardText() override;
     void SetClipboardText(const QString &Text) override;
 

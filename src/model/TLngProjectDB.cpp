@@ -258,3 +258,10 @@ bool TLngProjectDB::FindValue(int GlobalIndex, int &GroupIndex, int &ValueIndex)
     ValueIndex = GlobalIndex - FGroupStarts[size_t(Group)];
     return true;
 }
+
+void TLngProjectDB::MarkAllCompleted()
+{
+    for (const auto &Group : FGroups)
+        for (const pLngItem Item : Group->Items)
+            SetCompletion(*Item, true);
+}

@@ -66,6 +66,14 @@ struct TLngItem
 };
 using pLngItem = TLngItem *;
 
+// Marking a string complete, or taking the mark back, ends its being new:
+// the translator has seen it.
+inline void SetCompletion(TLngItem &Item, bool Complete)
+{
+    Item.IsTranslated = Complete;
+    Item.Flags.Exclude(TLngFlag::NewValue);
+}
+
 struct TLngGroup
 {
     QString GroupName;
@@ -99,6 +107,9 @@ public:
     void AddValue(const QString &Group, const QString &OValue, const QString &TValue,
                   const QString &Comment, quint64 OValueCRC, quint32 OwnerCRC, bool IsTranslated,
                   TLngFlags Flags);
+
+    // Every string complete and none new; the other flags stay.
+    void MarkAllCompleted();
 
     // Room for this many more records in the lookup indexes.
     void Reserve(int Values);

@@ -5,6 +5,7 @@
 #include "storage/TLngProjectWriter.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTest>
 #include <QToolBar>
@@ -143,4 +144,25 @@ QString TMainformTest::StatusText(int Panel) const
 QTreeView *TMainformTest::Tree() const
 {
     return Child<QTreeView>("DBView");
+}
+
+void TMainformTest::ExpectShowing(const QString &Path, bool Modified)
+{
+    EXPECT_TRUE(Form->DBValid());
+    EXPECT_EQ(Form->FileName(), Path);
+    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Korlane Language Editor [%1]").arg(QFileInfo(Path).fileName()));
+    EXPECT_EQ(Form->Modified(), Modified);
+    EXPECT_EQ(StatusText(1), Modified ? "Modified" : "");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+void TMainformTest::ExpectOneErrorBox()
+{
+    ASSERT_FALSE(Prompter.Questions().isEmpty());
+    const auto &Box = Prompter.Questions().constLast();
+    EXPECT_EQ(Box.Kind, TScriptedPrompter::TQuestion::Message);
+    EXPECT_EQ(Box.MessageKind, TMessageKind::Error);
+    EXPECT_EQ(Box.Text, "An unknown error has occured while performing the current command.");
+    EXPECT_FALSE(Box.Details.isEmpty());
+    EXPECT_FALSE(Box.WaitCursorShown);
 }

@@ -73,6 +73,12 @@ protected:
     // What a change command does: edit a record, then SetModified(true).
     void MakeModified(const QString &NewTranslation = QStringLiteral("changed"));
     QString StatusText(int Panel) const;
+    // The project of Path is shown, in the given modified state, and no wait
+    // cursor is left behind.
+    void ExpectShowing(const QString &Path, bool Modified);
+    // The last question was the program's error box, with details, asked
+    // without the wait cursor.
+    void ExpectOneErrorBox();
     QTreeView *Tree() const;
     template <typename T> T *Child(const char *Name) const
     {

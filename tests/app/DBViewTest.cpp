@@ -7,6 +7,8 @@
 #include "TDBViewModel.h"
 #include "model/StringHash.h"
 
+#include "TestFiles.h"
+
 #include <QAbstractItemModelTester>
 #include <QFont>
 #include <QImage>
@@ -272,20 +274,29 @@ TEST_F(DBViewWindow, OpeningAProjectShowsItsGroupsAndFocusesTheFirst)
         EXPECT_FALSE(Child<QWidget>(Name)->isEnabled()) << Name;
 }
 
-TEST_F(DBViewWindow, AProjectWithoutStringsLeavesNoProjectButKeepsItsName)
+TEST_F(DBViewWindow, AFileWithoutStringsIsRefusedAndTheShownProjectStays)
 {
     WriteProjectOfSizes(TempPath("a.LngProject"), {2});
     OpenProject(TempPath("a.LngProject"));
+    Tree()->expandAll();
+    // A notes file and an empty project alike: neither holds a string.
+    WriteAllBytes(TempPath("notes.txt"), "shopping: milk, bread\r\n");
     WriteProject(TempPath("empty.LngProject"), {});
-    OpenProject(TempPath("empty.LngProject"));
-    EXPECT_FALSE(Form->DBValid());
-    EXPECT_EQ(Model()->rowCount(), 0);
-    EXPECT_EQ(StatusText(0), "");
-    EXPECT_EQ(Form->FileName(), TempPath("empty.LngProject"));
-    EXPECT_EQ(Form->windowTitle(), "Korlane Language Editor [empty.LngProject]");
-    for (const char *Name : {"DeleteTranslationButton", "PreviousStringButton", "NextStringButton",
-                             "IsTranslatedCheckbox", "DefaultEdit", "TranslationEdit", "ContinueButton"})
-        EXPECT_FALSE(Child<QWidget>(Name)->isEnabled()) << Name;
+    for (const char *Name : {"notes.txt", "empty.LngProject"}) {
+        SCOPED_TRACE(Name);
+        Prompter.ClearQuestions();
+        Prompter.AnswerFile(TempPath(Name));
+        Prompter.AnswerMessage(TMessageButton::Ok);
+        Trigger("MenuOpen");
+        ExpectOneErrorBox();
+        EXPECT_TRUE(Prompter.Questions().constLast().Details.contains(
+            QStringLiteral("%1: holds no strings; is it a language project file?").arg(TempPath(Name))));
+        ExpectShowing(TempPath("a.LngProject"), false);
+        EXPECT_EQ(Model()->rowCount(), 1);
+        EXPECT_EQ(StatusText(0), "Project: 2 strings");
+        for (const char *Control : {"PreviousStringButton", "NextStringButton", "ContinueButton"})
+            EXPECT_TRUE(Child<QWidget>(Control)->isEnabled()) << Control;
+    }
 }
 
 TEST_F(DBViewWindow, ASecondProjectWithTheSameGroupCountReplacesAllRows)

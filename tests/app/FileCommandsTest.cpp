@@ -1,6 +1,7 @@
-// Open, Save, Save As and closing: what each writes and shows, the question
-// before unsaved work is dropped, and that a failed or cancelled command
-// leaves the shown project, its name and its modified state as they were.
+// Open, Save, Save As, closing and the exports on a full disk: what each
+// writes and shows, the question before unsaved work is dropped, and that a
+// failed or cancelled command leaves the shown project, its name and its
+// modified state as they were.
 #include "AppTestSupport.h"
 
 #include "TDBViewModel.h"
@@ -50,26 +51,6 @@ protected:
         ProjectB = TempPath("B.LngProject");
         WriteProjectOfSizes(ProjectA, {2, 1}, "Alpha");
         WriteProjectOfSizes(ProjectB, {1, 1, 1, 1}, "Beta");
-    }
-    void ExpectShowing(const QString &Path, bool Modified)
-    {
-        EXPECT_TRUE(Form->DBValid());
-        EXPECT_EQ(Form->FileName(), Path);
-        EXPECT_EQ(Form->windowTitle(),
-                  QStringLiteral("Korlane Language Editor [%1]").arg(QFileInfo(Path).fileName()));
-        EXPECT_EQ(Form->Modified(), Modified);
-        EXPECT_EQ(StatusText(1), Modified ? "Modified" : "");
-        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    }
-    void ExpectOneErrorBox()
-    {
-        ASSERT_FALSE(Prompter.Questions().isEmpty());
-        const auto &Box = Prompter.Questions().constLast();
-        EXPECT_EQ(Box.Kind, TScriptedPrompter::TQuestion::Message);
-        EXPECT_EQ(Box.MessageKind, TMessageKind::Error);
-        EXPECT_EQ(Box.Text, "An unknown error has occured while performing the current command.");
-        EXPECT_FALSE(Box.Details.isEmpty());
-        EXPECT_FALSE(Box.WaitCursorShown);
     }
 
     QString ProjectA;
@@ -217,7 +198,8 @@ struct TFullDiskCase
     const char *Name;
     const char *Command;
     TMessageButton SaveQuestion; // Ok: the command asks no question
-    const char *SaveAsName;      // nullptr: no Save As dialog
+    const char *SaveAsName;      // nullptr: no Save As (or export) dialog
+    qint64 Room = 0;             // bytes a file may grow to; 0: half of A
 };
 
 void PrintTo(const TFullDiskCase &Case, std::ostream *Out)
@@ -231,6 +213,10 @@ const TFullDiskCase FullDiskCases[] = {
     {"SaveAsOverAnotherProject", "MenuSaveAs", TMessageButton::Ok, "B.LngProject"},
     {"ExitAfterYes", "MenuExit", TMessageButton::Yes, nullptr},
     {"OpenAfterYes", "MenuOpen", TMessageButton::Yes, nullptr},
+    // The exports are far smaller than the project: room for the header only.
+    {"ExportLng", "MenuExport", TMessageButton::Ok, "out.lng", 1000},
+    {"ExportLngOverAnotherFile", "MenuExport", TMessageButton::Ok, "B.LngProject", 1000},
+    {"ExportCsv", "MenuExportToCSV", TMessageButton::Ok, "out.csv", 1000},
 };
 
 class FullDisk : public FileCommands, public ::testing::WithParamInterface<TFullDiskCase>
@@ -252,7 +238,7 @@ TEST_P(FullDisk, KeepsTheFilesAndTheWindowAsTheyWere)
         Prompter.AnswerFile(TempPath(QLatin1String(GetParam().SaveAsName)));
     Prompter.AnswerMessage(TMessageButton::Ok);
     {
-        const TFileSizeLimit Limit(BytesA.size() / 2);
+        const TFileSizeLimit Limit(GetParam().Room != 0 ? GetParam().Room : BytesA.size() / 2);
         Trigger(GetParam().Command);
     }
 

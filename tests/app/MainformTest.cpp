@@ -44,15 +44,15 @@ QStringList EnabledItems(const QMenu *Menu)
 }
 
 const QStringList AllFileItems = {"MenuOpen",       "MenuSave",      "MenuSaveAs",
-                                  "MenuExport",     "MenuExportCSV", "MenuStatistic",
+                                  "MenuExport",     "MenuExportToCSV", "MenuStatistic",
                                   "MenuProperties", "MenuMerge",     "MenuExit"};
 const QStringList AllEditItems = {"MenuDeleteTranslation",
                                   "MenuPreviousString",
                                   "MenuNextString",
                                   "MenuPreviousUncompleted",
                                   "MenuNextUncompleted",
-                                  "MenuMarkAllCompleted",
-                                  "MenuValidate",
+                                  "MenuMarkAllAsCompleted",
+                                  "MenuValidateStrings",
                                   "MenuCut",
                                   "MenuCopy",
                                   "MenuPaste",
@@ -157,9 +157,13 @@ TEST_F(MainformFrame, OpeningAMenuEnablesItsItemsByTheDocumentState)
     EXPECT_EQ(EnabledAfterOpening("MenuEdit"), AllEditItems);
     EXPECT_EQ(EnabledAfterOpening("MenuInfo"), QStringList({"MenuWelcome", "MenuAbout"}));
 
+    // A file without strings is refused; the project and its commands stay.
     WriteProject(TempPath("empty.LngProject"), {});
-    OpenProject(TempPath("empty.LngProject"));
-    EXPECT_EQ(EnabledAfterOpening("MenuFile"), QStringList({"MenuOpen", "MenuExit"}));
+    Prompter.AnswerFile(TempPath("empty.LngProject"));
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Trigger("MenuOpen");
+    ExpectOneErrorBox();
+    EXPECT_EQ(EnabledAfterOpening("MenuFile"), AllFileItems);
 }
 
 TEST_F(MainformFrame, ShortcutsOfProjectCommandsDoNothingWithoutProject)

@@ -2,6 +2,7 @@
 // used up in the order they were written.
 #include "TScriptedPrompter.h"
 
+#include <QDialog>
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 
@@ -78,4 +79,14 @@ bool TScriptedPrompter::InputQuery(const QString &Title, const QString &Label, Q
         return false;
     Value = *Answer->Text;
     return true;
+}
+
+int TScriptedPrompter::ExecuteDialog(QDialog &Dialog)
+{
+    TQuestion Question{TQuestion::ModalDialog, TMessageKind::Information, TMessageButtons::Ok, Dialog.windowTitle(), {}, {},
+                       false};
+    const std::optional<TDialogAnswer> Answer = NextAnswer<TDialogAnswer>(Question);
+    if (!Answer)
+        return QDialog::Rejected;
+    return Answer->Answer(Dialog);
 }

@@ -9,6 +9,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -17,7 +18,7 @@ class TScriptedPrompter : public TPrompter
 public:
     struct TQuestion
     {
-        enum TKind { Message, FileDialog, Input } Kind;
+        enum TKind { Message, FileDialog, Input, ModalDialog } Kind;
         TMessageKind MessageKind = TMessageKind::Information;
         TMessageButtons Buttons = TMessageButtons::Ok;
         QString Text;       // message text, dialog title or input label
@@ -33,6 +34,9 @@ public:
     void CancelFile() { FScript.append(TFileAnswer{std::nullopt}); }
     void AnswerInput(const QString &Text) { FScript.append(TInputAnswer{Text}); }
     void CancelInput() { FScript.append(TInputAnswer{std::nullopt}); }
+    // Answer acts on the dialog as the user would (reads or fills its
+    // controls, may even exec it) and returns its result code.
+    void AnswerDialog(std::function<int(QDialog &)> Answer) { FScript.append(TDialogAnswer{std::move(Answer)}); }
 
     qsizetype PendingAnswers() const { return FScript.size(); }
     const QList<TQuestion> &Questions() const { return FQuestions; }
@@ -42,6 +46,7 @@ public:
                                const QString &Details) override;
     bool ExecuteFileDialog(TFileDialog &Dialog) override;
     bool InputQuery(const QString &Title, const QString &Label, QString &Value) override;
+    int ExecuteDialog(QDialog &Dialog) override;
     QString ClipboardText() override { return SystemClipboard ? FQt.ClipboardText() : Clipboard; }
     void SetClipboardText(const QString &Text) override
     {
@@ -64,7 +69,11 @@ private:
     {
         std::optional<QString> Text;
     };
-    using TAnswer = std::variant<TMessageButton, TFileAnswer, TInputAnswer>;
+    struct TDialogAnswer
+    {
+        std::function<int(QDialog &)> Answer;
+    };
+    using TAnswer = std::variant<TMessageButton, TFileAnswer, TInputAnswer, TDialogAnswer>;
 
     template <typename T> std::optional<T> NextAnswer(const TQuestion &Question);
 

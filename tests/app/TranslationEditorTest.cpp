@@ -398,21 +398,19 @@ TEST_F(TranslationEditor, ClipboardKeysAndButtonsRunTheWindowsCommands)
     }
 }
 
-TEST_F(TranslationEditor, AProjectWithoutStringsLeavesTheEditorsEmpty)
+TEST_F(TranslationEditor, AFileWithoutStringsKeepsTheShownStringInTheEditors)
 {
     Open({{.OValue = "a", .TValue = "shown"}});
     Focus({0, 0});
     WriteProject(Dir.filePath(QStringLiteral("empty.LngProject")), {});
     Prompter.AnswerFile(Dir.filePath(QStringLiteral("empty.LngProject")));
+    Prompter.AnswerMessage(TMessageButton::Ok);
     Trigger("MenuOpen");
-    ASSERT_FALSE(Form->DBValid());
-    EXPECT_EQ(DefaultEdit()->toPlainText(), "");
-    EXPECT_EQ(TranslationEdit()->toPlainText(), "");
-    EXPECT_FALSE(Checkbox()->isChecked());
-    // Nothing to act on, and nothing asked.
-    Form->MenuCopyClick();
-    Form->MenuPasteClick();
-    Form->DeleteTranslationButtonClick();
+    ExpectOneErrorBox();
+    ASSERT_TRUE(Form->DBValid());
+    EXPECT_EQ(DefaultEdit()->toPlainText(), "a");
+    EXPECT_EQ(TranslationEdit()->toPlainText(), "shown");
+    EXPECT_TRUE(TranslationEdit()->isEnabled());
     EXPECT_FALSE(Form->Modified());
 }
 

@@ -1,0 +1,121 @@
+// The commands on the whole project: the language file and CSV exports,
+// Merge, Statistic, Validate and Mark All Completed. Each asks, calls one
+// core operation and updates the window; the work itself lives in the core.
+// Neither export writes over the open project's own file, and a merge whose
+// chosen file holds no strings is refused instead of emptying the project.
+#include "TMainform.h"
+
+#include "TStatisticForm.h"
+#include "TWaitCursor.h"
+#include "model/EKorlaneError.h"
+#include "operations/ProjectValidation.h"
+#include "operations/TLngProjectExporter.h"
+#include "operations/TLngProjectMerger.h"
+#include "storage/FileIdentity.h"
+#include "storage/TLngProjectReader.h"
+
+#include <QDir>
+
+const QString TMainform::MergeQuestionText =
+    QStringLiteral("Do you want to merge this Language Project with an new one?");
+
+void TMainform::RefuseProjectFile(const QString &FileName) const
+{
+    if (IsSameFile(FileName, FFileName))
+        throw EKorlaneError(QStringLiteral("%1: is the open Language Project; an export must go to another file")
+                                .arg(QDir::toNativeSeparators(FileName)));
+}
+
+void TMainform::MenuExportClick()
+{
+    if (!FDBValid)
+        return;
+    RunCommand([this] {
+        if (!FPrompter.ExecuteFileDialog(DBExportDialog))
+            return;
+        RefuseProjectFile(DBExportDialog.FileName);
+        TWaitCursor Wait;
+        TLngProjectExporter Exporter;
+        Exporter.SetUseCompression(true);
+        if (FExportDate.isValid())
+            Exporter.SetExportDate(FExportDate);
+        Exporter.ProjectDBtoLng(DBExportDialog.FileName, FDB, false);
+    });
+}
+
+void TMainform::MenuExportToCSVClick()
+{
+    if (!FDBValid)
+        return;
+    RunCommand([this] {
+        if (!FPrompter.ExecuteFileDialog(CSVExportDialog))
+            return;
+        RefuseProjectFile(CSVExportDialog.FileName);
+        TWaitCursor Wait;
+        TLngProjectExporter().ProjectDBtoCSV(CSVExportDialog.FileName, FDB);
+    });
+}
+
+// The chosen file is read whole before FDB changes, so a damaged file leaves
+// the project, its tree and its modified state as they were. The merge
+// builds its result apart and swaps it in; the tree is reset right after.
+void TMainform::MenuMergeClick()
+{
+    if (!FDBValid)
+        return;
+    RunCommand([this] {
+        if (FPrompter.ShowMessage(TMessageKind::Confirmation, MergeQuestionText, TMessageButtons::YesNo) !=
+            TMessageButton::Yes)
+            return;
+        if (!FPrompter.ExecuteFileDialog(DBOpenDialog))
+            return;
+        TWaitCursor Wait;
+        TLngProjectDB NewDB;
+        LoadLanguageProject(DBOpenDialog.FileName, NewDB);
+        TLngProjectMerger().MergeProjectDB(FDB, NewDB, FDB);
+        SetModified(true);
+        UpdateDBView();
+    });
+}
+
+void TMainform::MenuStatisticClick()
+{
+    if (!FDBValid)
+        return;
+    RunCommand([this] {
+        TStatisticForm Form(this);
+        Form.GenerateStatistic(FDB);
+        FPrompter.ExecuteDialog(Form);
+    });
+}
+
+void TMainform::MenuValidateStringsClick()
+{
+    if (FUpdateCount > 0 || !FDBValid)
+        return;
+    RunCommand([this] {
+        TWaitCursor Wait;
+        const QStringList Report = ValidateProject(FDB);
+        Wait.Release();
+        if (Report.isEmpty())
+            FPrompter.ShowMessage(TMessageKind::Information, QStringLiteral("No issues found."),
+                                  TMessageButtons::Ok);
+        else
+            FPrompter.ShowMessage(TMessageKind::Warning,
+                                  QStringLiteral("Issues found:\r") + Report.join(QLatin1Char('\r')),
+                                  TMessageButtons::Ok);
+    });
+}
+
+void TMainform::MenuMarkAllAsCompletedClick()
+{
+    if (FUpdateCount > 0 || !FDBValid)
+        return;
+    RunCommand([this] {
+        TWaitCursor Wait;
+        FDB.MarkAllCompleted();
+        Wait.Release();
+        SetModified(true);
+        UpdateDBView();
+    });
+}

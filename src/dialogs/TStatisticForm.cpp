@@ -1,0 +1,67 @@
+#include "TStatisticForm.h"
+
+#include "THeaderBar.h"
+#include "operations/ProjectStatistic.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TStatisticForm::TStatisticForm(QWidget *Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("StatisticForm"));
+    setWindowTitle(QStringLiteral("Statistic"));
+    auto *Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 8);
+    GeneralPanel = new THeaderBar(QStringLiteral("Language Project"), this);
+    GeneralPanel->setObjectName(QStringLiteral("GeneralPanel"));
+    GeneralPanel->setFixedHeight(THeaderBar::DefaultHeight);
+    Layout->addWidget(GeneralPanel);
+
+    FRows = new QGridLayout;
+    FRows->setContentsMargins(12, 6, 12, 6);
+    FRows->setHorizontalSpacing(16);
+    FRows->setColumnStretch(1, 1);
+    Layout->addLayout(FRows);
+    StatLab1 = AddRow("StatLab1", "Total String Count:");
+    StatLab2 = AddRow("StatLab2", "Translated Strings:");
+    StatLab3 = AddRow("StatLab3", "Percentage Done:");
+    StatLab4 = AddRow("StatLab4", "New Strings Count:");
+
+    OKBtn = new QPushButton(QStringLiteral("&Ok"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    auto *Buttons = new QHBoxLayout;
+    Buttons->addStretch();
+    Buttons->addWidget(OKBtn);
+    Buttons->addStretch();
+    Layout->addLayout(Buttons);
+
+    // A fixed border: the dialog keeps the size its contents ask for.
+    Layout->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    OKBtn->setFocus();
+}
+
+QLabel *TStatisticForm::AddRow(const char *Name, const char *Caption)
+{
+    const int Row = FRows->count() / 2; // a caption and a value per row
+    FRows->addWidget(new QLabel(QString::fromLatin1(Caption), this), Row, 0);
+    auto *Value = new QLabel(QStringLiteral("N/A"), this);
+    Value->setObjectName(QLatin1String(Name));
+    FRows->addWidget(Value, Row, 1);
+    return Value;
+}
+
+void TStatisticForm::GenerateStatistic(const TLngProjectDB &DB)
+{
+    const TLngStatistic Figures = ::GenerateStatistic(DB);
+    StatLab1->setText(QString::number(Figures.Total));
+    StatLab2->setText(QString::number(Figures.Translated));
+    StatLab3->setText(FormatPercentage(Figures.Total, Figures.Translated, QLocale().decimalPoint().at(0)));
+    StatLab4->setText(QString::number(Figures.New));
+}
