@@ -8,6 +8,7 @@
 #include "SyntheticProject.h"
 
 #include "TFindDialog.h"
+#include "TBenchPrompter.h"
 #include "TMainform.h"
 #include "WindowBenchMain.h"
 
@@ -20,26 +21,6 @@
 #include <memory>
 
 namespace {
-
-// No boxes in a benchmark: the input box answers with a preset text.
-class TBenchPrompter : public TPrompter
-{
-public:
-    QString InputAnswer;
-
-    TMessageButton ShowMessage(TMessageKind, const QString &, TMessageButtons, const QString &) override
-    {
-        return TMessageButton::Cancel;
-    }
-    bool ExecuteFileDialog(TFileDialog &) override { return false; }
-    bool InputQuery(const QString &, const QString &, QString &Value) override
-    {
-        Value = InputAnswer;
-        return true;
-    }
-    QString ClipboardText() override { return QString(); }
-    void SetClipboardText(const QString &) override {}
-};
 
 // A shown window holding a synthetic project of Strings strings.
 struct TBenchWindow

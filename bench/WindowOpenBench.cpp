@@ -7,6 +7,7 @@
 // 100,000 strings: its cost must not grow with the project.
 #include "SyntheticProject.h"
 
+#include "TBenchPrompter.h"
 #include "TMainform.h"
 #include "WindowBenchMain.h"
 
@@ -17,33 +18,6 @@
 #include <memory>
 
 namespace {
-
-// Answers the open dialog with one file; any other prompt is a failure, since
-// a box during a timed span would mean the open went wrong.
-class TBenchPrompter : public TPrompter
-{
-public:
-    QString FileName;
-    bool Prompted = false;
-
-    TMessageButton ShowMessage(TMessageKind, const QString &, TMessageButtons, const QString &) override
-    {
-        Prompted = true;
-        return TMessageButton::Cancel;
-    }
-    bool ExecuteFileDialog(TFileDialog &Dialog) override
-    {
-        Dialog.FileName = FileName;
-        return true;
-    }
-    bool InputQuery(const QString &, const QString &, QString &) override
-    {
-        Prompted = true;
-        return false;
-    }
-    QString ClipboardText() override { return QString(); }
-    void SetClipboardText(const QString &) override {}
-};
 
 QTreeView *Tree(TMainform &Form)
 {
