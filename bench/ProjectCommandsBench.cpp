@@ -117,11 +117,11 @@ void BM_ExportFromCore(benchmark::State &State)
 
 void RegisterAll()
 {
-    for (auto [Name, Function] : {std::pair{"BM_Validate", &BM_Validate},
-                                  std::pair{"BM_MarkAllCompleted", &BM_MarkAllCompleted},
-                                  std::pair{"BM_Statistic", &BM_Statistic}, std::pair{"BM_Merge", &BM_Merge},
-                                  std::pair{"BM_ExportFromWindow", &BM_ExportFromWindow},
-                                  std::pair{"BM_ExportFromCore", &BM_ExportFromCore}})
+    for (auto [Name, Function] :
+         {std::pair{"BM_Validate", &BM_Validate}, std::pair{"BM_MarkAllCompleted", &BM_MarkAllCompleted},
+          std::pair{"BM_Statistic", &BM_Statistic}, std::pair{"BM_Merge", &BM_Merge},
+          std::pair{"BM_ExportFromWindow", &BM_ExportFromWindow},
+          std::pair{"BM_ExportFromCore", &BM_ExportFromCore}})
         benchmark::RegisterBenchmark(Name, Function)
             ->ArgName("strings")
             ->Arg(DefaultStrings)

@@ -230,7 +230,8 @@ void TMainform::CreateEditorPanel()
     EditorTitleBar = NewTitleBar("Text Editor", "EditorTitleBar",
                                  QRect(0, 0, DesignClientWidth, THeaderBar::DefaultHeight), EditorPanel);
     DefaultEditTitleBar = NewTitleBar("", "DefaultEditTitleBar", QRect(2, 44, 15, 136), EditorPanel);
-    TranslationEditTitleBar = NewTitleBar("", "TranslationEditTitleBar", QRect(418, 44, 15, 136), EditorPanel);
+    TranslationEditTitleBar =
+        NewTitleBar("", "TranslationEditTitleBar", QRect(418, 44, 15, 136), EditorPanel);
     CreateEditorControls();
 
     auto *Central = new QWidget;

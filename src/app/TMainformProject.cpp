@@ -22,8 +22,9 @@ const QString TMainform::MergeQuestionText =
 void TMainform::RefuseProjectFile(const QString &FileName) const
 {
     if (IsSameFile(FileName, FFileName))
-        throw EKorlaneError(QStringLiteral("%1: is the open Language Project; an export must go to another file")
-                                .arg(QDir::toNativeSeparators(FileName)));
+        throw EKorlaneError(
+            QStringLiteral("%1: is the open Language Project; an export must go to another file")
+                .arg(QDir::toNativeSeparators(FileName)));
 }
 
 void TMainform::MenuExportClick()

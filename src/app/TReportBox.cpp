@@ -16,9 +16,9 @@ constexpr int LongTextLines = 20;
 
 QPixmap IconPixmap(QMessageBox::Icon Icon, const QWidget *Box)
 {
-    const QStyle::StandardPixmap Pixmaps[] = {QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxInformation,
-                                              QStyle::SP_MessageBoxWarning, QStyle::SP_MessageBoxCritical,
-                                              QStyle::SP_MessageBoxQuestion};
+    const QStyle::StandardPixmap Pixmaps[] = {QStyle::SP_MessageBoxInformation,
+                                              QStyle::SP_MessageBoxInformation, QStyle::SP_MessageBoxWarning,
+                                              QStyle::SP_MessageBoxCritical, QStyle::SP_MessageBoxQuestion};
     const int Size = Box->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, Box);
     return Box->style()->standardIcon(Pixmaps[int(Icon)], nullptr, Box).pixmap(Size, Size);
 }

@@ -19,6 +19,7 @@ TStatisticForm::TStatisticForm(QWidget *Parent) : QDialog(Parent)
     GeneralPanel = new THeaderBar(QStringLiteral("Language Project"), this);
     GeneralPanel->setObjectName(QStringLiteral("GeneralPanel"));
     GeneralPanel->setFixedHeight(THeaderBar::DefaultHeight);
+    GeneralPanel->setMinimumWidth(260);
     Layout->addWidget(GeneralPanel);
 
     FRows = new QGridLayout;

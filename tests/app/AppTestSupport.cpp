@@ -150,7 +150,8 @@ void TMainformTest::ExpectShowing(const QString &Path, bool Modified)
 {
     EXPECT_TRUE(Form->DBValid());
     EXPECT_EQ(Form->FileName(), Path);
-    EXPECT_EQ(Form->windowTitle(), QStringLiteral("Korlane Language Editor [%1]").arg(QFileInfo(Path).fileName()));
+    EXPECT_EQ(Form->windowTitle(),
+              QStringLiteral("Korlane Language Editor [%1]").arg(QFileInfo(Path).fileName()));
     EXPECT_EQ(Form->Modified(), Modified);
     EXPECT_EQ(StatusText(1), Modified ? "Modified" : "");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

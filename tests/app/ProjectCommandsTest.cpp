@@ -4,8 +4,8 @@
 #include "AppTestSupport.h"
 
 #include "TDBViewModel.h"
-#include "TReportBox.h"
 #include "TQtPrompter.h"
+#include "TReportBox.h"
 #include "TStatisticForm.h"
 #include "operations/TLngProjectExporter.h"
 
@@ -38,12 +38,23 @@ protected:
         TMainformTest::SetUp();
         Project = TempPath("German.LngProject");
         WriteProject(Project, {
-                                  {.Group = "Menu", .OValue = "Open %s...", .TValue = "\u00d6ffnen %s...",
-                                   .OwnerCRC = 1, .Translated = true},
-                                  {.Group = "Menu", .OValue = "Save", .TValue = "Speichern", .OwnerCRC = 2,
-                                   .Flags = 4, .Comment = "File menu"},
-                                  {.Group = "Dialog", .OValue = "%d of %d", .TValue = "%d von", .OwnerCRC = 3,
-                                   .Translated = true, .Flags = 1},
+                                  {.Group = "Menu",
+                                   .OValue = "Open %s...",
+                                   .TValue = "\u00d6ffnen %s...",
+                                   .OwnerCRC = 1,
+                                   .Translated = true},
+                                  {.Group = "Menu",
+                                   .OValue = "Save",
+                                   .TValue = "Speichern",
+                                   .OwnerCRC = 2,
+                                   .Flags = 4,
+                                   .Comment = "File menu"},
+                                  {.Group = "Dialog",
+                                   .OValue = "%d of %d",
+                                   .TValue = "%d von",
+                                   .OwnerCRC = 3,
+                                   .Translated = true,
+                                   .Flags = 1},
                               });
         OpenProject(Project);
         Form->SetExportDate(ExportDate);
@@ -170,7 +181,7 @@ struct TMergeCase
 {
     const char *Name;
     TMessageButton Answer;
-    const char *File; // nullptr: the file dialog is cancelled
+    const char *File;          // nullptr: the file dialog is cancelled
     const char *ExpectDetails; // nullptr: no error box
 };
 
@@ -187,7 +198,8 @@ const TMergeCase MergeCases[] = {
     {"No", TMessageButton::No, nullptr, nullptr},
     {"FileDialogCancelled", TMessageButton::Yes, nullptr, nullptr},
     {"DamagedFile", TMessageButton::Yes, "damaged.LngProject", "12x4"},
-    {"FileWithoutStrings", TMessageButton::Yes, "notes.txt", "holds no strings; is it a language project file?"},
+    {"FileWithoutStrings", TMessageButton::Yes, "notes.txt",
+     "holds no strings; is it a language project file?"},
     {"EmptyProject", TMessageButton::Yes, "empty.LngProject", "holds no strings"},
 };
 
@@ -220,7 +232,8 @@ TEST_P(Merge, ThatDoesNotHappenLeavesTheProjectAsItWas)
     EXPECT_EQ(Ask.Text, "Do you want to merge this Language Project with an new one?");
     if (GetParam().ExpectDetails != nullptr) {
         ExpectOneErrorBox();
-        EXPECT_TRUE(Prompter.Questions().constLast().Details.contains(QLatin1String(GetParam().ExpectDetails)));
+        EXPECT_TRUE(
+            Prompter.Questions().constLast().Details.contains(QLatin1String(GetParam().ExpectDetails)));
     }
     ExpectShowing(Project, false);
     ASSERT_EQ(Form->DB().ValueCount(), 3);
@@ -471,8 +484,8 @@ TEST(ReportBox, AHundredThousandLinesStayScrollableWithTheButtonOnScreen)
     EXPECT_EQ(Box.Lines()->document()->lastBlock().text(), "String-100000: Not matching %s usage");
     EXPECT_TRUE(Box.Lines()->isReadOnly());
     const QRect Screen = Box.screen()->availableGeometry();
-    EXPECT_TRUE(Screen.contains(Box.frameGeometry())) << Box.frameGeometry().width() << "x"
-                                                      << Box.frameGeometry().height();
+    EXPECT_TRUE(Screen.contains(Box.frameGeometry()))
+        << Box.frameGeometry().width() << "x" << Box.frameGeometry().height();
     auto *Ok = Box.findChild<QPushButton *>();
     ASSERT_NE(Ok, nullptr);
     EXPECT_TRUE(Ok->isVisible());
@@ -508,8 +521,9 @@ TEST(ReportBox, TheQtPrompterUsesItForLongTextsOnly)
             }
         });
         TQtPrompter Qt;
-        EXPECT_EQ(Qt.ShowMessage(TMessageKind::Warning, Lines.join(QLatin1Char('\r')), TMessageButtons::Ok, {}),
-                  TMessageButton::Ok);
+        EXPECT_EQ(
+            Qt.ShowMessage(TMessageKind::Warning, Lines.join(QLatin1Char('\r')), TMessageButtons::Ok, {}),
+            TMessageButton::Ok);
         EXPECT_EQ(SawReportBox, Case.ExpectReportBox);
         // Every line shows on a line of its own.
         EXPECT_EQ(Shown.split(QLatin1Char('\n')).constLast(), Lines.constLast());

@@ -83,7 +83,12 @@ bool TScriptedPrompter::InputQuery(const QString &Title, const QString &Label, Q
 
 int TScriptedPrompter::ExecuteDialog(QDialog &Dialog)
 {
-    TQuestion Question{TQuestion::ModalDialog, TMessageKind::Information, TMessageButtons::Ok, Dialog.windowTitle(), {}, {},
+    TQuestion Question{TQuestion::ModalDialog,
+                       TMessageKind::Information,
+                       TMessageButtons::Ok,
+                       Dialog.windowTitle(),
+                       {},
+                       {},
                        false};
     const std::optional<TDialogAnswer> Answer = NextAnswer<TDialogAnswer>(Question);
     if (!Answer)

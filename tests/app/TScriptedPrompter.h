@@ -36,7 +36,10 @@ public:
     void CancelInput() { FScript.append(TInputAnswer{std::nullopt}); }
     // Answer acts on the dialog as the user would (reads or fills its
     // controls, may even exec it) and returns its result code.
-    void AnswerDialog(std::function<int(QDialog &)> Answer) { FScript.append(TDialogAnswer{std::move(Answer)}); }
+    void AnswerDialog(std::function<int(QDialog &)> Answer)
+    {
+        FScript.append(TDialogAnswer{std::move(Answer)});
+    }
 
     qsizetype PendingAnswers() const { return FScript.size(); }
     const QList<TQuestion> &Questions() const { return FQuestions; }
