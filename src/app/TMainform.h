@@ -184,8 +184,8 @@ private:
     bool SaveProject();
     bool SaveProjectAs();
     void LoadProject(const QString &FileName);
-    // Refuses an export onto the open project's own file.
-    void RefuseProjectFile(const QString &FileName) const;
+    // Dialog, then Write with the chosen name, unless it is the project's own file.
+    void RunExport(TFileDialog &Dialog, const std::function<void(const QString &)> &Write);
 
     void LoadSettings();
     void SaveSettings();

@@ -19,42 +19,39 @@
 const QString TMainform::MergeQuestionText =
     QStringLiteral("Do you want to merge this Language Project with an new one?");
 
-void TMainform::RefuseProjectFile(const QString &FileName) const
+// Both exports: the dialog, then the write under the wait cursor, never over
+// the open project's own file however the name is spelt.
+void TMainform::RunExport(TFileDialog &Dialog, const std::function<void(const QString &)> &Write)
 {
-    if (IsSameFile(FileName, FFileName))
-        throw EKorlaneError(
-            QStringLiteral("%1: is the open Language Project; an export must go to another file")
-                .arg(QDir::toNativeSeparators(FileName)));
+    if (!FDBValid)
+        return;
+    RunCommand([&] {
+        if (!FPrompter.ExecuteFileDialog(Dialog))
+            return;
+        if (IsSameFile(Dialog.FileName, FFileName))
+            throw EKorlaneError(
+                QStringLiteral("%1: is the open Language Project; an export must go to another file")
+                    .arg(QDir::toNativeSeparators(Dialog.FileName)));
+        TWaitCursor Wait;
+        Write(Dialog.FileName);
+    });
 }
 
 void TMainform::MenuExportClick()
 {
-    if (!FDBValid)
-        return;
-    RunCommand([this] {
-        if (!FPrompter.ExecuteFileDialog(DBExportDialog))
-            return;
-        RefuseProjectFile(DBExportDialog.FileName);
-        TWaitCursor Wait;
+    RunExport(DBExportDialog, [this](const QString &FileName) {
         TLngProjectExporter Exporter;
         Exporter.SetUseCompression(true);
         if (FExportDate.isValid())
             Exporter.SetExportDate(FExportDate);
-        Exporter.ProjectDBtoLng(DBExportDialog.FileName, FDB, false);
+        Exporter.ProjectDBtoLng(FileName, FDB, false);
     });
 }
 
 void TMainform::MenuExportToCSVClick()
 {
-    if (!FDBValid)
-        return;
-    RunCommand([this] {
-        if (!FPrompter.ExecuteFileDialog(CSVExportDialog))
-            return;
-        RefuseProjectFile(CSVExportDialog.FileName);
-        TWaitCursor Wait;
-        TLngProjectExporter().ProjectDBtoCSV(CSVExportDialog.FileName, FDB);
-    });
+    RunExport(CSVExportDialog,
+              [this](const QString &FileName) { TLngProjectExporter().ProjectDBtoCSV(FileName, FDB); });
 }
 
 // The chosen file is read whole before FDB changes, so a damaged file leaves
