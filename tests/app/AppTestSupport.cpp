@@ -4,6 +4,8 @@
 #include "model/StringHash.h"
 #include "storage/TLngProjectWriter.h"
 
+#include "TestFiles.h"
+
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -37,6 +39,17 @@ void WriteProjectOfSizes(const QString &Path, std::initializer_list<int> Sizes, 
                         QStringLiteral("%1 %2.%3").arg(QLatin1String(Prefix)).arg(Group).arg(I));
     }
     TLngProjectWriter().SaveProjectDB(Path, DB);
+}
+
+void WriteDamagedProject(const QString &Path)
+{
+    WriteProjectOfSizes(Path, {3});
+    QByteArray Text = ReadAllBytes(Path);
+    ASSERT_FALSE(Text.isEmpty());
+    const QByteArray Key = "OValueHash=\"";
+    const qsizetype Second = Text.indexOf(Key, Text.indexOf(Key) + 1) + Key.size();
+    Text.replace(Second, Text.indexOf('"', Second) - Second, "12x4");
+    WriteAllBytes(Path, Text);
 }
 
 QSettings StoredSettings()

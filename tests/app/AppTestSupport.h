@@ -33,6 +33,9 @@ void WriteProject(const QString &Path, const std::vector<TTestString> &Strings);
 // Groups "Group 1", "Group 2", ... holding Sizes strings each, all texts
 // distinct and starting with Prefix.
 void WriteProjectOfSizes(const QString &Path, std::initializer_list<int> Sizes, const char *Prefix = "Text");
+// Three strings; the first record reads, the second has the value hash
+// "12x4", which is no number.
+void WriteDamagedProject(const QString &Path);
 // Where the program keeps its preferences.
 QSettings StoredSettings();
 void StoreSettings(std::initializer_list<std::pair<const char *, QVariant>> Values);

@@ -29,18 +29,6 @@ QString FirstTranslation(const QString &Path)
     return DB.ValueCount() > 0 ? DB.GetValue(0, 0)->TValue : QString();
 }
 
-// The first record reads, the second has a value hash that is no number.
-void WriteDamagedProject(const QString &Path)
-{
-    WriteProjectOfSizes(Path, {3});
-    QByteArray Text = ReadAllBytes(Path);
-    ASSERT_FALSE(Text.isEmpty());
-    const QByteArray Key = "OValueHash=\"";
-    const qsizetype Second = Text.indexOf(Key, Text.indexOf(Key) + 1) + Key.size();
-    Text.replace(Second, Text.indexOf('"', Second) - Second, "12x4");
-    WriteAllBytes(Path, Text);
-}
-
 class FileCommands : public TMainformTest
 {
 protected:

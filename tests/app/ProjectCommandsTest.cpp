@@ -205,12 +205,7 @@ const TMergeCase MergeCases[] = {
 
 TEST_P(Merge, ThatDoesNotHappenLeavesTheProjectAsItWas)
 {
-    WriteProjectOfSizes(TempPath("damaged.LngProject"), {3});
-    QByteArray Damaged = ReadAllBytes(TempPath("damaged.LngProject"));
-    const QByteArray Key = "OValueHash=\"";
-    const qsizetype Second = Damaged.indexOf(Key, Damaged.indexOf(Key) + 1) + Key.size();
-    Damaged.replace(Second, Damaged.indexOf('"', Second) - Second, "12x4");
-    WriteAllBytes(TempPath("damaged.LngProject"), Damaged);
+    WriteDamagedProject(TempPath("damaged.LngProject"));
     WriteAllBytes(TempPath("notes.txt"), "Buy milk\r\n");
     WriteProject(TempPath("empty.LngProject"), {});
     Tree()->expandAll();
