@@ -65,7 +65,7 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::File, &TMainform::MenuExport, "MenuExport", "Export as LNG...", "Ctrl+E", &TMainform::MenuExportClick, TEnabling::WithProject, false},
     {TMenuId::File, &TMainform::MenuExportToCSV, "MenuExportToCSV", "Export to CSV...", "", &TMainform::MenuExportToCSVClick, TEnabling::WithProject, true},
     {TMenuId::File, &TMainform::MenuStatistic, "MenuStatistic", "Statistic...", "Ctrl+I", &TMainform::MenuStatisticClick, TEnabling::WithProject, false},
-    {TMenuId::File, &TMainform::MenuProperties, "MenuProperties", "Properties...", "Ctrl+P", nullptr, TEnabling::WithProject, true},
+    {TMenuId::File, &TMainform::MenuProperties, "MenuProperties", "Properties...", "Ctrl+P", &TMainform::MenuPropertiesClick, TEnabling::WithProject, true},
     {TMenuId::File, &TMainform::MenuMerge, "MenuMerge", "Merge...", "", &TMainform::MenuMergeClick, TEnabling::WithProject, true},
     {TMenuId::File, &TMainform::MenuExit, "MenuExit", "Exit", "Ctrl+Q", &TMainform::MenuExitClick, TEnabling::Always, false},
     {TMenuId::Edit, &TMainform::MenuDeleteTranslation, "MenuDeleteTranslation", "Revert Translation", "Ctrl+R", &TMainform::DeleteTranslationButtonClick, TEnabling::WithProject, false},
@@ -98,7 +98,7 @@ const TMainform::TToolCommand TMainform::ToolCommands[] = {
     {&TMainform::CopyToolButton, "CopyToolButton", "Copy Text", TAppIcon::Copy, &TMainform::MenuCopyClick, false},
     {&TMainform::PasteToolButton, "PasteToolButton", "Paste Text", TAppIcon::Paste, &TMainform::MenuPasteClick, true},
     {&TMainform::FindToolButton, "FindToolButton", "Find Text", TAppIcon::Find, &TMainform::MenuFindClick, false},
-    {&TMainform::PropertiesToolButton, "PropertiesToolButton", "Properties", TAppIcon::Properties, nullptr, true},
+    {&TMainform::PropertiesToolButton, "PropertiesToolButton", "Properties", TAppIcon::Properties, &TMainform::MenuPropertiesClick, true},
     {&TMainform::DBViewToolButton, "DBViewToolButton", "Toggle View", TAppIcon::ToggleView, &TMainform::DBViewToolButtonClick, false},
     // clang-format on
 };

@@ -82,6 +82,7 @@ public:
     void MenuStatisticClick();
     void MenuValidateStringsClick();
     void MenuMarkAllAsCompletedClick();
+    void MenuPropertiesClick();
     // The date the language file export writes; today's unless set.
     void SetExportDate(const QDate &Date) { FExportDate = Date; }
 

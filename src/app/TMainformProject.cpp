@@ -1,10 +1,11 @@
 // The commands on the whole project: the language file and CSV exports,
-// Merge, Statistic, Validate and Mark All Completed. Each asks, calls one
+// Merge, Statistic, Properties, Validate and Mark All Completed. Each asks, calls one
 // core operation and updates the window; the work itself lives in the core.
 // Neither export writes over the open project's own file, and a merge whose
 // chosen file holds no strings is refused instead of emptying the project.
 #include "TMainform.h"
 
+#include "TPropertiesForm.h"
 #include "TStatisticForm.h"
 #include "TWaitCursor.h"
 #include "model/EKorlaneError.h"
@@ -84,6 +85,22 @@ void TMainform::MenuStatisticClick()
         TStatisticForm Form(this);
         Form.GenerateStatistic(FDB);
         FPrompter.ExecuteDialog(Form);
+    });
+}
+
+// Every OK marks the project modified, changed values or not.
+void TMainform::MenuPropertiesClick()
+{
+    if (!FDBValid)
+        return;
+    RunCommand([this] {
+        TPropertiesForm Form(this);
+        Form.DB = &FDB;
+        if (FPrompter.ExecuteDialog(Form) != QDialog::Accepted)
+            return;
+        TWaitCursor Wait;
+        Form.UpdateDBProperties();
+        SetModified(true);
     });
 }
 

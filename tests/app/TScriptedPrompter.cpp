@@ -93,5 +93,9 @@ int TScriptedPrompter::ExecuteDialog(QDialog &Dialog)
     const std::optional<TDialogAnswer> Answer = NextAnswer<TDialogAnswer>(Question);
     if (!Answer)
         return QDialog::Rejected;
-    return Answer->Answer(Dialog);
+    // Shown as exec shows it, so its show handling runs and keys reach it.
+    Dialog.show();
+    const int Result = Answer->Answer(Dialog);
+    Dialog.hide();
+    return Result;
 }

@@ -1,0 +1,151 @@
+#include "TPropertiesForm.h"
+
+#include "THeaderBar.h"
+#include "model/LangIDTable.h"
+#include "model/TLngProjectDB.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+THeaderBar *NewSectionBar(const char *Name, const char *Caption, QWidget *Parent)
+{
+    auto *Bar = new THeaderBar(QString::fromLatin1(Caption), Parent);
+    Bar->setObjectName(QLatin1String(Name));
+    Bar->setFixedHeight(THeaderBar::DefaultHeight);
+    return Bar;
+}
+
+QFormLayout *NewSection()
+{
+    auto *Rows = new QFormLayout;
+    Rows->setContentsMargins(12, 6, 12, 6);
+    Rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    return Rows;
+}
+
+} // namespace
+
+TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
+{
+    setObjectName(QStringLiteral("PropertiesForm"));
+    setWindowTitle(QStringLiteral("Properties"));
+    auto *Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 8);
+
+    OKBtn = new QPushButton(QStringLiteral("&Ok"), this);
+    OKBtn->setObjectName(QStringLiteral("OKBtn"));
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+    CancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
+    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+
+    Layout->addWidget(NewSectionBar("GeneralPanel", "General Settings", this));
+    QFormLayout *General = NewSection();
+    LangIDComboBox = new QComboBox(this);
+    LangIDComboBox->setObjectName(QStringLiteral("LangIDComboBox"));
+    for (int Index = 0; Index < int(LangIDTable.size()); ++Index)
+        LangIDComboBox->addItem(LangIDName(Index));
+    General->addRow(QStringLiteral("Language ID:"), LangIDComboBox);
+    General->addRow(QStringLiteral("File Type:"), new QLabel(QStringLiteral("Language File Project"), this));
+    LangVersionEdit = NewEdit("LangVersionEdit", MaxVersionLength);
+    LangVersionEdit->installEventFilter(this);
+    // Its context menu would paste past the key filter.
+    LangVersionEdit->setContextMenuPolicy(Qt::NoContextMenu);
+    General->addRow(QStringLiteral("File Version:"), LangVersionEdit);
+    Layout->addLayout(General);
+
+    Layout->addWidget(NewSectionBar("CustomPanel", "Custom Settings", this));
+    QFormLayout *Custom = NewSection();
+    LangAuthorEdit = NewEdit("LangAuthorEdit", MaxTextLength);
+    Custom->addRow(QStringLiteral("Author:"), LangAuthorEdit);
+    LangNameEdit = NewEdit("LangNameEdit", MaxTextLength);
+    Custom->addRow(QStringLiteral("Language Name:"), LangNameEdit);
+    LangCommentEdit = NewEdit("LangCommentEdit", MaxTextLength);
+    Custom->addRow(QStringLiteral("Comment:"), LangCommentEdit);
+    Layout->addLayout(Custom);
+
+    auto *Buttons = new QHBoxLayout;
+    Buttons->setContentsMargins(12, 0, 12, 0);
+    Buttons->addStretch();
+    Buttons->addWidget(OKBtn);
+    Buttons->addWidget(CancelBtn);
+    Layout->addLayout(Buttons);
+
+    // The buttons come first in the tab order, then the controls top to bottom.
+    QWidget::setTabOrder(OKBtn, CancelBtn);
+    QWidget::setTabOrder(CancelBtn, LangIDComboBox);
+    QWidget::setTabOrder(LangIDComboBox, LangVersionEdit);
+    QWidget::setTabOrder(LangVersionEdit, LangAuthorEdit);
+    QWidget::setTabOrder(LangAuthorEdit, LangNameEdit);
+    QWidget::setTabOrder(LangNameEdit, LangCommentEdit);
+
+    setMinimumWidth(380);
+    Layout->setSizeConstraint(QLayout::SetFixedSize);
+    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
+    OKBtn->setFocus();
+}
+
+QLineEdit *TPropertiesForm::NewEdit(const char *Name, int MaxLength)
+{
+    auto *Edit = new QLineEdit(this);
+    Edit->setObjectName(QLatin1String(Name));
+    Edit->setMaxLength(MaxLength);
+    return Edit;
+}
+
+void TPropertiesForm::showEvent(QShowEvent *Event)
+{
+    LoadDBProperties();
+    QDialog::showEvent(Event);
+}
+
+void TPropertiesForm::LoadDBProperties()
+{
+    if (DB == nullptr)
+        return;
+    LangIDComboBox->setCurrentIndex(LangCodeToIndex(DB->LangCode()));
+    LangVersionEdit->setText(VersionToText(DB->LangVersion()));
+    LangAuthorEdit->setText(DB->LangAuthor());
+    LangNameEdit->setText(DB->LangName());
+    LangCommentEdit->setText(DB->LangComment());
+}
+
+void TPropertiesForm::UpdateDBProperties()
+{
+    if (DB == nullptr)
+        return;
+    // No entry selected cannot happen through the dialog; the code then stays.
+    if (LangIDComboBox->currentIndex() >= 0)
+        DB->SetLangCode(IndexToLangCode(LangIDComboBox->currentIndex()));
+    DB->SetLangVersion(TextToVersion(LangVersionEdit->text()));
+    DB->SetLangAuthor(LangAuthorEdit->text());
+    DB->SetLangName(LangNameEdit->text());
+    DB->SetLangComment(LangCommentEdit->text());
+}
+
+bool TPropertiesForm::LangVersionEditKeyPress(const QKeyEvent &Key)
+{
+    if (Key.matches(QKeySequence::Cut) || Key.matches(QKeySequence::Copy) || Key.matches(QKeySequence::Paste))
+        return false;
+    if (Key.key() == Qt::Key_Backspace || Key.text().isEmpty())
+        return true;
+    const QString Text = Key.text();
+    return Text.size() == 1 && (Text[0].isDigit() && Text[0].unicode() < 128 || Text[0] == u'.');
+}
+
+bool TPropertiesForm::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == LangVersionEdit && Event->type() == QEvent::KeyPress &&
+        !LangVersionEditKeyPress(*static_cast<QKeyEvent *>(Event)))
+        return true;
+    return QDialog::eventFilter(Watched, Event);
+}
