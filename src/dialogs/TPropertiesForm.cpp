@@ -73,6 +73,16 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     Custom->addRow(QStringLiteral("Comment:"), LangCommentEdit);
     Layout->addLayout(Custom);
 
+    // One label column for both sections, so their edits line up.
+    int LabelWidth = 0;
+    for (const QFormLayout *Section : {General, Custom})
+        for (int Row = 0; Row < Section->rowCount(); ++Row)
+            LabelWidth =
+                qMax(LabelWidth, Section->itemAt(Row, QFormLayout::LabelRole)->widget()->sizeHint().width());
+    for (const QFormLayout *Section : {General, Custom})
+        for (int Row = 0; Row < Section->rowCount(); ++Row)
+            Section->itemAt(Row, QFormLayout::LabelRole)->widget()->setMinimumWidth(LabelWidth);
+
     auto *Buttons = new QHBoxLayout;
     Buttons->setContentsMargins(12, 0, 12, 0);
     Buttons->addStretch();
@@ -88,7 +98,7 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     QWidget::setTabOrder(LangAuthorEdit, LangNameEdit);
     QWidget::setTabOrder(LangNameEdit, LangCommentEdit);
 
-    setMinimumWidth(380);
+    setMinimumWidth(440);
     Layout->setSizeConstraint(QLayout::SetFixedSize);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     OKBtn->setFocus();
@@ -117,6 +127,9 @@ void TPropertiesForm::LoadDBProperties()
     LangAuthorEdit->setText(DB->LangAuthor());
     LangNameEdit->setText(DB->LangName());
     LangCommentEdit->setText(DB->LangComment());
+    // Long texts read from their start.
+    for (QLineEdit *Edit : {LangVersionEdit, LangAuthorEdit, LangNameEdit, LangCommentEdit})
+        Edit->setCursorPosition(0);
 }
 
 void TPropertiesForm::UpdateDBProperties()
