@@ -149,7 +149,19 @@ bool TPropertiesForm::LangVersionEditKeyPress(const QKeyEvent &Key)
 {
     if (Key.matches(QKeySequence::Cut) || Key.matches(QKeySequence::Copy) || Key.matches(QKeySequence::Paste))
         return false;
-    if (Key.key() == Qt::Key_Backspace || Key.text().isEmpty())
+    // Keys the dialog acts on, and those that type nothing, pass.
+    switch (Key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return true;
+    default:
+        break;
+    }
+    if (Key.text().isEmpty())
         return true;
     const QString Text = Key.text();
     return Text.size() == 1 && (Text[0].isDigit() && Text[0].unicode() < 128 || Text[0] == u'.');

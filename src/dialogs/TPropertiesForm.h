@@ -33,7 +33,8 @@ protected:
 private:
     void LoadDBProperties();
     // Digits, "." and Backspace reach the version edit; no other typed
-    // character, nor the keyboard's cut, copy and paste.
+    // character, nor the keyboard's cut, copy and paste. Escape, Enter and
+    // Tab still work the dialog.
     static bool LangVersionEditKeyPress(const QKeyEvent &Key);
     QLineEdit *NewEdit(const char *Name, int MaxLength);
 

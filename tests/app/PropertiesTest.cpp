@@ -97,6 +97,8 @@ TEST_F(Properties, CancelEscapeAndTheCloseBoxChangeNothing)
         {"Escape in an edit",
          [](QDialog &Dialog) { QTest::keyClick(Edit(Dialog, "LangNameEdit"), Qt::Key_Escape); }},
         {"Escape on the list", [](QDialog &Dialog) { QTest::keyClick(Languages(Dialog), Qt::Key_Escape); }},
+        {"Escape in the version edit",
+         [](QDialog &Dialog) { QTest::keyClick(Edit(Dialog, "LangVersionEdit"), Qt::Key_Escape); }},
         {"close box", [](QDialog &Dialog) { Dialog.close(); }},
     };
     for (const auto &[Name, Close] : Ways) {
@@ -153,6 +155,10 @@ TEST_F(Properties, TheVersionEditTakesDigitsDotsAndBackspaceOnly)
     QTest::keyClick(Version, Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(Version->text(), "1.2");
     EXPECT_EQ(Prompter.ClipboardText(), "pasted");
+    // Enter still presses OK.
+    QTest::keyClick(Version, Qt::Key_Return);
+    EXPECT_FALSE(Dialog.isVisible());
+    EXPECT_EQ(Dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(Properties, ReachedFromMenuAndToolButtonToo)
