@@ -1,7 +1,8 @@
 // Creation and layout of the main window, the document state shown in its
-// caption and status bar, the menus' enabling rules, the error box and the
-// About box. Commands of the tree, the files and the settings are in their
-// own TMainform*.cpp files.
+// caption and status bar, the menus' enabling rules, the error box, the
+// About box and the welcome and preferences dialogs. Commands of the tree,
+// the files, the project and the settings are in their own TMainform*.cpp
+// files.
 #include "TMainform.h"
 
 #include "AppLook.h"
@@ -9,7 +10,9 @@
 #include "TDBViewModel.h"
 #include "TFindDialog.h"
 #include "THeaderBar.h"
+#include "TPreferencesForm.h"
 #include "TRichEdit.h"
+#include "TWelcomeForm.h"
 #include "model/EKorlaneError.h"
 
 #include <QApplication>
@@ -81,7 +84,7 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::Edit, &TMainform::MenuPaste, "MenuPaste", "Paste", "Ctrl+V", &TMainform::MenuPasteClick, TEnabling::WithProject, true},
     {TMenuId::Edit, &TMainform::MenuFind, "MenuFind", "Find...", "Ctrl+F", &TMainform::MenuFindClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuGoTo, "MenuGoTo", "Go To...", "Ctrl+G", &TMainform::MenuGoToClick, TEnabling::WithProject, true},
-    {TMenuId::Edit, &TMainform::MenuPreferences, "MenuPreferences", "Preferences...", "", nullptr, TEnabling::Always, false},
+    {TMenuId::Edit, &TMainform::MenuPreferences, "MenuPreferences", "Preferences...", "", &TMainform::MenuPreferencesClick, TEnabling::Always, false},
     {TMenuId::Info, &TMainform::MenuWelcome, "MenuWelcome", "Welcome...", "Ctrl+W", &TMainform::MenuWelcomeClick, TEnabling::Always, true},
     {TMenuId::Info, &TMainform::MenuAbout, "MenuAbout", "About...", "", &TMainform::MenuAboutClick, TEnabling::Always, false},
     // clang-format on
@@ -415,9 +418,30 @@ void TMainform::ShowStartUpDialog()
         ShowWelcomeDialog();
 }
 
+// Whatever closes the dialog, its box decides the preference; a failure
+// keeps it as it was.
 void TMainform::ShowWelcomeDialog()
 {
-    // TODO: show TWelcomeForm here once the dialogs library exists.
+    RunCommand([this] {
+        TWelcomeForm Form(this);
+        Form.SetDontShowAtStartup(!FWelcomeDialog);
+        FPrompter.ExecuteDialog(Form);
+        FWelcomeDialog = !Form.DontShowAtStartup();
+    });
+}
+
+// The boxes write through while the dialog is open, so Cancel keeps the
+// clicks; only OK repaints the tree for its colouring.
+void TMainform::MenuPreferencesClick()
+{
+    RunCommand([this] {
+        TPreferencesForm Form(this);
+        Form.WelcomeDialogPtr = &FWelcomeDialog;
+        Form.SyntaxHighlightPtr = &FSyntaxHighlight;
+        Form.HighlightStringsPtr = &FHighlightStrings;
+        if (FPrompter.ExecuteDialog(Form) == QDialog::Accepted)
+            DBView->viewport()->update();
+    });
 }
 
 void TMainform::MenuWelcomeClick()

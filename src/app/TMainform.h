@@ -83,6 +83,7 @@ public:
     void MenuValidateStringsClick();
     void MenuMarkAllAsCompletedClick();
     void MenuPropertiesClick();
+    void MenuPreferencesClick();
     // The date the language file export writes; today's unless set.
     void SetExportDate(const QDate &Date) { FExportDate = Date; }
 
