@@ -24,6 +24,8 @@ void TLngProjectDB::ClearDB()
     FGroupStarts.clear();
     FGroupStartsValid = 0;
     FLastGroup = -1;
+    FAllByValue.clear();
+    FAllByValueValid = false;
 }
 
 void TLngProjectDB::Reserve(int Values)
@@ -65,6 +67,8 @@ void TLngProjectDB::Swap(TLngProjectDB &Other) noexcept
     std::swap(FGroupStarts, Other.FGroupStarts);
     std::swap(FGroupStartsValid, Other.FGroupStartsValid);
     std::swap(FLastGroup, Other.FLastGroup);
+    std::swap(FAllByValue, Other.FAllByValue);
+    std::swap(FAllByValueValid, Other.FAllByValueValid);
 }
 
 void TLngProjectDB::AddValue(const QString &Group, const QString &Value)
@@ -117,6 +121,10 @@ void TLngProjectDB::AddValue(const QString &Group, const QString &OValue, const 
     Target.Items.push_back(&Item);
     ++FValueCount;
     FGroupStartsValid = std::min(FGroupStartsValid, GroupIndex + 1);
+    if (FAllByValueValid) {
+        FAllByValue.clear();
+        FAllByValueValid = false;
+    }
 
     auto ByValue = FFirstByValue.find(OValueCRC);
     if (ByValue == FFirstByValue.end())
@@ -264,4 +272,19 @@ void TLngProjectDB::MarkAllCompleted()
     for (const auto &Group : FGroups)
         for (const pLngItem Item : Group->Items)
             SetCompletion(*Item, true);
+}
+
+const std::vector<int> &TLngProjectDB::ValueIndexesWithHash(quint64 CRC) const
+{
+    static const std::vector<int> None;
+    if (!FAllByValueValid) {
+        FAllByValue.reserve(FValueCount);
+        int Global = 0;
+        for (const auto &Group : FGroups)
+            for (const TLngItem *Item : Group->Items)
+                FAllByValue[Item->OValueCRC].push_back(Global++);
+        FAllByValueValid = true;
+    }
+    const auto It = FAllByValue.constFind(CRC);
+    return It == FAllByValue.cend() ? None : *It;
 }
