@@ -1,9 +1,10 @@
 // The translation editor and the search commands on large synthetic projects,
 // in the real main window on Qt's offscreen platform: one keystroke in the
 // translation editor (the key press, the highlighting and the write into the
-// record), the same with the repaint it causes, Find through the whole
-// project to a hit in its last string, and Go To to the last string. The
-// keystroke runs on 1,000 and 100,000 strings: its cost must not grow with
+// record), the same with the repaint it causes, a row change (loading a
+// string and its history), Find through the whole project to a hit in its
+// last string, and Go To to the last string. The keystroke and the row
+// change run on 1,000 and 100,000 strings: their cost must not grow with
 // the project.
 #include "SyntheticProject.h"
 
@@ -149,8 +150,34 @@ void BM_GoToLastString(benchmark::State &State)
         State.SkipWithError("Go To did not reach the last string");
 }
 
+// Stepping between two neighbouring strings loads each into the editors and
+// rebuilds its history; the first step after opening builds the value-hash
+// index once, so the loop measures what every later row change costs.
+void BM_RowChange(benchmark::State &State)
+{
+    TBenchWindow Window(int(State.range(0)));
+    Window.GoTo(int(State.range(0)) / 2);
+    Window.Form.NextStringButtonClick();
+    bool Forward = false;
+    for ([[maybe_unused]] auto Iteration : State) {
+        if (Forward)
+            Window.Form.NextStringButtonClick();
+        else
+            Window.Form.PreviousStringButtonClick();
+        Forward = !Forward;
+    }
+    if (Window.Prompter.Prompted)
+        State.SkipWithError("a row change asked something");
+}
+
 void RegisterAll()
 {
+    benchmark::RegisterBenchmark("BM_RowChange", &BM_RowChange)
+        ->ArgName("strings")
+        ->Args({SmallStrings})
+        ->Args({DefaultStrings})
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     for (const auto &[Name, Function] :
          {std::pair{"BM_EditorKeystroke", &BM_EditorKeystroke},
           std::pair{"BM_EditorKeystrokeWithRepaint", &BM_EditorKeystrokeWithRepaint}})

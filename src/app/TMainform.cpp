@@ -20,6 +20,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -266,6 +267,8 @@ void TMainform::CreateEditorControls()
     HistoryButton->setAutoRaise(true);
     HistoryButton->setGeometry(700, 20, 22, 22);
     HistoryButton->hide();
+    HistoryPopup = new QMenu(HistoryButton);
+    HistoryPopup->setObjectName(QStringLiteral("HistoryPopup"));
     DefaultEdit = new TRichEdit(EditorPanel);
     DefaultEdit->setObjectName(QStringLiteral("DefaultEdit"));
     DefaultEdit->setReadOnly(true);

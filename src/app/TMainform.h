@@ -3,8 +3,10 @@
 // document state (is a project shown, is it modified, under which name) and
 // the three user preferences. Set-up and the window's own handlers live in
 // TMainform.cpp; the tree in TMainformView.cpp, the translation editor in
-// TMainformEditor.cpp, navigation and search in TMainformNavigation.cpp, the
-// file commands in TMainformFile.cpp and the settings in TMainformSettings.cpp.
+// TMainformEditor.cpp and its history in TMainformHistory.cpp, navigation
+// and search in TMainformNavigation.cpp, the file commands in
+// TMainformFile.cpp, the commands on the whole project in
+// TMainformProject.cpp and the settings in TMainformSettings.cpp.
 #pragma once
 
 #include "AppLook.h"
@@ -97,6 +99,11 @@ public:
     void MenuCopyClick();
     void MenuPasteClick();
 
+    // The translation history.
+    void UpdateHistory(bool Loaded);
+    void HistoryButtonClick();
+    void HistoryPopupMenuClick(QAction *Entry);
+
     // Navigation and search.
     void PreviousStringButtonClick();
     void NextStringButtonClick();
@@ -169,6 +176,8 @@ private:
     void SetStatusText(int Panel, const QString &Text);
 
     QModelIndex FocusedNode() const;
+    // The focused string's global index; -1 on a group row or none.
+    int FocusedGlobalIndex() const;
     void FocusNode(const QModelIndex &Node);
     void LoadEditors(const TLngItem *Item);
     void HighlightKeywords(TRichEdit *Editor);
@@ -265,6 +274,7 @@ private:
     QCheckBox *IsTranslatedCheckbox = nullptr;
     QPushButton *ContinueButton = nullptr;
     QToolButton *HistoryButton = nullptr;
+    QMenu *HistoryPopup = nullptr;
     THeaderBar *DefaultEditTitleBar = nullptr;
     TRichEdit *DefaultEdit = nullptr;
     THeaderBar *TranslationEditTitleBar = nullptr;

@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QToolButton>
 
 const QString TMainform::RevertQuestionText =
     QStringLiteral("Do you want to revert the translation to the default?");
@@ -36,6 +37,7 @@ void TMainform::ConnectEditorSignals()
     connect(DefaultEdit, &QTextEdit::textChanged, this, &TMainform::DefaultEditChange);
     connect(IsTranslatedCheckbox, &QCheckBox::toggled, this, &TMainform::IsTranslatedCheckboxClick);
     connect(DeleteTranslationButton, &QPushButton::clicked, this, &TMainform::DeleteTranslationButtonClick);
+    connect(HistoryButton, &QToolButton::clicked, this, &TMainform::HistoryButtonClick);
 }
 
 QModelIndex TMainform::FocusedNode() const
@@ -62,6 +64,7 @@ void TMainform::LoadEditors(const TLngItem *Item)
     DefaultEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
     TranslationEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->TValue) : QString());
     IsTranslatedCheckbox->setChecked(Item != nullptr && Item->IsTranslated);
+    UpdateHistory(Item != nullptr);
 }
 
 // The record follows the editor on every change; only its row is repainted,

@@ -1,13 +1,16 @@
 // Everything through which the main window talks to the user outside its own
-// controls: message boxes, file dialogs, the input box, modal dialogs and the
-// clipboard.
+// controls: message boxes, file dialogs, the input box, modal dialogs, popup
+// menus and the clipboard.
 // The program uses the Qt implementation (TQtPrompter); the tests put a
 // scripted one in its place, so no modal box ever blocks a test run.
 #pragma once
 
 #include <QString>
 
+class QAction;
 class QDialog;
+class QMenu;
+class QPoint;
 
 enum class TMessageKind { Error, Warning, Confirmation, Information };
 
@@ -45,6 +48,9 @@ public:
     // Runs a modal dialog of the window; its result code (QDialog::Accepted
     // or Rejected).
     virtual int ExecuteDialog(QDialog &Dialog) = 0;
+    // Opens a popup menu at a screen position; the chosen entry, or nullptr
+    // when it was dismissed.
+    virtual QAction *ExecutePopupMenu(QMenu &Menu, const QPoint &Position) = 0;
     // A null string when the clipboard holds no text.
     virtual QString ClipboardText() = 0;
     virtual void SetClipboardText(const QString &Text) = 0;

@@ -9,6 +9,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 
@@ -107,6 +108,11 @@ bool TQtPrompter::InputQuery(const QString &Title, const QString &Label, QString
 int TQtPrompter::ExecuteDialog(QDialog &Dialog)
 {
     return Dialog.exec();
+}
+
+QAction *TQtPrompter::ExecutePopupMenu(QMenu &Menu, const QPoint &Position)
+{
+    return Menu.exec(Position);
 }
 
 QString TQtPrompter::ClipboardText()

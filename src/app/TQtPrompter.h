@@ -18,6 +18,7 @@ public:
     bool ExecuteFileDialog(TFileDialog &Dialog) override;
     bool InputQuery(const QString &Title, const QString &Label, QString &Value) override;
     int ExecuteDialog(QDialog &Dialog) override;
+    QAction *ExecutePopupMenu(QMenu &Menu, const QPoint &Position) override;
     QString ClipboardText() override;
     void SetClipboardText(const QString &Text) override;
 

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QGuiApplication>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,4 +99,22 @@ int TScriptedPrompter::ExecuteDialog(QDialog &Dialog)
     const int Result = Answer->Answer(Dialog);
     Dialog.hide();
     return Result;
+}
+
+QAction *TScriptedPrompter::ExecutePopupMenu(QMenu &Menu, const QPoint &Position)
+{
+    QStringList Entries;
+    for (const QAction *Entry : Menu.actions())
+        Entries << Entry->text();
+    TQuestion Question{TQuestion::Popup, TMessageKind::Information, TMessageButtons::Ok, Entries.join(u'\n'), {}, {},
+                       false};
+    Question.Position = Position;
+    const std::optional<TPopupAnswer> Answer = NextAnswer<TPopupAnswer>(Question);
+    if (!Answer || Answer->Index < 0)
+        return nullptr;
+    if (Answer->Index >= Menu.actions().size()) {
+        ADD_FAILURE() << "The popup has no entry " << Answer->Index;
+        return nullptr;
+    }
+    return Menu.actions().at(Answer->Index);
 }

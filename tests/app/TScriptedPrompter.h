@@ -8,6 +8,7 @@
 #include "TQtPrompter.h"
 
 #include <QList>
+#include <QPoint>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -18,13 +19,14 @@ class TScriptedPrompter : public TPrompter
 public:
     struct TQuestion
     {
-        enum TKind { Message, FileDialog, Input, ModalDialog } Kind;
+        enum TKind { Message, FileDialog, Input, ModalDialog, Popup } Kind;
         TMessageKind MessageKind = TMessageKind::Information;
         TMessageButtons Buttons = TMessageButtons::Ok;
-        QString Text;       // message text, dialog title or input label
+        QString Text;       // message text, dialog title, input label or popup entries, one a line
         QString Details;    // message details
         TFileDialog Dialog; // the file dialog as it was opened
         bool WaitCursorShown = false;
+        QPoint Position; // where a popup opened
     };
 
     ~TScriptedPrompter() override;
@@ -36,6 +38,8 @@ public:
     void CancelInput() { FScript.append(TInputAnswer{std::nullopt}); }
     // Answer acts on the dialog as the user would (reads or fills its
     // controls, may even exec it) and returns its result code.
+    // Chooses popup entry Index (0-based); -1 dismisses the popup.
+    void AnswerPopup(int Index) { FScript.append(TPopupAnswer{Index}); }
     void AnswerDialog(std::function<int(QDialog &)> Answer)
     {
         FScript.append(TDialogAnswer{std::move(Answer)});
@@ -50,6 +54,7 @@ public:
     bool ExecuteFileDialog(TFileDialog &Dialog) override;
     bool InputQuery(const QString &Title, const QString &Label, QString &Value) override;
     int ExecuteDialog(QDialog &Dialog) override;
+    QAction *ExecutePopupMenu(QMenu &Menu, const QPoint &Position) override;
     QString ClipboardText() override { return SystemClipboard ? FQt.ClipboardText() : Clipboard; }
     void SetClipboardText(const QString &Text) override
     {
@@ -76,7 +81,11 @@ private:
     {
         std::function<int(QDialog &)> Answer;
     };
-    using TAnswer = std::variant<TMessageButton, TFileAnswer, TInputAnswer, TDialogAnswer>;
+    struct TPopupAnswer
+    {
+        int Index;
+    };
+    using TAnswer = std::variant<TMessageButton, TFileAnswer, TInputAnswer, TDialogAnswer, TPopupAnswer>;
 
     template <typename T> std::optional<T> NextAnswer(const TQuestion &Question);
 

@@ -1,0 +1,88 @@
+// The translation history: the history button appears when other strings
+// with the same native text hold translations of their own, and its popup
+// offers them. Entries name their string by its global position, never by a
+// record address, so an entry left over from before an Open or a Merge
+// reaches at worst another string, never freed memory.
+#include "TMainform.h"
+
+#include "TDBView.h"
+#include "TDBViewModel.h"
+#include "TRichEdit.h"
+#include "model/ParaMarkers.h"
+#include "operations/TranslationHistory.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+// A caption as the menu shows it: "&" as itself, a paragraph break as a mark.
+QString MenuText(QString Caption)
+{
+    return Caption.replace(QLatin1Char('&'), QLatin1String("&&"))
+        .replace(QLatin1Char('\r'), QChar(0x21B5))
+        .replace(QLatin1Char('\n'), QChar(0x21B5));
+}
+
+} // namespace
+
+int TMainform::FocusedGlobalIndex() const
+{
+    const QModelIndex Node = FocusedNode();
+    if (!FDBValid || !TDBViewModel::IsStringRow(Node))
+        return -1;
+    return FDB.GlobalIndexOf(Node.parent().row(), Node.row());
+}
+
+void TMainform::UpdateHistory(bool Loaded)
+{
+    if (!Loaded || GetNodeValue(FocusedNode()) == nullptr) {
+        HistoryButton->hide();
+        return;
+    }
+    // A failure here only costs the offer; it is never worth a message.
+    try {
+        const std::vector<int> Candidates = HistoryCandidates(FDB, FocusedGlobalIndex());
+        if (Candidates.empty()) {
+            HistoryButton->hide();
+            return;
+        }
+        HistoryPopup->clear();
+        int Number = 0;
+        for (const int Global : Candidates) {
+            int Group = 0;
+            int Position = 0;
+            FDB.FindValue(Global, Group, Position);
+            const QString Caption =
+                HistoryCaption(++Number, FDB.GetValue(quint32(Group), quint32(Position))->TValue);
+            HistoryPopup->addAction(MenuText(Caption))->setData(Global);
+        }
+        HistoryButton->move(EditorPanel->width() - HistoryButton->width() - 2, HistoryButton->y());
+        HistoryButton->show();
+    } catch (...) {
+    }
+}
+
+void TMainform::HistoryButtonClick()
+{
+    if (QAction *Entry = FPrompter.ExecutePopupMenu(*HistoryPopup, HistoryButton->mapToGlobal(QPoint(0, 0))))
+        HistoryPopupMenuClick(Entry);
+}
+
+// The text goes in through the editor, whose change handling stores it and
+// marks the project modified; the completion mark stays as it is.
+void TMainform::HistoryPopupMenuClick(QAction *Entry)
+{
+    RunCommand([this, Entry] {
+        bool IsIndex = false;
+        const int Global = Entry->data().toInt(&IsIndex);
+        int Group = 0;
+        int Position = 0;
+        if (!IsIndex || GetNodeValue(FocusedNode()) == nullptr || !FDB.FindValue(Global, Group, Position))
+            return;
+        TranslationEdit->ReplaceText(
+            BreaksToParaMarkers(FDB.GetValue(quint32(Group), quint32(Position))->TValue));
+        UpdateHistory(true);
+    });
+}
