@@ -8,6 +8,7 @@
 #include "AppLook.h"
 #include "TDBView.h"
 #include "TDBViewModel.h"
+#include "TEditorPanel.h"
 #include "TFindDialog.h"
 #include "THeaderBar.h"
 #include "TPreferencesForm.h"
@@ -46,16 +47,6 @@ namespace {
 const char *const BuildText = "[250119.84]";
 constexpr int DesignClientWidth = 842;
 constexpr int DesignClientHeight = 730;
-constexpr int EditorPanelHeight = 200;
-
-// The three medium-gray bars of the editor panel.
-THeaderBar *NewTitleBar(const char *Caption, const char *Name, const QRect &Geometry, QWidget *Panel)
-{
-    auto *Bar = new THeaderBar(QString::fromLatin1(Caption), Panel);
-    Bar->setObjectName(QLatin1String(Name));
-    Bar->setGeometry(Geometry);
-    return Bar;
-}
 
 } // namespace
 
@@ -213,30 +204,21 @@ void TMainform::CreateProjectTree()
     DBView->setModel(FDBViewModel);
 }
 
-QPushButton *TMainform::NewPanelButton(const char *Name, const char *Caption, TAppIcon Icon,
-                                       const QRect &Geometry)
-{
-    auto *Button = new QPushButton(AppIcon(Icon), QString::fromLatin1(Caption), EditorPanel);
-    Button->setObjectName(QLatin1String(Name));
-    Button->setIconSize(QSize(16, 16));
-    Button->setFlat(true);
-    Button->setFocusPolicy(Qt::NoFocus);
-    Button->setGeometry(Geometry);
-    Button->setEnabled(false);
-    return Button;
-}
-
 void TMainform::CreateEditorPanel()
 {
-    EditorPanel = new QWidget;
-    EditorPanel->setObjectName(QStringLiteral("EditorPanel"));
-    EditorPanel->setFixedHeight(EditorPanelHeight);
-    EditorTitleBar = NewTitleBar("Text Editor", "EditorTitleBar",
-                                 QRect(0, 0, DesignClientWidth, THeaderBar::DefaultHeight), EditorPanel);
-    DefaultEditTitleBar = NewTitleBar("", "DefaultEditTitleBar", QRect(2, 44, 15, 136), EditorPanel);
-    TranslationEditTitleBar =
-        NewTitleBar("", "TranslationEditTitleBar", QRect(418, 44, 15, 136), EditorPanel);
-    CreateEditorControls();
+    EditorPanel = new TEditorPanel;
+    EditorTitleBar = EditorPanel->EditorTitleBar;
+    DeleteTranslationButton = EditorPanel->DeleteTranslationButton;
+    PreviousStringButton = EditorPanel->PreviousStringButton;
+    NextStringButton = EditorPanel->NextStringButton;
+    IsTranslatedCheckbox = EditorPanel->IsTranslatedCheckbox;
+    ContinueButton = EditorPanel->ContinueButton;
+    HistoryButton = EditorPanel->HistoryButton;
+    HistoryPopup = EditorPanel->HistoryPopup;
+    DefaultEditTitleBar = EditorPanel->DefaultEditTitleBar;
+    DefaultEdit = EditorPanel->DefaultEdit;
+    TranslationEditTitleBar = EditorPanel->TranslationEditTitleBar;
+    TranslationEdit = EditorPanel->TranslationEdit;
 
     auto *Central = new QWidget;
     auto *Layout = new QVBoxLayout(Central);
@@ -245,39 +227,6 @@ void TMainform::CreateEditorPanel()
     Layout->addWidget(DBView, 1);
     Layout->addWidget(EditorPanel, 0);
     setCentralWidget(Central);
-}
-
-void TMainform::CreateEditorControls()
-{
-    DeleteTranslationButton = NewPanelButton("DeleteTranslationButton", "Revert Translation",
-                                             TAppIcon::Revert, QRect(2, 20, 123, 22));
-    PreviousStringButton = NewPanelButton("PreviousStringButton", "Previous String", TAppIcon::PreviousString,
-                                          QRect(128, 20, 123, 22));
-    NextStringButton =
-        NewPanelButton("NextStringButton", "Next String", TAppIcon::NextString, QRect(254, 20, 123, 22));
-    IsTranslatedCheckbox = new QCheckBox(QStringLiteral("Translation Complete"), EditorPanel);
-    IsTranslatedCheckbox->setObjectName(QStringLiteral("IsTranslatedCheckbox"));
-    IsTranslatedCheckbox->setGeometry(390, 23, 129, 17);
-    IsTranslatedCheckbox->setEnabled(false);
-    ContinueButton = NewPanelButton("ContinueButton", "Continue Translation", TAppIcon::ContinueTranslation,
-                                    QRect(530, 20, 123, 22));
-    HistoryButton = new QToolButton(EditorPanel);
-    HistoryButton->setObjectName(QStringLiteral("HistoryButton"));
-    HistoryButton->setIcon(AppIcon(TAppIcon::History));
-    HistoryButton->setAutoRaise(true);
-    HistoryButton->setGeometry(700, 20, 22, 22);
-    HistoryButton->hide();
-    HistoryPopup = new QMenu(HistoryButton);
-    HistoryPopup->setObjectName(QStringLiteral("HistoryPopup"));
-    DefaultEdit = new TRichEdit(EditorPanel);
-    DefaultEdit->setObjectName(QStringLiteral("DefaultEdit"));
-    DefaultEdit->setReadOnly(true);
-    DefaultEdit->setGeometry(19, 44, 382, 136);
-    DefaultEdit->setEnabled(false);
-    TranslationEdit = new TRichEdit(EditorPanel);
-    TranslationEdit->setObjectName(QStringLiteral("TranslationEdit"));
-    TranslationEdit->setGeometry(435, 44, 382, 136);
-    TranslationEdit->setEnabled(false);
 }
 
 void TMainform::CreateStatusBar()
@@ -308,7 +257,6 @@ void TMainform::ConnectSignals()
             connect(this->*Row.Action, &QAction::triggered, this, Row.Handler);
     ConnectEditorSignals();
     ConnectNavigationSignals();
-    EditorPanel->installEventFilter(this);
 }
 
 bool TMainform::RunCommand(const std::function<void()> &Work)
@@ -392,27 +340,9 @@ void TMainform::EnableMenuItems(TMenuId Menu)
             (this->*Row.Action)->setEnabled(FDBValid);
 }
 
-bool TMainform::eventFilter(QObject *Watched, QEvent *Event)
-{
-    // The panel spans the client width, so its resize is the window's.
-    if (Watched == EditorPanel && Event->type() == QEvent::Resize)
-        FormResize();
-    return QMainWindow::eventFilter(Watched, Event);
-}
-
-void TMainform::FormResize()
-{
-    EditorTitleBar->setGeometry(0, 0, EditorPanel->width(), THeaderBar::DefaultHeight);
-    AlignEditors();
-}
-
 void TMainform::AlignEditors()
 {
-    const int Half = EditorPanel->width() / 2;
-    DefaultEdit->resize(Half - DefaultEdit->x() - 2, DefaultEdit->height());
-    TranslationEditTitleBar->move(Half + 2, TranslationEditTitleBar->y());
-    TranslationEdit->setGeometry(TranslationEditTitleBar->x() + TranslationEditTitleBar->width() + 2,
-                                 TranslationEdit->y(), DefaultEdit->width(), TranslationEdit->height());
+    EditorPanel->AlignEditors();
 }
 
 void TMainform::ShowStartUpDialog()

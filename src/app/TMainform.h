@@ -24,6 +24,7 @@ class QPushButton;
 class QToolButton;
 class TDBView;
 class TDBViewModel;
+class TEditorPanel;
 class TFindDialog;
 class THeaderBar;
 class TRichEdit;
@@ -121,7 +122,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
     QMenu *createPopupMenu() override { return nullptr; }
 
 private:
@@ -160,18 +160,15 @@ private:
     void CreateToolBar();
     void CreateProjectTree();
     void CreateEditorPanel();
-    void CreateEditorControls();
     void CreateStatusBar();
     void ConnectSignals();
     void ConnectEditorSignals();
     void ConnectNavigationSignals();
     void EnableMenuItems(TMenuId Menu);
-    QPushButton *NewPanelButton(const char *Name, const char *Caption, TAppIcon Icon, const QRect &Geometry);
 
     // Runs Work under the command guard: any failure shows the error box.
     // True when Work ended without a failure.
     bool RunCommand(const std::function<void()> &Work);
-    void FormResize();
     void EnableEditorControls(bool Enabled);
     void SetStatusText(int Panel, const QString &Text);
 
@@ -266,7 +263,8 @@ private:
     TDBView *DBView = nullptr;
     TDBViewModel *FDBViewModel = nullptr;
 
-    QWidget *EditorPanel = nullptr;
+    // The panel owns these controls; the fields below name them for the handlers.
+    TEditorPanel *EditorPanel = nullptr;
     THeaderBar *EditorTitleBar = nullptr;
     QPushButton *DeleteTranslationButton = nullptr;
     QPushButton *PreviousStringButton = nullptr;

@@ -7,6 +7,7 @@
 
 #include "TDBView.h"
 #include "TDBViewModel.h"
+#include "TEditorPanel.h"
 #include "TRichEdit.h"
 #include "model/ParaMarkers.h"
 #include "operations/TranslationHistory.h"
@@ -58,7 +59,7 @@ void TMainform::UpdateHistory(bool Loaded)
                 HistoryCaption(++Number, FDB.GetValue(quint32(Group), quint32(Position))->TValue);
             HistoryPopup->addAction(MenuText(Caption))->setData(Global);
         }
-        HistoryButton->move(EditorPanel->width() - HistoryButton->width() - 2, HistoryButton->y());
+        EditorPanel->PlaceHistoryButton();
         HistoryButton->show();
     } catch (...) {
     }
