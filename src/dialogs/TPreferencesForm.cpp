@@ -1,9 +1,9 @@
 #include "TPreferencesForm.h"
 
+#include "DialogParts.h"
 #include "THeaderBar.h"
 
 #include <QCheckBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -14,18 +14,9 @@ TPreferencesForm::TPreferencesForm(QWidget *Parent) : QDialog(Parent)
     auto *Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 8);
 
-    OKBtn = new QPushButton(QStringLiteral("&Ok"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    CancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *GeneralPanel = new THeaderBar(QStringLiteral("General Settings"), this);
-    GeneralPanel->setObjectName(QStringLiteral("GeneralPanel"));
-    GeneralPanel->setFixedHeight(THeaderBar::DefaultHeight);
-    Layout->addWidget(GeneralPanel);
+    OKBtn = NewDialogButton(this, "OKBtn", "&Ok", true);
+    CancelBtn = NewDialogButton(this, "CancelBtn", "&Cancel", false);
+    Layout->addWidget(NewSectionBar(this, "GeneralPanel", "General Settings"));
     auto *Boxes = new QVBoxLayout;
     Boxes->setContentsMargins(12, 6, 12, 6);
     WelcomeDialogBox = NewBox("WelcomeDialogBox", "Show Welcome Dialog", &TPreferencesForm::WelcomeDialogPtr);
@@ -37,22 +28,14 @@ TPreferencesForm::TPreferencesForm(QWidget *Parent) : QDialog(Parent)
         Boxes->addWidget(Box);
     Layout->addLayout(Boxes);
 
-    auto *Buttons = new QHBoxLayout;
-    Buttons->setContentsMargins(12, 0, 12, 0);
-    Buttons->addStretch();
-    Buttons->addWidget(OKBtn);
-    Buttons->addWidget(CancelBtn);
-    Layout->addLayout(Buttons);
+    Layout->addLayout(ButtonRow({OKBtn, CancelBtn}));
 
     QWidget::setTabOrder(OKBtn, CancelBtn);
     QWidget::setTabOrder(CancelBtn, WelcomeDialogBox);
     QWidget::setTabOrder(WelcomeDialogBox, SyntaxHighlightBox);
     QWidget::setTabOrder(SyntaxHighlightBox, HighlightStringsBox);
 
-    setMinimumWidth(300);
-    Layout->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    OKBtn->setFocus();
+    FinishDialog(this, Layout, 300, OKBtn);
 }
 
 // Each box writes through at once, whatever closes the dialog later.

@@ -1,5 +1,6 @@
 #include "TPropertiesForm.h"
 
+#include "DialogParts.h"
 #include "THeaderBar.h"
 #include "model/LangIDTable.h"
 #include "model/TLngProjectDB.h"
@@ -14,14 +15,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-THeaderBar *NewSectionBar(const char *Name, const char *Caption, QWidget *Parent)
-{
-    auto *Bar = new THeaderBar(QString::fromLatin1(Caption), Parent);
-    Bar->setObjectName(QLatin1String(Name));
-    Bar->setFixedHeight(THeaderBar::DefaultHeight);
-    return Bar;
-}
 
 QFormLayout *NewSection()
 {
@@ -40,15 +33,10 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     auto *Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 8);
 
-    OKBtn = new QPushButton(QStringLiteral("&Ok"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    CancelBtn = new QPushButton(QStringLiteral("&Cancel"), this);
-    CancelBtn->setObjectName(QStringLiteral("CancelBtn"));
-    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+    OKBtn = NewDialogButton(this, "OKBtn", "&Ok", true);
+    CancelBtn = NewDialogButton(this, "CancelBtn", "&Cancel", false);
 
-    Layout->addWidget(NewSectionBar("GeneralPanel", "General Settings", this));
+    Layout->addWidget(NewSectionBar(this, "GeneralPanel", "General Settings"));
     QFormLayout *General = NewSection();
     LangIDComboBox = new QComboBox(this);
     LangIDComboBox->setObjectName(QStringLiteral("LangIDComboBox"));
@@ -63,7 +51,7 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     General->addRow(QStringLiteral("File Version:"), LangVersionEdit);
     Layout->addLayout(General);
 
-    Layout->addWidget(NewSectionBar("CustomPanel", "Custom Settings", this));
+    Layout->addWidget(NewSectionBar(this, "CustomPanel", "Custom Settings"));
     QFormLayout *Custom = NewSection();
     LangAuthorEdit = NewEdit("LangAuthorEdit", MaxTextLength);
     Custom->addRow(QStringLiteral("Author:"), LangAuthorEdit);
@@ -83,12 +71,7 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
         for (int Row = 0; Row < Section->rowCount(); ++Row)
             Section->itemAt(Row, QFormLayout::LabelRole)->widget()->setMinimumWidth(LabelWidth);
 
-    auto *Buttons = new QHBoxLayout;
-    Buttons->setContentsMargins(12, 0, 12, 0);
-    Buttons->addStretch();
-    Buttons->addWidget(OKBtn);
-    Buttons->addWidget(CancelBtn);
-    Layout->addLayout(Buttons);
+    Layout->addLayout(ButtonRow({OKBtn, CancelBtn}));
 
     // The buttons come first in the tab order, then the controls top to bottom.
     QWidget::setTabOrder(OKBtn, CancelBtn);
@@ -98,10 +81,7 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     QWidget::setTabOrder(LangAuthorEdit, LangNameEdit);
     QWidget::setTabOrder(LangNameEdit, LangCommentEdit);
 
-    setMinimumWidth(440);
-    Layout->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    OKBtn->setFocus();
+    FinishDialog(this, Layout, 440, OKBtn);
 }
 
 QLineEdit *TPropertiesForm::NewEdit(const char *Name, int MaxLength)

@@ -1,10 +1,10 @@
 #include "TStatisticForm.h"
 
+#include "DialogParts.h"
 #include "THeaderBar.h"
 #include "operations/ProjectStatistic.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -16,10 +16,7 @@ TStatisticForm::TStatisticForm(QWidget *Parent) : QDialog(Parent)
     setWindowTitle(QStringLiteral("Statistic"));
     auto *Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 8);
-    GeneralPanel = new THeaderBar(QStringLiteral("Language Project"), this);
-    GeneralPanel->setObjectName(QStringLiteral("GeneralPanel"));
-    GeneralPanel->setFixedHeight(THeaderBar::DefaultHeight);
-    GeneralPanel->setMinimumWidth(260);
+    GeneralPanel = NewSectionBar(this, "GeneralPanel", "Language Project");
     Layout->addWidget(GeneralPanel);
 
     FRows = new QGridLayout;
@@ -32,20 +29,9 @@ TStatisticForm::TStatisticForm(QWidget *Parent) : QDialog(Parent)
     StatLab3 = AddRow("StatLab3", "Percentage Done:");
     StatLab4 = AddRow("StatLab4", "New Strings Count:");
 
-    OKBtn = new QPushButton(QStringLiteral("&Ok"), this);
-    OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setDefault(true);
-    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
-    auto *Buttons = new QHBoxLayout;
-    Buttons->addStretch();
-    Buttons->addWidget(OKBtn);
-    Buttons->addStretch();
-    Layout->addLayout(Buttons);
-
-    // A fixed border: the dialog keeps the size its contents ask for.
-    Layout->setSizeConstraint(QLayout::SetFixedSize);
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    OKBtn->setFocus();
+    OKBtn = NewDialogButton(this, "OKBtn", "&Ok", true);
+    Layout->addLayout(ButtonRow({OKBtn}, true));
+    FinishDialog(this, Layout, 260, OKBtn);
 }
 
 QLabel *TStatisticForm::AddRow(const char *Name, const char *Caption)
