@@ -6,13 +6,13 @@
 # fails the run.
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #   scripts/fuzz.sh all SECONDS
-# Targets: xml_store project_file para_markers integer_text.
+# Targets: xml_store project_file para_markers integer_text change_journal.
 # Environment: KORLANE_FUZZ_BUILD_DIR (default build-fuzz), KORLANE_JOBS
 # (build jobs, default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-Targets=(xml_store project_file para_markers integer_text)
+Targets=(xml_store project_file para_markers integer_text change_journal)
 if [ $# -lt 2 ]; then
   echo "usage: scripts/fuzz.sh TARGET|all SECONDS [libFuzzer options...]  (targets: ${Targets[*]})" >&2
   exit 2
