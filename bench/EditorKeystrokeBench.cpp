@@ -8,8 +8,8 @@
 // the project.
 #include "SyntheticProject.h"
 
-#include "TFindDialog.h"
 #include "TBenchPrompter.h"
+#include "TFindDialog.h"
 #include "TMainform.h"
 #include "WindowBenchMain.h"
 
@@ -30,6 +30,8 @@ struct TBenchWindow
     {
         FillSyntheticProject(Form.DB(), Strings, BenchSeed);
         Form.UpdateDBView();
+        // A project name, as after Open, so that changes go to a journal.
+        Form.SetFileName(BenchDir() + QStringLiteral("/keystrokes.LngProject"));
         Form.show();
         QCoreApplication::processEvents();
     }
@@ -69,10 +71,13 @@ void SendKey(QWidget *Target, Qt::Key Key, const QString &Text)
 // string in the middle of the project gets the same translation whatever the
 // project's size, then Go To loads it. The second argument 1 has every group
 // expanded first, so the tree shows every row.
-void RunKeystrokes(benchmark::State &State, bool Repaint)
+void RunKeystrokes(benchmark::State &State, bool Repaint, bool Journal = true)
 {
     const int Strings = int(State.range(0));
     TBenchWindow Window(Strings);
+    // A folder that cannot be made: the journal gives up once and costs nothing after.
+    if (!Journal)
+        Window.Form.SetJournalFolder(QStringLiteral("/proc/no-journal"));
     if (State.range(1) != 0)
         Window.Tree()->expandAll();
     int GroupIndex = 0;
@@ -108,6 +113,12 @@ void BM_EditorKeystroke(benchmark::State &State)
 void BM_EditorKeystrokeWithRepaint(benchmark::State &State)
 {
     RunKeystrokes(State, true);
+}
+
+// The same keystroke without the change journal, for what the journal costs.
+void BM_EditorKeystrokeWithoutJournal(benchmark::State &State)
+{
+    RunKeystrokes(State, false, false);
 }
 
 // Find Next from the first string with the only hit in the last one: a walk
@@ -172,6 +183,11 @@ void BM_RowChange(benchmark::State &State)
 
 void RegisterAll()
 {
+    benchmark::RegisterBenchmark("BM_EditorKeystrokeWithoutJournal", &BM_EditorKeystrokeWithoutJournal)
+        ->ArgNames({"strings", "expanded"})
+        ->Args({DefaultStrings, 0})
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("BM_RowChange", &BM_RowChange)
         ->ArgName("strings")
         ->Args({SmallStrings})

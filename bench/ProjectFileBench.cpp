@@ -6,6 +6,7 @@
 #include "SyntheticProject.h"
 
 #include "model/TLngProjectDB.h"
+#include "storage/TChangeJournal.h"
 #include "storage/TLngProjectDBFile.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
@@ -87,6 +88,36 @@ void BM_SaveProject(benchmark::State &State)
     SetFileCounters(State, OutputFile, int(State.range(0)));
 }
 
+// Recovery after a crash: reading a journal of 10,000 translation records
+// spread over the project and replaying them onto it.
+void BM_ReplayJournal(benchmark::State &State)
+{
+    constexpr int Records = 10000;
+    TLngProjectDB ProjectDB;
+    FillSyntheticProject(ProjectDB, int(State.range(0)), BenchSeed);
+    const QString JournalFile = BenchDir() + QStringLiteral("/replay.journal");
+    {
+        TChangeJournalWriter Writer(JournalFile,
+                                    TJournalHeader{QStringLiteral("/bench.LngProject"), {}, 0, {}});
+        const int Step = ProjectDB.ValueCount() / Records;
+        for (int I = 0; I < Records; ++I) {
+            int Group = 0;
+            int Position = 0;
+            ProjectDB.FindValue(I * Step, Group, Position);
+            const TLngItem &Item = *ProjectDB.GetValue(quint32(Group), quint32(Position));
+            Writer.Append(JournalRecord::OfTranslation(
+                {ProjectDB.GetValue(quint32(Group))->GroupName, Position, Item.OValueCRC, Item.OwnerCRC},
+                Item.TValue + QStringLiteral(" (edited)")));
+        }
+    }
+    int Applied = 0;
+    for ([[maybe_unused]] auto Iteration : State)
+        Applied = ReplayJournal(ReadJournal(JournalFile).Records, ProjectDB).Applied;
+    if (Applied != Records)
+        State.SkipWithError("not every record was replayed");
+    State.SetItemsProcessed(State.iterations() * Records);
+}
+
 void RegisterAll()
 {
     const auto Register = [](const char *Name, void (*Function)(benchmark::State &), int Strings) {
@@ -98,6 +129,7 @@ void RegisterAll()
     Register("BM_LoadProject", BM_LoadProject, DefaultStrings);
     Register("BM_ParseProjectStore", BM_ParseProjectStore, DefaultStrings);
     Register("BM_SaveProject", BM_SaveProject, DefaultStrings);
+    Register("BM_ReplayJournal", BM_ReplayJournal, DefaultStrings);
     Register("BM_LoadProject_Large", BM_LoadProject, LargeStrings);
     Register("BM_SaveProject_Large", BM_SaveProject, LargeStrings);
 }

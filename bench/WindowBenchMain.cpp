@@ -10,12 +10,14 @@ int RunWindowBenchmarks(int argc, char **argv, const std::function<bool()> &Regi
     // Before QApplication: the platform is chosen when it is created.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    int QtArgumentCount = 1;
-    QApplication Application(QtArgumentCount, argv);
-    // The window reads its settings at creation.
+    // The window reads its settings at creation; its journals go to the
+    // application data folder. Both are this temporary one.
     QTemporaryDir SettingsDir;
     if (!SettingsDir.isValid())
         return 1;
+    qputenv("XDG_DATA_HOME", SettingsDir.filePath(QStringLiteral("data")).toLocal8Bit());
+    int QtArgumentCount = 1;
+    QApplication Application(QtArgumentCount, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsDir.path());
 

@@ -25,6 +25,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -112,6 +113,10 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent) : QMainWindow(Parent)
     CreateStatusBar();
     ConnectSignals();
     resize(DesignClientWidth, DesignClientHeight);
+
+    FJournalSyncTimer = new QTimer(this);
+    FJournalSyncTimer->setSingleShot(true);
+    connect(FJournalSyncTimer, &QTimer::timeout, this, &TMainform::SyncJournal);
 
     SetModified(false);
     LoadSettings();

@@ -12,15 +12,18 @@
 #include "AppLook.h"
 #include "TPrompter.h"
 #include "model/TLngProjectDB.h"
+#include "storage/TChangeJournal.h"
 
 #include <QDate>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QTimer;
 class QToolButton;
 class TDBView;
 class TDBViewModel;
@@ -90,6 +93,12 @@ public:
     // The date the language file export writes; today's unless set.
     void SetExportDate(const QDate &Date) { FExportDate = Date; }
 
+    // The change journal; journals live in Folder (by default the user's
+    // application data, never beside the project).
+    static QString DefaultJournalFolder();
+    void SetJournalFolder(const QString &Folder) { FJournalFolder = Folder; }
+    QString JournalFile() const;
+
     // The translation editor.
     void DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &Previous);
     void TranslationEditChange();
@@ -122,6 +131,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
+    void changeEvent(QEvent *Event) override;
     QMenu *createPopupMenu() override { return nullptr; }
 
 private:
@@ -195,6 +205,12 @@ private:
     // Dialog, then Write with the chosen name, unless it is the project's own file.
     void RunExport(TFileDialog &Dialog, const std::function<void(const QString &)> &Write);
 
+    void Journal(const QByteArray &Record);
+    TStringRef StringRefOf(const QModelIndex &Node) const;
+    void SyncJournal();
+    void EndJournal();
+    void OfferJournal();
+
     void LoadSettings();
     void SaveSettings();
     void PlaceOnWorkArea();
@@ -212,6 +228,10 @@ private:
     bool FPlaced = false;
     bool FStartMaximized = false;
     QDate FExportDate;
+    QString FJournalFolder = DefaultJournalFolder();
+    std::unique_ptr<TChangeJournalWriter> FJournal;
+    bool FJournalFailed = false;
+    QTimer *FJournalSyncTimer = nullptr;
 
     TFileDialog DBOpenDialog;
     TFileDialog DBSaveDialog;

@@ -75,6 +75,7 @@ void TMainform::TranslationEditChange()
         const QModelIndex Node = FocusedNode();
         if (const pLngItem Item = GetNodeValue(Node)) {
             Item->TValue = ParaMarkersToBreaks(TranslationEdit->PlainText());
+            Journal(JournalRecord::OfTranslation(StringRefOf(Node), Item->TValue));
             FDBViewModel->RowChanged(Node);
         }
         SetModified(true);
@@ -108,6 +109,7 @@ void TMainform::IsTranslatedCheckboxClick()
 void TMainform::MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Complete)
 {
     SetCompletion(Item, Complete);
+    Journal(JournalRecord::OfCompletion(StringRefOf(Node), Complete));
     FDBViewModel->RowChanged(Node);
     SetModified(true);
 }

@@ -34,8 +34,11 @@ void TMainform::MenuOpenClick()
     RunCommand([this] {
         if (!FPrompter.ExecuteFileDialog(DBOpenDialog))
             return;
-        TWaitCursor Wait;
-        LoadProject(DBOpenDialog.FileName);
+        {
+            TWaitCursor Wait;
+            LoadProject(DBOpenDialog.FileName);
+        }
+        OfferJournal();
     });
 }
 
@@ -45,6 +48,10 @@ void TMainform::LoadProject(const QString &FileName)
     CopyMetadata(FDB, Loaded);
     LoadLanguageProject(FileName, Loaded);
     FDB.Swap(Loaded);
+    // A journal still open here holds changes nobody saved or gave up: it
+    // stays on disk and is offered when its project is opened again.
+    FJournal.reset();
+    FJournalFailed = false;
     UpdateDBView();
     SetModified(false);
     SetFileName(FileName);
@@ -76,6 +83,7 @@ bool TMainform::SaveProject()
         TWaitCursor Wait;
         TLngProjectWriter().SaveProjectDB(FFileName, FDB);
         SetModified(false);
+        EndJournal();
     });
 }
 
@@ -91,6 +99,7 @@ bool TMainform::SaveProjectAs()
         TLngProjectWriter().SaveProjectDB(DBSaveDialog.FileName, FDB);
         SetFileName(DBSaveDialog.FileName);
         SetModified(false);
+        EndJournal();
         Saved = true;
     });
     return Saved;
@@ -105,6 +114,7 @@ bool TMainform::AskToSaveChanges()
     case TMessageButton::Yes:
         return SaveProject();
     case TMessageButton::No:
+        EndJournal();
         return true;
     default:
         return false;
@@ -123,10 +133,19 @@ void TMainform::FormClose()
 
 void TMainform::closeEvent(QCloseEvent *Event)
 {
+    SyncJournal();
     if (!FormCloseQuery()) {
         Event->ignore();
         return;
     }
     FormClose();
     Event->accept();
+}
+
+// Leaving the window is when a crash of the desktop is likeliest to follow.
+void TMainform::changeEvent(QEvent *Event)
+{
+    if (Event->type() == QEvent::ActivationChange && !isActiveWindow())
+        SyncJournal();
+    QMainWindow::changeEvent(Event);
 }

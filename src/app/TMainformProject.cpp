@@ -72,6 +72,7 @@ void TMainform::MenuMergeClick()
         TLngProjectDB NewDB;
         LoadLanguageProject(DBOpenDialog.FileName, NewDB);
         TLngProjectMerger().MergeProjectDB(FDB, NewDB, FDB);
+        Journal(JournalRecord::OfWholeProject(FDB));
         SetModified(true);
         UpdateDBView();
     });
@@ -100,6 +101,7 @@ void TMainform::MenuPropertiesClick()
             return;
         TWaitCursor Wait;
         Form.UpdateDBProperties();
+        Journal(JournalRecord::OfProperties(FDB));
         SetModified(true);
     });
 }
@@ -129,6 +131,7 @@ void TMainform::MenuMarkAllAsCompletedClick()
     RunCommand([this] {
         TWaitCursor Wait;
         FDB.MarkAllCompleted();
+        Journal(JournalRecord::OfMarkAll());
         Wait.Release();
         SetModified(true);
         UpdateDBView();
