@@ -207,6 +207,7 @@ private:
 
     void Journal(const QByteArray &Record);
     TStringRef StringRefOf(const QModelIndex &Node) const;
+    void JournalFailed();
     void SyncJournal();
     void EndJournal();
     void OfferJournal();

@@ -67,11 +67,16 @@ void TMainform::Journal(const QByteArray &Record)
         if (!FJournalSyncTimer->isActive())
             FJournalSyncTimer->start(SyncDelayMs);
     } catch (const EKorlaneError &) {
-        FJournalFailed = true;
-        SetStatusText(2, QStringLiteral("No journal"));
-        StatusPanels[2]->setToolTip(
-            QStringLiteral("Changes since the last save cannot be kept safe from a crash."));
+        JournalFailed();
     }
+}
+
+void TMainform::JournalFailed()
+{
+    FJournalFailed = true;
+    SetStatusText(2, QStringLiteral("No journal"));
+    StatusPanels[2]->setToolTip(
+        QStringLiteral("Changes since the last save cannot be kept safe from a crash."));
 }
 
 void TMainform::SyncJournal()
@@ -82,8 +87,7 @@ void TMainform::SyncJournal()
     try {
         FJournal->Sync();
     } catch (const EKorlaneError &) {
-        FJournalFailed = true;
-        SetStatusText(2, QStringLiteral("No journal"));
+        JournalFailed();
     }
 }
 
@@ -95,6 +99,7 @@ void TMainform::EndJournal()
     FJournal.reset();
     FJournalFailed = false;
     SetStatusText(2, QString());
+    StatusPanels[2]->setToolTip(QString());
     if (!FileName.isEmpty())
         QFile::remove(FileName);
 }
