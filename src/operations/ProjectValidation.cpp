@@ -1,30 +1,22 @@
-// The checks of one string run in a fixed order, so a string's lines always
-// come out as: usage lines, count lines, the ellipsis line.
+// The checks of one string come in a fixed order (StringChecks), so a
+// string's lines always come out as: usage lines, count lines, the ellipsis
+// line.
 #include "ProjectValidation.h"
+
+#include "StringChecks.h"
 
 namespace {
 
-const QString Tokens[] = {QStringLiteral("%s"), QStringLiteral("%d")};
-const QString Ellipsis = QStringLiteral("...");
-
 // The prefix and its look-up are made only for a string that fails a check;
 // most strings pass.
-void CheckString(const TLngProjectDB &DB, const TLngItem &Item, QStringList &Report)
+void ReportString(const TLngProjectDB &DB, const TLngItem &Item, QStringList &Report)
 {
-    QString Prefix;
-    const auto Line = [&](const QString &Check) {
-        if (Prefix.isNull())
-            Prefix = QStringLiteral("String-%1: Not matching ").arg(DB.ValueIndex(Item.OValueCRC) + 1);
-        Report << Prefix + Check;
-    };
-    for (const QString &Token : Tokens)
-        if (Item.OValue.contains(Token) && !Item.TValue.contains(Token))
-            Line(Token + QStringLiteral(" usage"));
-    for (const QString &Token : Tokens)
-        if (CountOccurrences(Token, Item.OValue) != CountOccurrences(Token, Item.TValue))
-            Line(Token + QStringLiteral(" count"));
-    if (Item.OValue.endsWith(Ellipsis) != Item.TValue.endsWith(Ellipsis))
-        Line(QStringLiteral("... usage"));
+    const TStringProblems Problems = CheckString(Item) & ValidationProblems;
+    if (Problems == 0)
+        return;
+    const QString Prefix = QStringLiteral("String-%1: ").arg(DB.ValueIndex(Item.OValueCRC) + 1);
+    for (const QString &Line : DescribeProblems(Problems))
+        Report << Prefix + Line;
 }
 
 } // namespace
@@ -44,6 +36,6 @@ QStringList ValidateProject(const TLngProjectDB &DB)
     QStringList Report;
     for (int G = 0; G < DB.GroupCount(); ++G)
         for (const TLngItem *Item : DB.GetValue(quint32(G))->Items)
-            CheckString(DB, *Item, Report);
+            ReportString(DB, *Item, Report);
     return Report;
 }

@@ -1,0 +1,36 @@
+// The checks of one translation against its native text: Validate's rules
+// (placeholders used and counted alike, a trailing "..." in both or in
+// neither) and the warnings that break this host's strings in practice
+// (leading or trailing blanks, paragraph breaks and "&" accelerator marks
+// that differ). Each runs in time proportional to the one string.
+#pragma once
+
+#include "model/TLngProjectDB.h"
+
+#include <QStringList>
+
+// Bits in the order Validate reports them, then the warnings.
+enum TStringProblem : quint16 {
+    ProblemUsageS = 1 << 0,
+    ProblemUsageD = 1 << 1,
+    ProblemCountS = 1 << 2,
+    ProblemCountD = 1 << 3,
+    ProblemEllipsis = 1 << 4,
+    ProblemLeadingBlanks = 1 << 5,
+    ProblemTrailingBlanks = 1 << 6,
+    ProblemParagraphBreaks = 1 << 7,
+    ProblemAccelerators = 1 << 8,
+};
+using TStringProblems = quint16;
+
+constexpr TStringProblems ValidationProblems =
+    ProblemUsageS | ProblemUsageD | ProblemCountS | ProblemCountD | ProblemEllipsis;
+
+TStringProblems CheckString(const TLngItem &Item);
+
+// One line per problem, in bit order: Validate's "Not matching ..." texts
+// for its rules, plain sentences for the warnings.
+QStringList DescribeProblems(TStringProblems Problems);
+
+// "&" marks an accelerator unless it is doubled ("&&" is a plain ampersand).
+int CountAccelerators(QStringView Text);
