@@ -1,7 +1,5 @@
 #include "StringChecks.h"
 
-#include "ProjectValidation.h"
-
 namespace {
 
 const QString Ellipsis = QStringLiteral("...");
@@ -20,6 +18,40 @@ qsizetype TrailingBlanks(QStringView Text)
     while (Count < Text.size() && Text[Text.size() - 1 - Count] == u' ')
         ++Count;
     return Count;
+}
+
+// What the checks count in a text, found in one pass: "%s" and "%d" cannot
+// overlap themselves, so counting them left to right is exact.
+struct TTextMarks
+{
+    int S = 0;
+    int D = 0;
+    int Breaks = 0;
+    int Accelerators = 0;
+};
+
+TTextMarks MarksOf(QStringView Text)
+{
+    TTextMarks Marks;
+    const qsizetype Size = Text.size();
+    for (qsizetype I = 0; I < Size; ++I) {
+        const char16_t C = Text[I].unicode();
+        if (C == u'%' && I + 1 < Size) {
+            const char16_t Next = Text[I + 1].unicode();
+            if (Next == u's' || Next == u'd') {
+                ++(Next == u's' ? Marks.S : Marks.D);
+                ++I;
+            }
+        } else if (C == u'\r') {
+            ++Marks.Breaks;
+        } else if (C == u'&') {
+            if (I + 1 < Size && Text[I + 1] == u'&')
+                ++I;
+            else
+                ++Marks.Accelerators;
+        }
+    }
+    return Marks;
 }
 
 } // namespace
@@ -42,20 +74,22 @@ TStringProblems CheckString(const TLngItem &Item)
 {
     const QStringView O = Item.OValue;
     const QStringView T = Item.TValue;
+    const TTextMarks Native = MarksOf(O);
+    const TTextMarks Translated = MarksOf(T);
     TStringProblems Problems = 0;
     const auto Flag = [&Problems](bool Failed, TStringProblem Problem) {
         if (Failed)
             Problems |= Problem;
     };
-    Flag(O.contains(u"%s") && !T.contains(u"%s"), ProblemUsageS);
-    Flag(O.contains(u"%d") && !T.contains(u"%d"), ProblemUsageD);
-    Flag(CountOccurrences(u"%s", O) != CountOccurrences(u"%s", T), ProblemCountS);
-    Flag(CountOccurrences(u"%d", O) != CountOccurrences(u"%d", T), ProblemCountD);
+    Flag(Native.S > 0 && Translated.S == 0, ProblemUsageS);
+    Flag(Native.D > 0 && Translated.D == 0, ProblemUsageD);
+    Flag(Native.S != Translated.S, ProblemCountS);
+    Flag(Native.D != Translated.D, ProblemCountD);
     Flag(O.endsWith(Ellipsis) != T.endsWith(Ellipsis), ProblemEllipsis);
     Flag(LeadingBlanks(O) != LeadingBlanks(T), ProblemLeadingBlanks);
     Flag(TrailingBlanks(O) != TrailingBlanks(T), ProblemTrailingBlanks);
-    Flag(O.count(u'\r') != T.count(u'\r'), ProblemParagraphBreaks);
-    Flag(CountAccelerators(O) != CountAccelerators(T), ProblemAccelerators);
+    Flag(Native.Breaks != Translated.Breaks, ProblemParagraphBreaks);
+    Flag(Native.Accelerators != Translated.Accelerators, ProblemAccelerators);
     return Problems;
 }
 
