@@ -128,8 +128,9 @@ TMainform::~TMainform()
 {
     // The tree and its model are destroyed after FDB, with the window's
     // children; from here on they must not read it, nor reach its handlers.
-    for (QObject *Sender : std::initializer_list<QObject *>{DBView->selectionModel(), TranslationEdit,
-                                                            DefaultEdit, IsTranslatedCheckbox})
+    for (QObject *Sender :
+         std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel->TranslationEdit,
+                                          EditorPanel->DefaultEdit, EditorPanel->IsTranslatedCheckbox})
         Sender->disconnect(this);
     FDBViewModel->Rebuild(false);
 }
@@ -212,18 +213,6 @@ void TMainform::CreateProjectTree()
 void TMainform::CreateEditorPanel()
 {
     EditorPanel = new TEditorPanel;
-    EditorTitleBar = EditorPanel->EditorTitleBar;
-    DeleteTranslationButton = EditorPanel->DeleteTranslationButton;
-    PreviousStringButton = EditorPanel->PreviousStringButton;
-    NextStringButton = EditorPanel->NextStringButton;
-    IsTranslatedCheckbox = EditorPanel->IsTranslatedCheckbox;
-    ContinueButton = EditorPanel->ContinueButton;
-    HistoryButton = EditorPanel->HistoryButton;
-    HistoryPopup = EditorPanel->HistoryPopup;
-    DefaultEditTitleBar = EditorPanel->DefaultEditTitleBar;
-    DefaultEdit = EditorPanel->DefaultEdit;
-    TranslationEditTitleBar = EditorPanel->TranslationEditTitleBar;
-    TranslationEdit = EditorPanel->TranslationEdit;
 
     auto *Central = new QWidget;
     auto *Layout = new QVBoxLayout(Central);

@@ -20,16 +20,12 @@
 #include <functional>
 #include <memory>
 
-class QCheckBox;
 class QLabel;
-class QPushButton;
 class QTimer;
-class QToolButton;
 class TDBView;
 class TDBViewModel;
 class TEditorPanel;
 class TFindDialog;
-class THeaderBar;
 class TRichEdit;
 
 class TMainform : public QMainWindow
@@ -284,19 +280,7 @@ private:
     TDBView *DBView = nullptr;
     TDBViewModel *FDBViewModel = nullptr;
 
-    // The panel owns these controls; the fields below name them for the handlers.
+    // The editor panel's controls: EditorPanel->TranslationEdit and so on.
     TEditorPanel *EditorPanel = nullptr;
-    THeaderBar *EditorTitleBar = nullptr;
-    QPushButton *DeleteTranslationButton = nullptr;
-    QPushButton *PreviousStringButton = nullptr;
-    QPushButton *NextStringButton = nullptr;
-    QCheckBox *IsTranslatedCheckbox = nullptr;
-    QPushButton *ContinueButton = nullptr;
-    QToolButton *HistoryButton = nullptr;
-    QMenu *HistoryPopup = nullptr;
-    THeaderBar *DefaultEditTitleBar = nullptr;
-    TRichEdit *DefaultEdit = nullptr;
-    THeaderBar *TranslationEditTitleBar = nullptr;
-    TRichEdit *TranslationEdit = nullptr;
     QLabel *StatusPanels[3] = {};
 };

@@ -8,6 +8,7 @@
 
 #include "TDBView.h"
 #include "TDBViewModel.h"
+#include "TEditorPanel.h"
 #include "TRichEdit.h"
 #include "model/ParaMarkers.h"
 
@@ -33,11 +34,13 @@ void TMainform::ConnectEditorSignals()
 {
     connect(DBView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TMainform::DBViewFocusChanged);
-    connect(TranslationEdit, &QTextEdit::textChanged, this, &TMainform::TranslationEditChange);
-    connect(DefaultEdit, &QTextEdit::textChanged, this, &TMainform::DefaultEditChange);
-    connect(IsTranslatedCheckbox, &QCheckBox::toggled, this, &TMainform::IsTranslatedCheckboxClick);
-    connect(DeleteTranslationButton, &QPushButton::clicked, this, &TMainform::DeleteTranslationButtonClick);
-    connect(HistoryButton, &QToolButton::clicked, this, &TMainform::HistoryButtonClick);
+    connect(EditorPanel->TranslationEdit, &QTextEdit::textChanged, this, &TMainform::TranslationEditChange);
+    connect(EditorPanel->DefaultEdit, &QTextEdit::textChanged, this, &TMainform::DefaultEditChange);
+    connect(EditorPanel->IsTranslatedCheckbox, &QCheckBox::toggled, this,
+            &TMainform::IsTranslatedCheckboxClick);
+    connect(EditorPanel->DeleteTranslationButton, &QPushButton::clicked, this,
+            &TMainform::DeleteTranslationButtonClick);
+    connect(EditorPanel->HistoryButton, &QToolButton::clicked, this, &TMainform::HistoryButtonClick);
 }
 
 QModelIndex TMainform::FocusedNode() const
@@ -58,12 +61,14 @@ void TMainform::DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &P
 void TMainform::LoadEditors(const TLngItem *Item)
 {
     const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
-    for (QWidget *Control : std::initializer_list<QWidget *>{DefaultEdit, TranslationEdit,
-                                                             IsTranslatedCheckbox, DeleteTranslationButton})
+    for (QWidget *Control : std::initializer_list<QWidget *>{
+             EditorPanel->DefaultEdit, EditorPanel->TranslationEdit, EditorPanel->IsTranslatedCheckbox,
+             EditorPanel->DeleteTranslationButton})
         Control->setEnabled(Item != nullptr);
-    DefaultEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
-    TranslationEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->TValue) : QString());
-    IsTranslatedCheckbox->setChecked(Item != nullptr && Item->IsTranslated);
+    EditorPanel->DefaultEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
+    EditorPanel->TranslationEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->TValue)
+                                                               : QString());
+    EditorPanel->IsTranslatedCheckbox->setChecked(Item != nullptr && Item->IsTranslated);
     UpdateHistory(Item != nullptr);
 }
 
@@ -74,18 +79,18 @@ void TMainform::TranslationEditChange()
     if (FUpdateCount == 0) {
         const QModelIndex Node = FocusedNode();
         if (const pLngItem Item = GetNodeValue(Node)) {
-            Item->TValue = ParaMarkersToBreaks(TranslationEdit->PlainText());
+            Item->TValue = ParaMarkersToBreaks(EditorPanel->TranslationEdit->PlainText());
             Journal(JournalRecord::OfTranslation(StringRefOf(Node), Item->TValue));
             FDBViewModel->RowChanged(Node);
         }
         SetModified(true);
     }
-    HighlightKeywords(TranslationEdit);
+    HighlightKeywords(EditorPanel->TranslationEdit);
 }
 
 void TMainform::DefaultEditChange()
 {
-    HighlightKeywords(DefaultEdit);
+    HighlightKeywords(EditorPanel->DefaultEdit);
 }
 
 // The highlighter re-formats each change by itself; this only brings it in
@@ -102,7 +107,7 @@ void TMainform::IsTranslatedCheckboxClick()
     RunCommand([this] {
         const QModelIndex Node = FocusedNode();
         if (const pLngItem Item = GetNodeValue(Node))
-            MarkCompletion(Node, *Item, IsTranslatedCheckbox->isChecked());
+            MarkCompletion(Node, *Item, EditorPanel->IsTranslatedCheckbox->isChecked());
     });
 }
 
@@ -117,7 +122,7 @@ void TMainform::MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Com
 void TMainform::ShowCompletion(bool Complete)
 {
     const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
-    IsTranslatedCheckbox->setChecked(Complete);
+    EditorPanel->IsTranslatedCheckbox->setChecked(Complete);
 }
 
 void TMainform::DeleteTranslationButtonClick()
@@ -130,7 +135,7 @@ void TMainform::DeleteTranslationButtonClick()
             return;
         // Looked up again: the record is not held across the question.
         if (const pLngItem Item = GetNodeValue(FocusedNode()))
-            TranslationEdit->ReplaceText(BreaksToParaMarkers(Item->OValue));
+            EditorPanel->TranslationEdit->ReplaceText(BreaksToParaMarkers(Item->OValue));
     });
 }
 
@@ -147,7 +152,7 @@ void TMainform::MenuCutClick()
     RunCommand([this] {
         if (const pLngItem Item = GetNodeValue(FocusedNode())) {
             FPrompter.SetClipboardText(Item->TValue);
-            TranslationEdit->ReplaceText(QString());
+            EditorPanel->TranslationEdit->ReplaceText(QString());
         }
     });
 }
@@ -161,6 +166,6 @@ void TMainform::MenuPasteClick()
             return;
         const QString Text = FPrompter.ClipboardText();
         if (!Text.isNull())
-            TranslationEdit->ReplaceText(BreaksToParaMarkers(Text));
+            EditorPanel->TranslationEdit->ReplaceText(BreaksToParaMarkers(Text));
     });
 }

@@ -39,17 +39,17 @@ int TMainform::FocusedGlobalIndex() const
 void TMainform::UpdateHistory(bool Loaded)
 {
     if (!Loaded || GetNodeValue(FocusedNode()) == nullptr) {
-        HistoryButton->hide();
+        EditorPanel->HistoryButton->hide();
         return;
     }
     // A failure here only costs the offer; it is never worth a message.
     try {
         const std::vector<int> Candidates = HistoryCandidates(FDB, FocusedGlobalIndex());
         if (Candidates.empty()) {
-            HistoryButton->hide();
+            EditorPanel->HistoryButton->hide();
             return;
         }
-        HistoryPopup->clear();
+        EditorPanel->HistoryPopup->clear();
         int Number = 0;
         for (const int Global : Candidates) {
             int Group = 0;
@@ -57,17 +57,18 @@ void TMainform::UpdateHistory(bool Loaded)
             FDB.FindValue(Global, Group, Position);
             const QString Caption =
                 HistoryCaption(++Number, FDB.GetValue(quint32(Group), quint32(Position))->TValue);
-            HistoryPopup->addAction(MenuText(Caption))->setData(Global);
+            EditorPanel->HistoryPopup->addAction(MenuText(Caption))->setData(Global);
         }
         EditorPanel->PlaceHistoryButton();
-        HistoryButton->show();
+        EditorPanel->HistoryButton->show();
     } catch (...) {
     }
 }
 
 void TMainform::HistoryButtonClick()
 {
-    if (QAction *Entry = FPrompter.ExecutePopupMenu(*HistoryPopup, HistoryButton->mapToGlobal(QPoint(0, 0))))
+    if (QAction *Entry = FPrompter.ExecutePopupMenu(*EditorPanel->HistoryPopup,
+                                                    EditorPanel->HistoryButton->mapToGlobal(QPoint(0, 0))))
         HistoryPopupMenuClick(Entry);
 }
 
@@ -82,7 +83,7 @@ void TMainform::HistoryPopupMenuClick(QAction *Entry)
         int Position = 0;
         if (!IsIndex || GetNodeValue(FocusedNode()) == nullptr || !FDB.FindValue(Global, Group, Position))
             return;
-        TranslationEdit->ReplaceText(
+        EditorPanel->TranslationEdit->ReplaceText(
             BreaksToParaMarkers(FDB.GetValue(quint32(Group), quint32(Position))->TValue));
         UpdateHistory(true);
     });

@@ -6,6 +6,7 @@
 
 #include "TDBView.h"
 #include "TDBViewModel.h"
+#include "TEditorPanel.h"
 #include "TFindDialog.h"
 
 #include <QPushButton>
@@ -13,9 +14,10 @@
 
 void TMainform::ConnectNavigationSignals()
 {
-    connect(PreviousStringButton, &QPushButton::clicked, this, &TMainform::PreviousStringButtonClick);
-    connect(NextStringButton, &QPushButton::clicked, this, &TMainform::NextStringButtonClick);
-    connect(ContinueButton, &QPushButton::clicked, this, &TMainform::ContinueButtonClick);
+    connect(EditorPanel->PreviousStringButton, &QPushButton::clicked, this,
+            &TMainform::PreviousStringButtonClick);
+    connect(EditorPanel->NextStringButton, &QPushButton::clicked, this, &TMainform::NextStringButtonClick);
+    connect(EditorPanel->ContinueButton, &QPushButton::clicked, this, &TMainform::ContinueButtonClick);
     connect(FindDialog, &TFindDialog::Shown, this, &TMainform::FindDialogShow);
     connect(FindDialog, &TFindDialog::FindNext, this, &TMainform::FindDialogFind);
 }

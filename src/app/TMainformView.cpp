@@ -5,6 +5,7 @@
 
 #include "TDBView.h"
 #include "TDBViewModel.h"
+#include "TEditorPanel.h"
 #include "TRichEdit.h"
 
 #include <QCheckBox>
@@ -49,9 +50,10 @@ pLngItem TMainform::GetNodeValue(const QModelIndex &Node) const
 
 void TMainform::EnableEditorControls(bool Enabled)
 {
-    for (QWidget *Control :
-         std::initializer_list<QWidget *>{DeleteTranslationButton, PreviousStringButton, NextStringButton,
-                                          IsTranslatedCheckbox, DefaultEdit, TranslationEdit, ContinueButton})
+    for (QWidget *Control : std::initializer_list<QWidget *>{
+             EditorPanel->DeleteTranslationButton, EditorPanel->PreviousStringButton,
+             EditorPanel->NextStringButton, EditorPanel->IsTranslatedCheckbox, EditorPanel->DefaultEdit,
+             EditorPanel->TranslationEdit, EditorPanel->ContinueButton})
         Control->setEnabled(Enabled);
 }
 
