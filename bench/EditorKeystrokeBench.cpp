@@ -214,8 +214,5 @@ void RegisterAll()
 
 int main(int argc, char **argv)
 {
-    return RunWindowBenchmarks(argc, argv, [] {
-        RegisterAll();
-        return true;
-    });
+    return RunWindowBenchmarks(argc, argv, RegisterAll);
 }

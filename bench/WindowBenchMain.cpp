@@ -1,11 +1,13 @@
 #include "WindowBenchMain.h"
 
+#include "SyntheticProject.h"
+
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-int RunWindowBenchmarks(int argc, char **argv, const std::function<bool()> &Register)
+int RunWindowBenchmarks(int argc, char **argv, void (*Register)())
 {
     // Before QApplication: the platform is chosen when it is created.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -21,8 +23,9 @@ int RunWindowBenchmarks(int argc, char **argv, const std::function<bool()> &Regi
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsDir.path());
 
-    if (!Register())
+    if (BenchDir().isEmpty())
         return 1;
+    Register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

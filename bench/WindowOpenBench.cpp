@@ -133,10 +133,5 @@ void RegisterAll()
 
 int main(int argc, char **argv)
 {
-    return RunWindowBenchmarks(argc, argv, [] {
-        if (BenchDir().isEmpty())
-            return false;
-        RegisterAll();
-        return true;
-    });
+    return RunWindowBenchmarks(argc, argv, RegisterAll);
 }
