@@ -1,0 +1,43 @@
+// Which strings the project tree shows: those whose native text, translation
+// or comment contains a text (ASCII letters compared without regard to case,
+// as Find does) and that pass every toggle that is on. The strings shown are
+// listed by group and position; a group without one is not shown.
+#pragma once
+
+#include "ProjectProblems.h"
+
+#include <vector>
+
+struct TStringFilter
+{
+    QString Text;
+    bool Unfinished = false;
+    bool Problems = false;
+    bool New = false;
+
+    bool IsActive() const { return !Text.isEmpty() || Unfinished || Problems || New; }
+    bool operator==(const TStringFilter &) const = default;
+};
+
+class TStringMatcher
+{
+public:
+    explicit TStringMatcher(const TStringFilter &Filter);
+    bool Matches(const TLngItem &Item, TStringProblems Problems) const;
+
+private:
+    bool Contains(QStringView Text) const;
+
+    TStringFilter FFilter;
+    QString FNeedle; // upper-cased ASCII letters
+};
+
+struct TShownStrings
+{
+    std::vector<int> Groups;                 // the groups shown, in database order
+    std::vector<std::vector<int>> Positions; // per group shown, its strings shown
+    int Count = 0;
+};
+
+TShownStrings FilterProject(const TLngProjectDB &DB, const TProjectProblems &Problems,
+                            const TStringFilter &Filter);

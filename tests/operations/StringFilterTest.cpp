@@ -1,0 +1,130 @@
+// The project's problem count as strings change, and which strings the
+// tree's filter keeps.
+#include "operations/StringFilter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TRecord
+{
+    const char *Group;
+    const char *OValue;
+    const char *TValue;
+    bool Translated = false;
+    TLngFlags Flags = {};
+    const char *Comment = "";
+};
+
+void Fill(TLngProjectDB &DB, std::initializer_list<TRecord> Records)
+{
+    quint64 Hash = 1;
+    for (const TRecord &R : Records)
+        DB.AddValue(QString::fromUtf8(R.Group), QString::fromUtf8(R.OValue), QString::fromUtf8(R.TValue),
+                    QString::fromUtf8(R.Comment), Hash++, 0, R.Translated, R.Flags);
+}
+
+// Group letter and position of each string shown, e.g. "A0 A2 C1".
+std::string Shown(const TLngProjectDB &DB, const TShownStrings &Strings)
+{
+    std::string Out;
+    int Count = 0;
+    for (size_t I = 0; I < Strings.Groups.size(); ++I) {
+        EXPECT_FALSE(Strings.Positions[I].empty());
+        for (int P : Strings.Positions[I]) {
+            Out += (Out.empty() ? "" : " ") + DB.GetValue(quint32(Strings.Groups[I]))->GroupName.toStdString() +
+                   std::to_string(P);
+            ++Count;
+        }
+    }
+    EXPECT_EQ(Count, Strings.Count);
+    return Out;
+}
+
+TEST(ProjectProblems, CountFollowsEachRecheckWithoutAWalk)
+{
+    TLngProjectDB DB;
+    Fill(DB, {{"A", "Open %s", "Offen"}, {"A", "Close", "Zu"}, {"B", "&File", "&Datei"}, {"B", "x...", "y"}});
+    TProjectProblems Problems;
+    Problems.Check(DB);
+    EXPECT_EQ(Problems.Size(), 4);
+    EXPECT_EQ(Problems.Count(), 2);
+    EXPECT_EQ(Problems.Of(0), ProblemUsageS | ProblemCountS);
+    EXPECT_EQ(Problems.Of(3), ProblemEllipsis);
+    EXPECT_EQ(Problems.Of(-1), 0);
+    EXPECT_EQ(Problems.Of(4), 0);
+
+    TLngItem &Third = *DB.GetValue(1, 0);
+    Third.TValue = QStringLiteral("Datei");
+    EXPECT_TRUE(Problems.Recheck(2, Third));
+    EXPECT_EQ(Problems.Count(), 3);
+    // Another problem on a string that had one already does not count twice.
+    Third.TValue = QStringLiteral("Datei...");
+    EXPECT_TRUE(Problems.Recheck(2, Third));
+    EXPECT_EQ(Problems.Count(), 3);
+    Third.TValue = QStringLiteral("&Datei");
+    EXPECT_TRUE(Problems.Recheck(2, Third));
+    EXPECT_FALSE(Problems.Recheck(2, Third));
+    EXPECT_EQ(Problems.Count(), 2);
+    EXPECT_FALSE(Problems.Recheck(9, Third));
+
+    Problems.Clear();
+    EXPECT_EQ(Problems.Count(), 0);
+    EXPECT_EQ(Problems.Of(0), 0);
+}
+
+TEST(StringFilter, TextAndTogglesNarrowTogether)
+{
+    TLngProjectDB DB;
+    Fill(DB, {{"A", "Open file", "Datei \u00f6ffnen", true},
+              {"A", "Save %s", "Sichern", false, TLngFlag::NewValue},
+              {"A", "Close", "Schlie\u00dfen", false, {}, "menu ITEM"},
+              {"B", "Print", "Drucken", true, TLngFlag::NewValue},
+              {"C", "Exit...", "Ende", false},
+              {"C", "\u00c4rger", "\u00c4rger", true}});
+    TProjectProblems Problems;
+    Problems.Check(DB);
+
+    struct TCase
+    {
+        TStringFilter Filter;
+        const char *Expected;
+    };
+    const TCase Cases[] = {
+        {{}, "A0 A1 A2 B0 C0 C1"},
+        {{.Text = "FILE"}, "A0"},                 // native text, any letter case
+        {{.Text = "sichern"}, "A1"},              // translation
+        {{.Text = "Menu item"}, "A2"},            // comment
+        {{.Text = "\u00e4rger"}, ""},             // only ASCII letters fold
+        {{.Text = "\u00c4rger"}, "C1"},
+        {{.Text = "e"}, "A0 A1 A2 B0 C0 C1"},
+        {{.Text = "zzz"}, ""},
+        {{.Text = {}, .Unfinished = true}, "A1 A2 C0"},
+        {{.Text = {}, .Problems = true}, "A1 C0"},
+        {{.Text = {}, .New = true}, "A1 B0"},
+        {{.Text = {}, .Unfinished = true, .New = true}, "A1"},
+        {{.Text = "en", .Unfinished = true}, "A2 C0"},
+        {{.Text = "Drucken", .Unfinished = true}, ""},
+    };
+    for (const TCase &Case : Cases)
+        EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, Case.Filter)), Case.Expected)
+            << Case.Filter.Text.toStdString() << Case.Filter.Unfinished << Case.Filter.Problems
+            << Case.Filter.New;
+
+    EXPECT_FALSE(TStringFilter{}.IsActive());
+    EXPECT_TRUE((TStringFilter{.Text = {}, .New = true}.IsActive()));
+    EXPECT_TRUE(TStringFilter{.Text = " "}.IsActive());
+}
+
+TEST(StringFilter, MatchAtTheEndOfATextAndNeedlesLongerThanIt)
+{
+    TLngProjectDB DB;
+    Fill(DB, {{"A", "abc", "abc"}, {"A", "ab", "ab"}});
+    TProjectProblems Problems;
+    Problems.Check(DB);
+    EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, {.Text = "BC"})), "A0");
+    EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, {.Text = "abcd"})), "");
+    EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, {.Text = "aab"})), "");
+}
+
+} // namespace
