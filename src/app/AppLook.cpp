@@ -23,9 +23,9 @@ const TIconSource IconSources[] = {
     {"go-previous", "previous"}, {"go-next", "next"},
     {nullptr, "continue"},       {"document-open-recent", "history"},
     {nullptr, "flag-complete"},  {nullptr, "flag-incomplete"},
-    {nullptr, "korlane"},
+    {nullptr, "korlane"},        {nullptr, "warning"},
 };
-static_assert(std::size(IconSources) == size_t(TAppIcon::Application) + 1);
+static_assert(std::size(IconSources) == size_t(TAppIcon::Warning) + 1);
 
 } // namespace
 

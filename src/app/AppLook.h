@@ -26,7 +26,8 @@ enum class TAppIcon {
     History,
     FlagComplete,
     FlagIncomplete,
-    Application
+    Application,
+    Warning
 };
 
 QIcon AppIcon(TAppIcon Icon);

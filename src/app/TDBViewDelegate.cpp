@@ -2,10 +2,16 @@
 // painted here, so the tree's colours are the same under every Qt style.
 #include "TDBViewDelegate.h"
 
+#include "AppLook.h"
 #include "GradientFill.h"
 #include "TDBViewModel.h"
 
 #include <QPainter>
+
+TDBViewDelegate::TDBViewDelegate(QObject *Parent)
+    : QStyledItemDelegate(Parent), FProblemMark(AppIcon(TAppIcon::Warning))
+{
+}
 
 void TDBViewDelegate::PaintBackground(QPainter &Painter, const QRect &Rect, const QModelIndex &Index,
                                       bool Selected, const QPalette &Palette)
@@ -32,6 +38,15 @@ void TDBViewDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Optio
     QStyleOptionViewItem Plain(Option);
     Plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     QStyledItemDelegate::paint(Painter, Plain, Index);
+    if (Index.data(TDBViewModel::ProblemsRole).isValid())
+        PaintProblemMark(*Painter, Option.rect);
+}
+
+// At the right end of the first cell, clear of the flag and the label.
+void TDBViewDelegate::PaintProblemMark(QPainter &Painter, const QRect &Cell) const
+{
+    const int Side = std::min(16, Cell.height());
+    FProblemMark.paint(&Painter, QRect(Cell.right() - Side - 1, Cell.top() + (Cell.height() - Side) / 2, Side, Side));
 }
 
 QSize TDBViewDelegate::sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const

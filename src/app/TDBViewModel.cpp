@@ -7,6 +7,7 @@
 #include "model/ParaMarkers.h"
 
 #include <QFont>
+#include <algorithm>
 
 namespace {
 
@@ -28,8 +29,9 @@ QString TypeText(quint32 OwnerCRC)
 
 } // namespace
 
-TDBViewModel::TDBViewModel(const TLngProjectDB &DB, const bool &HighlightStrings, QObject *Parent)
-    : QAbstractItemModel(Parent), FDB(DB),
+TDBViewModel::TDBViewModel(const TLngProjectDB &DB, const TProjectProblems &Problems,
+                           const bool &HighlightStrings, QObject *Parent)
+    : QAbstractItemModel(Parent), FDB(DB), FProblems(Problems),
       FHighlightStrings(HighlightStrings), FFlagIcons{AppIcon(TAppIcon::FlagComplete),
                                                       AppIcon(TAppIcon::FlagIncomplete)}
 {
@@ -37,11 +39,50 @@ TDBViewModel::TDBViewModel(const TLngProjectDB &DB, const bool &HighlightStrings
     FCommentFont.setItalic(true);
 }
 
-void TDBViewModel::Rebuild(bool Valid)
+void TDBViewModel::Rebuild(bool Valid, std::optional<TShownStrings> Shown)
 {
     beginResetModel();
     FValid = Valid;
+    FShown = std::move(Shown);
+    FGroupRows.clear();
+    if (FShown) {
+        FGroupRows.assign(size_t(FDB.GroupCount()), -1);
+        for (size_t Row = 0; Row < FShown->Groups.size(); ++Row)
+            FGroupRows[size_t(FShown->Groups[Row])] = int(Row);
+    }
     endResetModel();
+}
+
+int TDBViewModel::ShownCount() const
+{
+    if (!FValid)
+        return 0;
+    return FShown ? FShown->Count : FDB.ValueCount();
+}
+
+int TDBViewModel::GlobalIndexOf(const QModelIndex &Index) const
+{
+    if (!FValid || !IsStringRow(Index))
+        return -1;
+    int GroupIndex = 0;
+    int Position = 0;
+    RecordPlace(Index, GroupIndex, Position);
+    return FDB.GlobalIndexOf(GroupIndex, Position);
+}
+
+bool TDBViewModel::RecordPlace(const QModelIndex &Index, int &GroupIndex, int &Position) const
+{
+    if (!FValid || !IsStringRow(Index))
+        return false;
+    const int GroupRow = int(Index.internalId() - 1);
+    GroupIndex = DBGroup(GroupRow);
+    Position = DBPosition(GroupRow, Index.row());
+    return true;
+}
+
+int TDBViewModel::GroupIndexOf(const QModelIndex &GroupNode) const
+{
+    return DBGroup(GroupNode.row());
 }
 
 int TDBViewModel::ColumnWidth(int Column)
@@ -53,7 +94,10 @@ pLngItem TDBViewModel::ItemOf(const QModelIndex &Index) const
 {
     if (!FValid || !IsStringRow(Index))
         return nullptr;
-    return FDB.GetValue(quint32(Index.internalId() - 1), quint32(Index.row()));
+    int GroupIndex = 0;
+    int Position = 0;
+    RecordPlace(Index, GroupIndex, Position);
+    return FDB.GetValue(quint32(GroupIndex), quint32(Position));
 }
 
 QModelIndex TDBViewModel::NextNode(const QModelIndex &Node) const
@@ -82,7 +126,25 @@ QModelIndex TDBViewModel::PreviousNode(const QModelIndex &Node) const
 
 QModelIndex TDBViewModel::StringNode(int GroupIndex, int Position) const
 {
-    return index(Position, 0, index(GroupIndex, 0));
+    const QModelIndex Group = GroupNode(GroupIndex);
+    if (!Group.isValid())
+        return QModelIndex();
+    if (!FShown)
+        return index(Position, 0, Group);
+    const std::vector<int> &Positions = FShown->Positions[size_t(Group.row())];
+    const auto It = std::lower_bound(Positions.begin(), Positions.end(), Position);
+    if (It == Positions.end() || *It != Position)
+        return QModelIndex();
+    return index(int(It - Positions.begin()), 0, Group);
+}
+
+QModelIndex TDBViewModel::GroupNode(int GroupIndex) const
+{
+    if (!FShown)
+        return index(GroupIndex, 0);
+    if (GroupIndex < 0 || size_t(GroupIndex) >= FGroupRows.size())
+        return QModelIndex();
+    return index(FGroupRows[size_t(GroupIndex)], 0);
 }
 
 void TDBViewModel::RowChanged(const QModelIndex &Node)
@@ -110,9 +172,11 @@ int TDBViewModel::rowCount(const QModelIndex &Parent) const
     if (!FValid)
         return 0;
     if (!Parent.isValid())
-        return FDB.GroupCount();
+        return FShown ? int(FShown->Groups.size()) : FDB.GroupCount();
     if (IsStringRow(Parent) || Parent.column() != 0)
         return 0;
+    if (FShown)
+        return int(FShown->Positions[size_t(Parent.row())].size());
     return int(FDB.GetValue(quint32(Parent.row()))->Items.size());
 }
 
@@ -151,9 +215,12 @@ QVariant TDBViewModel::data(const QModelIndex &Index, int Role) const
         return QVariant();
     if (Role == Qt::BackgroundRole)
         return Index.column() == GroupStringColumn ? QVariant(QColor(242, 242, 242)) : QVariant();
-    if (IsStringRow(Index))
+    if (IsStringRow(Index)) {
+        if (Role == ProblemsRole || Role == Qt::ToolTipRole)
+            return StringProblems(Index, Role);
         return StringData(*ItemOf(Index), Index.column(), Role);
-    return GroupData(*FDB.GetValue(quint32(Index.row())), Index.column(), Role);
+    }
+    return GroupData(*FDB.GetValue(quint32(DBGroup(Index.row()))), Index.column(), Role);
 }
 
 QVariant TDBViewModel::GroupData(const TLngGroup &Group, int Column, int Role) const
@@ -206,6 +273,17 @@ QString TDBViewModel::StringText(const TLngItem &Item, int Column) const
     default:
         return QString();
     }
+}
+
+// The tooltip is the row's, so every cell of it lists the problems.
+QVariant TDBViewModel::StringProblems(const QModelIndex &Index, int Role) const
+{
+    if (Role == ProblemsRole && Index.column() != GroupStringColumn)
+        return QVariant();
+    const TStringProblems Problems = FProblems.Of(GlobalIndexOf(Index));
+    if (Role == ProblemsRole)
+        return Problems != 0 ? QVariant(int(Problems)) : QVariant();
+    return Problems != 0 ? QVariant(DescribeProblems(Problems).join(QLatin1Char('\n'))) : QVariant();
 }
 
 // Later flags paint over earlier ones: new over Pro version over do-not-translate.

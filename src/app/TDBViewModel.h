@@ -1,15 +1,22 @@
 // The project tree's model: a two-level view of the main window's database
 // that reads every answer from it when asked and copies nothing. A group
-// row's internal id is 0; a string row's is its group index + 1, which is all
+// row's internal id is 0; a string row's is its group row + 1, which is all
 // parent() needs. Every cell costs O(1), including the "String-" label,
 // which comes from the database's value-hash index.
+//
+// Without a filter, rows are the database's groups and positions. With one,
+// the model shows only the strings it was given (and their groups), and maps
+// each row to its record; the list is fixed until the next Rebuild, so a
+// string edited so that it no longer matches stays where it is.
 #pragma once
 
 #include "model/TLngProjectDB.h"
+#include "operations/StringFilter.h"
 
 #include <QAbstractItemModel>
 #include <QFont>
 #include <QIcon>
+#include <optional>
 
 class TDBViewModel : public QAbstractItemModel
 {
@@ -20,15 +27,27 @@ public:
     static constexpr int ColumnCount = 5;
     enum TRole {
         ImageIndexRole = Qt::UserRole + 1, // 0 complete, 1 not complete; string rows, column 0
-        GradientRole                       // a TGradient for the cell background, or nothing
+        GradientRole,                      // a TGradient for the cell background, or nothing
+        ProblemsRole                       // the string's TStringProblems; string rows, column 0
     };
 
     // HighlightStrings is the window's preference, read at every paint.
-    TDBViewModel(const TLngProjectDB &DB, const bool &HighlightStrings, QObject *Parent = nullptr);
+    TDBViewModel(const TLngProjectDB &DB, const TProjectProblems &Problems, const bool &HighlightStrings,
+                 QObject *Parent = nullptr);
 
-    // Drops every row and shows the database afresh (or nothing when not Valid).
-    void Rebuild(bool Valid);
+    // Drops every row and shows the database afresh (or nothing when not
+    // Valid): every string, or only those of Shown.
+    void Rebuild(bool Valid, std::optional<TShownStrings> Shown = std::nullopt);
     bool IsValid() const { return FValid; }
+    bool IsFiltered() const { return FShown.has_value(); }
+    // The number of string rows.
+    int ShownCount() const;
+    // The global index of a string row's record; -1 for a group row or none.
+    int GlobalIndexOf(const QModelIndex &Index) const;
+    // Where a string row's record is in the database; false for a group row.
+    bool RecordPlace(const QModelIndex &Index, int &GroupIndex, int &Position) const;
+    // The database group a group row shows.
+    int GroupIndexOf(const QModelIndex &GroupNode) const;
     // The record of a string row; nullptr for a group row or an invalid index.
     pLngItem ItemOf(const QModelIndex &Index) const;
     static bool IsStringRow(const QModelIndex &Index) { return Index.isValid() && Index.internalId() != 0; }
@@ -38,8 +57,10 @@ public:
     // row, whatever is expanded. Invalid at either end or for no row.
     QModelIndex NextNode(const QModelIndex &Node) const;
     QModelIndex PreviousNode(const QModelIndex &Node) const;
-    // The row of string Position in group GroupIndex; invalid when absent.
+    // The row of string Position in database group GroupIndex; invalid when
+    // absent or not shown.
     QModelIndex StringNode(int GroupIndex, int Position) const;
+    QModelIndex GroupNode(int GroupIndex) const;
     // Repaints the cells of one row after its record changed.
     void RowChanged(const QModelIndex &Node);
 
@@ -57,8 +78,17 @@ private:
     QVariant StringData(const TLngItem &Item, int Column, int Role) const;
     QString StringText(const TLngItem &Item, int Column) const;
     QVariant StringGradient(const TLngItem &Item) const;
+    QVariant StringProblems(const QModelIndex &Index, int Role) const;
+    int DBGroup(int GroupRow) const { return FShown ? FShown->Groups[size_t(GroupRow)] : GroupRow; }
+    int DBPosition(int GroupRow, int Row) const
+    {
+        return FShown ? FShown->Positions[size_t(GroupRow)][size_t(Row)] : Row;
+    }
 
     const TLngProjectDB &FDB;
+    const TProjectProblems &FProblems;
+    std::optional<TShownStrings> FShown;
+    std::vector<int> FGroupRows; // with a filter: each database group's row, or -1
     const bool &FHighlightStrings;
     bool FValid = false;
     QIcon FFlagIcons[2];

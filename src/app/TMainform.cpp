@@ -9,6 +9,7 @@
 #include "TDBView.h"
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
+#include "TFilterBar.h"
 #include "TFindDialog.h"
 #include "THeaderBar.h"
 #include "TPreferencesForm.h"
@@ -67,16 +68,22 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::Edit, &TMainform::MenuDeleteTranslation, "MenuDeleteTranslation", "Revert Translation", "Ctrl+R", &TMainform::DeleteTranslationButtonClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuRevertAll, "MenuRevertAll", "Revert All", "", nullptr, TEnabling::Hidden, true},
     {TMenuId::Edit, &TMainform::MenuPreviousString, "MenuPreviousString", "Previous String", "Ctrl+,", &TMainform::PreviousStringButtonClick, TEnabling::WithProject, false},
-    {TMenuId::Edit, &TMainform::MenuNextString, "MenuNextString", "Next String", "Ctrl+.", &TMainform::NextStringButtonClick, TEnabling::WithProject, true},
-    {TMenuId::Edit, &TMainform::MenuPreviousUncompleted, "MenuPreviousUncompleted", "Previous Uncompleted", "", &TMainform::MenuPreviousUncompletedClick, TEnabling::Always, false},
-    {TMenuId::Edit, &TMainform::MenuNextUncompleted, "MenuNextUncompleted", "Next Uncompleted", "", &TMainform::MenuNextUncompletedClick, TEnabling::Always, true},
+    {TMenuId::Edit, &TMainform::MenuNextString, "MenuNextString", "Next String", "Ctrl+.", &TMainform::NextStringButtonClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuContinue, "MenuContinue", "Continue Translation", "Ctrl+Return", &TMainform::ContinueButtonClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuTranslationComplete, "MenuTranslationComplete", "Translation Complete", "Ctrl+M", &TMainform::MenuTranslationCompleteClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuHistory, "MenuHistory", "Translation History...", "Ctrl+H", &TMainform::MenuHistoryClick, TEnabling::WithProject, true},
+    {TMenuId::Edit, &TMainform::MenuPreviousUncompleted, "MenuPreviousUncompleted", "Previous Uncompleted", "Ctrl+Shift+J", &TMainform::MenuPreviousUncompletedClick, TEnabling::Always, false},
+    {TMenuId::Edit, &TMainform::MenuNextUncompleted, "MenuNextUncompleted", "Next Uncompleted", "Ctrl+J", &TMainform::MenuNextUncompletedClick, TEnabling::Always, false},
+    {TMenuId::Edit, &TMainform::MenuPreviousProblem, "MenuPreviousProblem", "Previous Problem", "Shift+F8", &TMainform::MenuPreviousProblemClick, TEnabling::Always, false},
+    {TMenuId::Edit, &TMainform::MenuNextProblem, "MenuNextProblem", "Next Problem", "F8", &TMainform::MenuNextProblemClick, TEnabling::Always, true},
     {TMenuId::Edit, &TMainform::MenuMarkAllAsCompleted, "MenuMarkAllAsCompleted", "Mark All Completed", "", &TMainform::MenuMarkAllAsCompletedClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuValidateStrings, "MenuValidateStrings", "Validate...", "", &TMainform::MenuValidateStringsClick, TEnabling::WithProject, true},
     {TMenuId::Edit, &TMainform::MenuCut, "MenuCut", "Cut", "Ctrl+X", &TMainform::MenuCutClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuCopy, "MenuCopy", "Copy", "Ctrl+C", &TMainform::MenuCopyClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuPaste, "MenuPaste", "Paste", "Ctrl+V", &TMainform::MenuPasteClick, TEnabling::WithProject, true},
     {TMenuId::Edit, &TMainform::MenuFind, "MenuFind", "Find...", "Ctrl+F", &TMainform::MenuFindClick, TEnabling::WithProject, false},
-    {TMenuId::Edit, &TMainform::MenuGoTo, "MenuGoTo", "Go To...", "Ctrl+G", &TMainform::MenuGoToClick, TEnabling::WithProject, true},
+    {TMenuId::Edit, &TMainform::MenuGoTo, "MenuGoTo", "Go To...", "Ctrl+G", &TMainform::MenuGoToClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuFilter, "MenuFilter", "Filter Strings", "Ctrl+L", &TMainform::MenuFilterClick, TEnabling::WithProject, true},
     {TMenuId::Edit, &TMainform::MenuPreferences, "MenuPreferences", "Preferences...", "", &TMainform::MenuPreferencesClick, TEnabling::Always, false},
     {TMenuId::Info, &TMainform::MenuWelcome, "MenuWelcome", "Welcome...", "Ctrl+W", &TMainform::MenuWelcomeClick, TEnabling::Always, true},
     {TMenuId::Info, &TMainform::MenuAbout, "MenuAbout", "About...", "", &TMainform::MenuAboutClick, TEnabling::Always, false},
@@ -130,7 +137,7 @@ TMainform::~TMainform()
     // children; from here on they must not read it, nor reach its handlers.
     for (QObject *Sender :
          std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel->TranslationEdit,
-                                          EditorPanel->DefaultEdit, EditorPanel->IsTranslatedCheckbox})
+                                          EditorPanel->DefaultEdit, EditorPanel->IsTranslatedCheckbox, FilterBar})
         Sender->disconnect(this);
     FDBViewModel->Rebuild(false);
 }
@@ -206,8 +213,10 @@ void TMainform::CreateToolBar()
 void TMainform::CreateProjectTree()
 {
     DBView = new TDBView;
-    FDBViewModel = new TDBViewModel(FDB, FHighlightStrings, this);
+    FDBViewModel = new TDBViewModel(FDB, FProblems, FHighlightStrings, this);
     DBView->setModel(FDBViewModel);
+    FilterBar = new TFilterBar;
+    FilterBar->setEnabled(false);
 }
 
 void TMainform::CreateEditorPanel()
@@ -218,6 +227,7 @@ void TMainform::CreateEditorPanel()
     auto *Layout = new QVBoxLayout(Central);
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
+    Layout->addWidget(FilterBar, 0);
     Layout->addWidget(DBView, 1);
     Layout->addWidget(EditorPanel, 0);
     setCentralWidget(Central);
@@ -225,16 +235,18 @@ void TMainform::CreateEditorPanel()
 
 void TMainform::CreateStatusBar()
 {
-    static const int Widths[3] = {150, 60, 50};
+    // The last panel takes the rest of the width: it may say why the filter was cleared.
+    static const int Widths[5] = {150, 60, 50, 110, 0};
     QStatusBar *Bar = statusBar();
     Bar->setObjectName(QStringLiteral("StatusBar"));
-    for (int Panel = 0; Panel < 3; ++Panel) {
+    for (int Panel = 0; Panel < 5; ++Panel) {
         auto *Label = new QLabel;
         Label->setObjectName(QStringLiteral("StatusPanel%1").arg(Panel));
-        Label->setFixedWidth(Widths[Panel]);
+        if (Widths[Panel] > 0)
+            Label->setFixedWidth(Widths[Panel]);
         Label->setFrameStyle(Panel < 2 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
         Label->setIndent(3);
-        Bar->addWidget(Label);
+        Bar->addWidget(Label, Widths[Panel] > 0 ? 0 : 1);
         StatusPanels[Panel] = Label;
     }
 }

@@ -12,6 +12,8 @@
 #include "AppLook.h"
 #include "TPrompter.h"
 #include "model/TLngProjectDB.h"
+#include "operations/ProjectProblems.h"
+#include "operations/StringFilter.h"
 #include "storage/TChangeJournal.h"
 
 #include <QDate>
@@ -19,12 +21,14 @@
 #include <QModelIndex>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QLabel;
 class QTimer;
 class TDBView;
 class TDBViewModel;
 class TEditorPanel;
+class TFilterBar;
 class TFindDialog;
 class TRichEdit;
 
@@ -64,6 +68,9 @@ public:
     void UpdateDBView();
     pLngItem GetNodeValue(const QModelIndex &Node) const;
     TDBViewModel *DBViewModel() const { return FDBViewModel; }
+    // Every string's problems, kept up to date with each change.
+    const TProjectProblems &Problems() const { return FProblems; }
+    TStringFilter Filter() const { return FFilter; }
 
     void ShowStartUpDialog();
     void ShowWelcomeDialog();
@@ -116,6 +123,12 @@ public:
     void MenuPreviousUncompletedClick();
     void MenuNextUncompletedClick();
     void ContinueButtonClick();
+    void MenuPreviousProblemClick();
+    void MenuNextProblemClick();
+    void MenuTranslationCompleteClick();
+    void MenuHistoryClick();
+    void MenuFilterClick();
+    void FilterChanged();
     void MenuFindClick();
     void FindDialogShow();
     void FindDialogFind();
@@ -189,6 +202,17 @@ private:
     // Sets the record's completion as the check box does: no longer new.
     void MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Complete);
     void FocusUncompleted(bool Forward);
+    // Focuses the next (or previous) string row in tree order that passes Test.
+    void FocusNextString(bool Forward, const std::function<bool(const QModelIndex &)> &Test);
+    // The row of a database string, clearing the filter when it hides it.
+    QModelIndex RevealString(int GroupIndex, int Position);
+    // Shows the tree for the current filter, keeping the focused string when it is shown.
+    void ShowFilteredTree();
+    std::optional<TShownStrings> ShownStrings() const;
+    void ShowProblemCount();
+    void ShowFilterCount();
+    void EditorContextMenu(TRichEdit *Editor, const QPoint &Position);
+    void PlaceFindDialog();
     void GoToString(const QString &Text);
 
     bool FormCloseQuery();
@@ -229,6 +253,11 @@ private:
     std::unique_ptr<TChangeJournalWriter> FJournal;
     bool FJournalFailed = false;
     QTimer *FJournalSyncTimer = nullptr;
+    TProjectProblems FProblems;
+    TStringFilter FFilter;
+    bool FKeepEditors = false;
+    // The groups open before a filter was set, opened again when it is cleared.
+    std::vector<int> FExpandedBeforeFilter;
 
     TFileDialog DBOpenDialog;
     TFileDialog DBSaveDialog;
@@ -252,8 +281,13 @@ private:
     QAction *MenuRevertAll = nullptr;
     QAction *MenuPreviousString = nullptr;
     QAction *MenuNextString = nullptr;
+    QAction *MenuContinue = nullptr;
+    QAction *MenuTranslationComplete = nullptr;
+    QAction *MenuHistory = nullptr;
     QAction *MenuPreviousUncompleted = nullptr;
     QAction *MenuNextUncompleted = nullptr;
+    QAction *MenuPreviousProblem = nullptr;
+    QAction *MenuNextProblem = nullptr;
     QAction *MenuMarkAllAsCompleted = nullptr;
     QAction *MenuValidateStrings = nullptr;
     QAction *MenuCut = nullptr;
@@ -261,6 +295,7 @@ private:
     QAction *MenuPaste = nullptr;
     QAction *MenuFind = nullptr;
     QAction *MenuGoTo = nullptr;
+    QAction *MenuFilter = nullptr;
     QAction *MenuPreferences = nullptr;
     QAction *MenuWelcome = nullptr;
     QAction *MenuAbout = nullptr;
@@ -277,10 +312,12 @@ private:
     QAction *PropertiesToolButton = nullptr;
     QAction *DBViewToolButton = nullptr;
 
+    TFilterBar *FilterBar = nullptr;
     TDBView *DBView = nullptr;
     TDBViewModel *FDBViewModel = nullptr;
 
     // The editor panel's controls: EditorPanel->TranslationEdit and so on.
     TEditorPanel *EditorPanel = nullptr;
-    QLabel *StatusPanels[3] = {};
+    // 0 strings, 1 modified, 2 journal, 3 problems, 4 filter.
+    QLabel *StatusPanels[5] = {};
 };

@@ -13,6 +13,8 @@
 #include "model/ParaMarkers.h"
 
 #include <QCheckBox>
+#include <QMenu>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -41,6 +43,11 @@ void TMainform::ConnectEditorSignals()
     connect(EditorPanel->DeleteTranslationButton, &QPushButton::clicked, this,
             &TMainform::DeleteTranslationButtonClick);
     connect(EditorPanel->HistoryButton, &QToolButton::clicked, this, &TMainform::HistoryButtonClick);
+    for (TRichEdit *Editor : {EditorPanel->DefaultEdit, EditorPanel->TranslationEdit}) {
+        Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(Editor, &QWidget::customContextMenuRequested, this,
+                [this, Editor](const QPoint &Position) { EditorContextMenu(Editor, Position); });
+    }
 }
 
 QModelIndex TMainform::FocusedNode() const
@@ -50,7 +57,7 @@ QModelIndex TMainform::FocusedNode() const
 
 void TMainform::DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &Previous)
 {
-    if (!FDBValid || SameRow(Node, Previous))
+    if (!FDBValid || FKeepEditors || SameRow(Node, Previous))
         return;
     RunCommand([this, &Node] { LoadEditors(GetNodeValue(Node)); });
 }
@@ -72,8 +79,9 @@ void TMainform::LoadEditors(const TLngItem *Item)
     UpdateHistory(Item != nullptr);
 }
 
-// The record follows the editor on every change; only its row is repainted,
-// so a keystroke costs work in proportion to the string, not the project.
+// The record follows the editor on every change; only its checks run again
+// and only its row is repainted, so a keystroke costs work in proportion to
+// the string, not the project.
 void TMainform::TranslationEditChange()
 {
     if (FUpdateCount == 0) {
@@ -81,6 +89,8 @@ void TMainform::TranslationEditChange()
         if (const pLngItem Item = GetNodeValue(Node)) {
             Item->TValue = ParaMarkersToBreaks(EditorPanel->TranslationEdit->PlainText());
             Journal(JournalRecord::OfTranslation(StringRefOf(Node), Item->TValue));
+            if (FProblems.Recheck(FDBViewModel->GlobalIndexOf(Node), *Item))
+                ShowProblemCount();
             FDBViewModel->RowChanged(Node);
         }
         SetModified(true);
@@ -166,6 +176,51 @@ void TMainform::MenuPasteClick()
             return;
         const QString Text = FPrompter.ClipboardText();
         if (!Text.isNull())
-            EditorPanel->TranslationEdit->ReplaceText(BreaksToParaMarkers(Text));
+            EditorPanel->TranslationEdit->ReplaceText(TRichEdit::PastedText(Text));
+    });
+}
+
+void TMainform::MenuTranslationCompleteClick()
+{
+    if (EditorPanel->IsTranslatedCheckbox->isEnabled())
+        EditorPanel->IsTranslatedCheckbox->click();
+}
+
+void TMainform::MenuHistoryClick()
+{
+    if (EditorPanel->HistoryButton->isVisible())
+        HistoryButtonClick();
+}
+
+// The window's own Cut, Copy and Paste, which work on the whole translation,
+// in place of the editor's, which work on the selection.
+void TMainform::EditorContextMenu(TRichEdit *Editor, const QPoint &Position)
+{
+    RunCommand([this, Editor, &Position] {
+        QMenu Menu(Editor);
+        Menu.setObjectName(QStringLiteral("EditorContextMenu"));
+        QAction *Undo = Menu.addAction(QStringLiteral("Undo"));
+        Undo->setShortcut(QKeySequence::Undo);
+        Undo->setEnabled(!Editor->isReadOnly() && Editor->document()->isUndoAvailable());
+        QAction *Redo = Menu.addAction(QStringLiteral("Redo"));
+        Redo->setShortcut(QKeySequence::Redo);
+        Redo->setEnabled(!Editor->isReadOnly() && Editor->document()->isRedoAvailable());
+        Menu.addSeparator();
+        EnableMenuItems(TMenuId::Edit);
+        Menu.addActions({MenuCut, MenuCopy, MenuPaste});
+        Menu.addSeparator();
+        QAction *SelectAll = Menu.addAction(QStringLiteral("Select All"));
+        SelectAll->setShortcut(QKeySequence::SelectAll);
+        SelectAll->setEnabled(!Editor->document()->isEmpty());
+        QAction *Chosen = FPrompter.ExecutePopupMenu(Menu, Editor->viewport()->mapToGlobal(Position));
+        // The window's commands run through their own triggered signal.
+        if (Chosen == Undo)
+            Editor->undo();
+        else if (Chosen == Redo)
+            Editor->redo();
+        else if (Chosen == SelectAll)
+            Editor->selectAll();
+        else if (Chosen != nullptr)
+            Chosen->trigger();
     });
 }

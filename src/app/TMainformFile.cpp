@@ -6,6 +6,8 @@
 // after the save succeeded.
 #include "TMainform.h"
 
+#include "TFilterBar.h"
+
 #include "TWaitCursor.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
@@ -52,6 +54,10 @@ void TMainform::LoadProject(const QString &FileName)
     // stays on disk and is offered when its project is opened again.
     FJournal.reset();
     FJournalFailed = false;
+    // Another project starts unfiltered, its groups closed.
+    FFilter = {};
+    FilterBar->SetFilter(FFilter);
+    FExpandedBeforeFilter.clear();
     UpdateDBView();
     SetModified(false);
     SetFileName(FileName);

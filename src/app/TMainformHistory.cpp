@@ -30,10 +30,7 @@ QString MenuText(QString Caption)
 
 int TMainform::FocusedGlobalIndex() const
 {
-    const QModelIndex Node = FocusedNode();
-    if (!FDBValid || !TDBViewModel::IsStringRow(Node))
-        return -1;
-    return FDB.GlobalIndexOf(Node.parent().row(), Node.row());
+    return FDBValid ? FDBViewModel->GlobalIndexOf(FocusedNode()) : -1;
 }
 
 void TMainform::UpdateHistory(bool Loaded)

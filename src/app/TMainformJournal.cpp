@@ -46,7 +46,10 @@ QString TMainform::JournalFile() const
 TStringRef TMainform::StringRefOf(const QModelIndex &Node) const
 {
     const TLngItem &Item = *GetNodeValue(Node);
-    return {FDB.GetValue(quint32(Node.parent().row()))->GroupName, Node.row(), Item.OValueCRC, Item.OwnerCRC};
+    int GroupIndex = 0;
+    int Position = 0;
+    FDBViewModel->RecordPlace(Node, GroupIndex, Position);
+    return {FDB.GetValue(quint32(GroupIndex))->GroupName, Position, Item.OValueCRC, Item.OwnerCRC};
 }
 
 // A journal that cannot be written costs its protection, never the edit:

@@ -1,5 +1,7 @@
 // Navigation and search: stepping through the tree, jumping to the next or
-// previous string not yet complete, Continue Translation, Find and Go To.
+// previous string not yet complete or with a problem, Continue Translation,
+// Find and Go To. All of them step through the rows shown; Find and Go To
+// clear a filter that hides their target.
 // Each ends by focusing its target row (FocusNode), whose focus change then
 // loads the editors; none of them edits a text except Continue's mark.
 #include "TMainform.h"
@@ -7,6 +9,7 @@
 #include "TDBView.h"
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
+#include "TFilterBar.h"
 #include "TFindDialog.h"
 
 #include <QPushButton>
@@ -20,6 +23,8 @@ void TMainform::ConnectNavigationSignals()
     connect(EditorPanel->ContinueButton, &QPushButton::clicked, this, &TMainform::ContinueButtonClick);
     connect(FindDialog, &TFindDialog::Shown, this, &TMainform::FindDialogShow);
     connect(FindDialog, &TFindDialog::FindNext, this, &TMainform::FindDialogFind);
+    connect(FilterBar, &TFilterBar::Changed, this, &TMainform::FilterChanged);
+    connect(FilterBar, &TFilterBar::Left, DBView, [this] { DBView->setFocus(Qt::OtherFocusReason); });
 }
 
 // Selects the row and makes it the focused one, with its group expanded and
@@ -56,18 +61,37 @@ void TMainform::MenuNextUncompletedClick()
     FocusUncompleted(true);
 }
 
-// Walks tree order from the focused row, which is not examined itself; group
-// rows are passed over and flags play no part.
+// Flags play no part.
 void TMainform::FocusUncompleted(bool Forward)
+{
+    FocusNextString(Forward, [this](const QModelIndex &Node) { return !FDBViewModel->ItemOf(Node)->IsTranslated; });
+}
+
+void TMainform::MenuPreviousProblemClick()
+{
+    FocusNextString(false, [this](const QModelIndex &Node) {
+        return FProblems.Of(FDBViewModel->GlobalIndexOf(Node)) != 0;
+    });
+}
+
+void TMainform::MenuNextProblemClick()
+{
+    FocusNextString(true, [this](const QModelIndex &Node) {
+        return FProblems.Of(FDBViewModel->GlobalIndexOf(Node)) != 0;
+    });
+}
+
+// Walks tree order from the focused row, which is not examined itself; group
+// rows are passed over. At either end nothing changes.
+void TMainform::FocusNextString(bool Forward, const std::function<bool(const QModelIndex &)> &Test)
 {
     if (!FDBValid)
         return;
-    RunCommand([this, Forward] {
+    RunCommand([&] {
         QModelIndex Node = FocusedNode();
         while (Node.isValid()) {
             Node = Forward ? FDBViewModel->NextNode(Node) : FDBViewModel->PreviousNode(Node);
-            const pLngItem Item = FDBViewModel->ItemOf(Node);
-            if (Item != nullptr && !Item->IsTranslated) {
+            if (TDBViewModel::IsStringRow(Node) && Test(Node)) {
                 FocusNode(Node);
                 return;
             }
@@ -94,7 +118,10 @@ void TMainform::ContinueButtonClick()
 void TMainform::MenuFindClick()
 {
     if (FDBValid)
-        RunCommand([this] { FindDialog->Execute(); });
+        RunCommand([this] {
+            FindDialog->Execute();
+            PlaceFindDialog();
+        });
 }
 
 // Each opening searches from the first string again.
@@ -114,8 +141,48 @@ void TMainform::FindDialogFind()
         if (!FDB.FindValue(FindDialog->FindText(), FindDialog->SearchPosition(), GroupIndex, ValueIndex, Hit))
             return;
         FindDialog->SetSearchPosition(Hit + 1);
-        FocusNode(FDBViewModel->StringNode(GroupIndex, ValueIndex));
+        FocusNode(RevealString(GroupIndex, ValueIndex));
+        PlaceFindDialog();
     });
+}
+
+// Where the dialog covers the found row or the editors, it moves to the
+// corner of the tree away from the row; anywhere else it stays where the
+// translator put it.
+void TMainform::PlaceFindDialog()
+{
+    if (!FindDialog->isVisible())
+        return;
+    QWidget *Viewport = DBView->viewport();
+    const QRect Tree(Viewport->mapToGlobal(QPoint(0, 0)), Viewport->size());
+    const QRect Row = DBView->visualRect(FocusedNode());
+    const QRect RowOnScreen = Row.isValid() ? QRect(Viewport->mapToGlobal(QPoint(0, Row.top())),
+                                                    QSize(Tree.width(), Row.height()))
+                                            : QRect();
+    const QRect Editors(EditorPanel->mapToGlobal(QPoint(0, 0)), EditorPanel->size());
+    const QRect Frame = FindDialog->frameGeometry();
+    if (!Frame.intersects(Editors) && !(RowOnScreen.isValid() && Frame.intersects(RowOnScreen)))
+        return;
+    constexpr int Margin = 8;
+    const bool RowInUpperHalf = !RowOnScreen.isValid() || RowOnScreen.center().y() < Tree.center().y();
+    const QPoint Corner(std::max(Tree.right() - Frame.width() - Margin, Tree.left()),
+                        RowInUpperHalf ? std::max(Tree.bottom() - Frame.height() - Margin, Tree.top())
+                                       : Tree.top() + Margin);
+    FindDialog->move(Corner + (FindDialog->pos() - Frame.topLeft()));
+}
+
+QModelIndex TMainform::RevealString(int GroupIndex, int Position)
+{
+    QModelIndex Node = FDBViewModel->StringNode(GroupIndex, Position);
+    if (Node.isValid() || !FDBViewModel->IsFiltered())
+        return Node;
+    FilterBar->SetFilter({});
+    FFilter = {};
+    ShowFilteredTree();
+    Node = FDBViewModel->StringNode(GroupIndex, Position);
+    if (const pLngItem Item = FDBViewModel->ItemOf(Node))
+        SetStatusText(4, QStringLiteral("Filter cleared to show String-%1").arg(FDB.ValueIndex(Item->OValueCRC) + 1));
+    return Node;
 }
 
 void TMainform::MenuGoToClick()
@@ -148,5 +215,5 @@ void TMainform::GoToString(const QString &Text)
     int GroupIndex = 0;
     int ValueIndex = 0;
     if (FDB.FindValue(Position, GroupIndex, ValueIndex))
-        FocusNode(FDBViewModel->StringNode(GroupIndex, ValueIndex));
+        FocusNode(RevealString(GroupIndex, ValueIndex));
 }

@@ -1,23 +1,28 @@
 // The main window's side of the project tree: rebuilding it after the
 // database changed its structure, turning a row into its record, the editor
-// controls that follow whether a project is shown, and Toggle View.
+// controls that follow whether a project is shown, Toggle View, the filter
+// and the status bar's counts of strings with problems and strings shown.
 #include "TMainform.h"
 
 #include "TDBView.h"
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
+#include "TFilterBar.h"
 #include "TRichEdit.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 void TMainform::UpdateDBView()
 {
     // The rows are rebuilt from scratch even when the group count is unchanged.
     if (FDB.ValueCount() < 1) {
         FDBValid = false;
+        FProblems.Clear();
         FDBViewModel->Rebuild(false);
+        FilterBar->setEnabled(false);
         SetFileName(QString());
         EnableEditorControls(false);
         // No row is left to take the focus, so the old texts go here.
@@ -26,11 +31,17 @@ void TMainform::UpdateDBView()
     } else {
         EnableEditorControls(true);
         FDBValid = true;
-        FDBViewModel->Rebuild(true);
+        FProblems.Check(FDB);
+        FDBViewModel->Rebuild(true, ShownStrings());
+        FilterBar->setEnabled(true);
+        if (FDBViewModel->IsFiltered())
+            DBView->expandAll();
         DBView->setCurrentIndex(FDBViewModel->index(0, 0));
         DBView->setFocus();
         SetStatusText(0, QStringLiteral("Project: %1 strings").arg(FDB.ValueCount()));
     }
+    ShowProblemCount();
+    ShowFilterCount();
     DBView->viewport()->update();
     // Keeps the menus' shortcuts in step with the document state.
     MenuFileClick();
@@ -70,4 +81,90 @@ void TMainform::DBViewToolButtonClick()
             FToggleViewTag = 0;
         }
     });
+}
+
+std::optional<TShownStrings> TMainform::ShownStrings() const
+{
+    if (!FFilter.IsActive())
+        return std::nullopt;
+    return FilterProject(FDB, FProblems, FFilter);
+}
+
+void TMainform::ShowProblemCount()
+{
+    SetStatusText(3, FDBValid ? QStringLiteral("Problems: %1").arg(FProblems.Count()) : QString());
+}
+
+void TMainform::ShowFilterCount()
+{
+    SetStatusText(4, FDBValid && FDBViewModel->IsFiltered()
+                         ? QStringLiteral("Shown: %1 / %2").arg(FDBViewModel->ShownCount()).arg(FDB.ValueCount())
+                         : QString());
+}
+
+void TMainform::MenuFilterClick()
+{
+    if (FDBValid)
+        FilterBar->FocusText();
+}
+
+// The list of strings shown is made here and only here: an edit that makes a
+// shown string stop matching leaves it in place until the filter changes.
+void TMainform::FilterChanged()
+{
+    const TStringFilter Filter = FilterBar->Filter();
+    if (Filter == FFilter)
+        return;
+    RunCommand([this, &Filter] {
+        if (!FFilter.IsActive() && FDBValid) {
+            FExpandedBeforeFilter.clear();
+            for (int Group = 0; Group < FDB.GroupCount(); ++Group)
+                if (DBView->isExpanded(FDBViewModel->index(Group, 0)))
+                    FExpandedBeforeFilter.push_back(Group);
+        }
+        FFilter = Filter;
+        ShowFilteredTree();
+    });
+}
+
+// The focused row stays focused when it is still shown (the editors keep
+// their text); otherwise the first string shown takes the focus.
+void TMainform::ShowFilteredTree()
+{
+    if (!FDBValid) {
+        ShowFilterCount();
+        return;
+    }
+    const QModelIndex Old = FocusedNode();
+    int Group = -1;
+    int Position = -1;
+    if (!FDBViewModel->RecordPlace(Old, Group, Position) && Old.isValid())
+        Group = FDBViewModel->GroupIndexOf(Old.siblingAtColumn(0));
+    FDBViewModel->Rebuild(true, ShownStrings());
+    if (FDBViewModel->IsFiltered()) {
+        DBView->expandAll();
+    } else {
+        for (const int Expanded : FExpandedBeforeFilter)
+            DBView->expand(FDBViewModel->GroupNode(Expanded));
+        FExpandedBeforeFilter.clear();
+    }
+    QModelIndex Target = Position >= 0 ? FDBViewModel->StringNode(Group, Position)
+                                       : (Group >= 0 ? FDBViewModel->GroupNode(Group) : QModelIndex());
+    const bool Kept = Target.isValid();
+    if (!Kept)
+        Target = FDBViewModel->index(0, 0, FDBViewModel->index(0, 0));
+    if (!Target.isValid())
+        Target = FDBViewModel->index(0, 0);
+    if (Kept) {
+        // The same string again: the editors keep their text and its undo steps.
+        const QScopedValueRollback Keeping(FKeepEditors, true);
+        DBView->selectionModel()->setCurrentIndex(Target, QItemSelectionModel::ClearAndSelect |
+                                                              QItemSelectionModel::Rows);
+        DBView->scrollTo(Target);
+    } else if (Target.isValid()) {
+        FocusNode(Target);
+    } else {
+        LoadEditors(nullptr);
+    }
+    ShowFilterCount();
 }

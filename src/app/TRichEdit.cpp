@@ -5,6 +5,7 @@
 #include "TRichEdit.h"
 
 #include "TKeywordHighlighter.h"
+#include "model/ParaMarkers.h"
 
 #include <QKeyEvent>
 #include <QMimeData>
@@ -43,6 +44,14 @@ QString TRichEdit::PlainText() const
     return Text;
 }
 
+QString TRichEdit::PastedText(const QString &Text)
+{
+    QString Out = Text;
+    Out.remove(QLatin1Char('\n'));
+    Out.remove(QChar::ParagraphSeparator);
+    return BreaksToParaMarkers(Out);
+}
+
 bool TRichEdit::IsWindowClipboardKey(const QKeyEvent *Event)
 {
     if (Event->modifiers() != Qt::ControlModifier)
@@ -76,5 +85,5 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData *Source) const
 void TRichEdit::insertFromMimeData(const QMimeData *Source)
 {
     if (Source->hasText())
-        insertPlainText(Source->text());
+        insertPlainText(PastedText(Source->text()));
 }

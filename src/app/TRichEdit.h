@@ -1,6 +1,7 @@
 // The two text editors of the editor panel. A paragraph break is typed as the
-// #PARA marker, so Enter inserts nothing; pasted text arrives as plain text,
-// because only the editor's own highlighting may format it. Ctrl+X, Ctrl+C
+// #PARA marker, so Enter inserts nothing; pasted or dropped text arrives as
+// plain text, because only the editor's own highlighting may format it, and
+// in the form the editor stores (PastedText), so what it shows is what is kept. Ctrl+X, Ctrl+C
 // and Ctrl+V belong to the window's Cut, Copy and Paste, which work on the
 // whole translation, so the editor never takes them for its selection.
 #pragma once
@@ -24,6 +25,11 @@ public:
     // The text as typed: unlike toPlainText, no-break spaces and line
     // separators stay as they are; only paragraph ends become LF.
     QString PlainText() const;
+
+    // Text from outside as the editor shows and stores it: a CR (alone or
+    // before an LF) becomes the #PARA marker, any other line or paragraph
+    // break is dropped.
+    static QString PastedText(const QString &Text);
 
     // The keys the window's Cut, Copy and Paste commands own.
     static bool IsWindowClipboardKey(const QKeyEvent *Event);

@@ -45,7 +45,8 @@ protected:
 
     TLngProjectDB DB;
     bool Highlight = true;
-    TDBViewModel Model{DB, Highlight};
+    TProjectProblems Problems;
+    TDBViewModel Model{DB, Problems, Highlight};
     QAbstractItemModelTester Tester{&Model, QAbstractItemModelTester::FailureReportingMode::Fatal};
 };
 
@@ -202,6 +203,64 @@ TEST_F(DBViewModelTest, RebuildShowsTheNewStructureEvenWithEqualGroupCount)
     EXPECT_EQ(Model.rowCount(Model.index(1, 0)), 4);
     EXPECT_EQ(Text(1, -1, 0), "Zwei");
     EXPECT_EQ(Text(1, 3, 2), "i");
+}
+
+TEST_F(DBViewModelTest, AFilteredModelShowsOnlyItsStringsAndMapsEachRowToItsRecord)
+{
+    Add("One", "a", "a");
+    Add("One", "b %s", "b");
+    Add("One", "c", "c");
+    Add("Two", "d", "d");
+    Add("Three", "e...", "e");
+    Add("Three", "f", "f");
+    Problems.Check(DB);
+    Model.Rebuild(true, FilterProject(DB, Problems, {.Text = {}, .Problems = true}));
+    ASSERT_TRUE(Model.IsFiltered());
+    EXPECT_EQ(Model.ShownCount(), 2);
+    ASSERT_EQ(Model.rowCount(), 2);
+    EXPECT_EQ(Text(0, -1, 0), "One");
+    EXPECT_EQ(Text(1, -1, 0), "Three");
+    ASSERT_EQ(Model.rowCount(Model.index(0, 0)), 1);
+    EXPECT_EQ(Text(0, 0, 2), "b %s");
+    EXPECT_EQ(Text(0, 0, 0), "String-2"); // strings keep their numbers
+    EXPECT_EQ(Text(1, 0, 2), "e...");
+    EXPECT_EQ(Model.ItemOf(Cell(1, 0, 0)), DB.GetValue(2, 0));
+    EXPECT_EQ(Model.GlobalIndexOf(Cell(1, 0, 0)), 4);
+    EXPECT_EQ(Model.GlobalIndexOf(Cell(1, -1, 0)), -1);
+    EXPECT_EQ(Model.GroupIndexOf(Cell(1, -1, 0)), 2);
+    int Group = -1;
+    int Position = -1;
+    EXPECT_TRUE(Model.RecordPlace(Cell(0, 0, 3), Group, Position));
+    EXPECT_EQ(std::make_pair(Group, Position), std::make_pair(0, 1));
+    // Database places map to rows; hidden ones to none.
+    EXPECT_EQ(Model.StringNode(2, 0), Cell(1, 0, 0));
+    EXPECT_EQ(Model.StringNode(0, 1), Cell(0, 0, 0));
+    EXPECT_FALSE(Model.StringNode(0, 0).isValid());
+    EXPECT_FALSE(Model.StringNode(1, 0).isValid());
+    EXPECT_FALSE(Model.GroupNode(1).isValid());
+    EXPECT_EQ(Model.GroupNode(2), Cell(1, -1, 0));
+    EXPECT_EQ(Model.NextNode(Cell(0, 0, 0)), Cell(1, -1, 0));
+
+    Model.Rebuild(true);
+    EXPECT_FALSE(Model.IsFiltered());
+    EXPECT_EQ(Model.ShownCount(), 6);
+    EXPECT_EQ(Model.StringNode(1, 0), Cell(1, 0, 0));
+}
+
+TEST_F(DBViewModelTest, AStringWithProblemsCarriesThemInEveryCellsTooltip)
+{
+    Add("G", "Open %s...", "Offen");
+    Add("G", "Close", "Zu");
+    Problems.Check(DB);
+    Model.Rebuild(true);
+    EXPECT_EQ(Data(0, 0, 0, TDBViewModel::ProblemsRole).toInt(), ProblemUsageS | ProblemCountS | ProblemEllipsis);
+    EXPECT_FALSE(Data(0, 0, 2, TDBViewModel::ProblemsRole).isValid());
+    for (int Column = 0; Column < TDBViewModel::ColumnCount; ++Column)
+        EXPECT_EQ(Data(0, 0, Column, Qt::ToolTipRole).toString(),
+                  "Not matching %s usage\nNot matching %s count\nNot matching ... usage");
+    EXPECT_FALSE(Data(0, 1, 0, TDBViewModel::ProblemsRole).isValid());
+    EXPECT_FALSE(Data(0, 1, 0, Qt::ToolTipRole).isValid());
+    EXPECT_FALSE(Data(0, -1, 0, Qt::ToolTipRole).isValid());
 }
 
 TEST_F(DBViewModelTest, NoProjectShowsNoRows)

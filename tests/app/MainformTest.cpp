@@ -49,8 +49,13 @@ const QStringList AllFileItems = {"MenuOpen",       "MenuSave",      "MenuSaveAs
 const QStringList AllEditItems = {"MenuDeleteTranslation",
                                   "MenuPreviousString",
                                   "MenuNextString",
+                                  "MenuContinue",
+                                  "MenuTranslationComplete",
+                                  "MenuHistory",
                                   "MenuPreviousUncompleted",
                                   "MenuNextUncompleted",
+                                  "MenuPreviousProblem",
+                                  "MenuNextProblem",
                                   "MenuMarkAllAsCompleted",
                                   "MenuValidateStrings",
                                   "MenuCut",
@@ -58,6 +63,7 @@ const QStringList AllEditItems = {"MenuDeleteTranslation",
                                   "MenuPaste",
                                   "MenuFind",
                                   "MenuGoTo",
+                                  "MenuFilter",
                                   "MenuPreferences"};
 
 const char *const EditorControls[] = {"DeleteTranslationButton", "PreviousStringButton", "NextStringButton",
@@ -91,9 +97,14 @@ TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
                                                                  "-",
                                                                  "Previous String|Ctrl+,",
                                                                  "Next String|Ctrl+.",
+                                                                 "Continue Translation|Ctrl+Return",
+                                                                 "Translation Complete|Ctrl+M",
+                                                                 "Translation History...|Ctrl+H",
                                                                  "-",
-                                                                 "Previous Uncompleted|",
-                                                                 "Next Uncompleted|",
+                                                                 "Previous Uncompleted|Ctrl+Shift+J",
+                                                                 "Next Uncompleted|Ctrl+J",
+                                                                 "Previous Problem|Shift+F8",
+                                                                 "Next Problem|F8",
                                                                  "-",
                                                                  "Mark All Completed|",
                                                                  "Validate...|",
@@ -104,6 +115,7 @@ TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
                                                                  "-",
                                                                  "Find...|Ctrl+F",
                                                                  "Go To...|Ctrl+G",
+                                                                 "Filter Strings|Ctrl+L",
                                                                  "-",
                                                                  "Preferences...|"}));
     EXPECT_EQ(MenuLayout(Child<QMenu>("MenuInfo")), QStringList({"Welcome...|Ctrl+W", "-", "About...|"}));
@@ -128,7 +140,7 @@ TEST_F(MainformFrame, ToolBarHasTenAlwaysEnabledButtonsWithHints)
 
 TEST(AppLook, EveryPictureRendersAlsoWithoutAnIconTheme)
 {
-    for (int Icon = 0; Icon <= int(TAppIcon::Application); ++Icon)
+    for (int Icon = 0; Icon <= int(TAppIcon::Warning); ++Icon)
         EXPECT_FALSE(AppIcon(TAppIcon(Icon)).pixmap(16, 16).isNull()) << Icon;
 }
 
@@ -149,7 +161,8 @@ TEST_F(MainformFrame, OpeningAMenuEnablesItsItemsByTheDocumentState)
 {
     EXPECT_EQ(EnabledAfterOpening("MenuFile"), QStringList({"MenuOpen", "MenuExit"}));
     EXPECT_EQ(EnabledAfterOpening("MenuEdit"),
-              QStringList({"MenuPreviousUncompleted", "MenuNextUncompleted", "MenuPreferences"}));
+              QStringList({"MenuPreviousUncompleted", "MenuNextUncompleted", "MenuPreviousProblem",
+                           "MenuNextProblem", "MenuPreferences"}));
 
     WriteProjectOfSizes(TempPath("a.LngProject"), {2});
     OpenProject(TempPath("a.LngProject"));

@@ -317,11 +317,13 @@ struct TPasteCase
     const char *Shown;
 };
 
+// The editor shows what is stored: no line break it would drop on the way.
 TEST_F(TranslationEditor, PasteReplacesTheWholeTranslationKeepingCrAndDroppingLf)
 {
     const TPasteCase Cases[] = {
-        {"x\r\ny", "x\ry", "x #PARA \ny"},
-        {"x\ny", "xy", "x\ny"},
+        {"x\r\ny", "x\ry", "x #PARA y"},
+        {"x\ny", "xy", "xy"},
+        {"x\u2029y", "xy", "xy"},
         {"x\ry", "x\ry", "x #PARA y"},
         {"plain", "plain", "plain"},
     };
@@ -329,7 +331,7 @@ TEST_F(TranslationEditor, PasteReplacesTheWholeTranslationKeepingCrAndDroppingLf
     Focus({0, 0});
     for (const TPasteCase &Case : Cases) {
         SCOPED_TRACE(Case.Clipboard);
-        SetClipboard(QString::fromLatin1(Case.Clipboard));
+        SetClipboard(QString::fromUtf8(Case.Clipboard));
         TranslationEdit()->setFocus();
         TranslationEdit()->moveCursor(QTextCursor::Start);
         Trigger("MenuPaste");
