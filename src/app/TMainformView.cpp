@@ -128,7 +128,8 @@ void TMainform::FilterChanged()
 }
 
 // The focused row stays focused when it is still shown (the editors keep
-// their text); otherwise the first string shown takes the focus.
+// their text), unless a filter comes on over a group row; otherwise the
+// first string shown takes the focus.
 void TMainform::ShowFilteredTree()
 {
     if (!FDBValid) {
@@ -150,7 +151,7 @@ void TMainform::ShowFilteredTree()
     }
     QModelIndex Target = Position >= 0 ? FDBViewModel->StringNode(Group, Position)
                                        : (Group >= 0 ? FDBViewModel->GroupNode(Group) : QModelIndex());
-    const bool Kept = Target.isValid();
+    const bool Kept = Target.isValid() && (Position >= 0 || !FDBViewModel->IsFiltered());
     if (!Kept)
         Target = FDBViewModel->index(0, 0, FDBViewModel->index(0, 0));
     if (!Target.isValid())

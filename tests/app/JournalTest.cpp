@@ -106,6 +106,23 @@ TEST_F(Journal, EveryEditMadeBeforeAKillComesBack)
     EXPECT_EQ(JournalFolderEntries(), QStringList());
 }
 
+// Under a filter the rows are not the database's places; the journal must
+// still name the string that was edited.
+TEST_F(Journal, EditsUnderAFilterComeBackOnTheirOwnStrings)
+{
+    Child<QLineEdit>("FilterEdit")->setText(QStringLiteral("close"));
+    Type({0, 0}, " jetzt");
+    Focus({0, 0});
+    Trigger("MenuTranslationComplete");
+    ASSERT_EQ(Record(1, 0).TValue, "Close jetzt");
+    Restart();
+    Reopen(TMessageButton::Yes);
+    EXPECT_EQ(Record(1, 0).TValue, "Close jetzt");
+    EXPECT_TRUE(Record(1, 0).IsTranslated);
+    EXPECT_EQ(Record(0, 0).TValue, "Open");
+    EXPECT_FALSE(Record(0, 0).IsTranslated);
+}
+
 // In an order where no later change hides an earlier one.
 TEST_F(Journal, EachKindOfChangeReplaysToTheSameProjectAsTheUninterruptedSession)
 {

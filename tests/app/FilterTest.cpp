@@ -1,0 +1,218 @@
+// The filter bar: which strings the tree shows for each toggle and text, the
+// counts in the status bar, a string that stops matching while edited,
+// navigation, Find and Go To with a filter on, and its keys.
+#include "EditorTestSupport.h"
+
+#include "TDBViewModel.h"
+#include "TFindDialog.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+constexpr quint8 NewValue = 4;
+
+class Filter : public TEditorWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        TEditorWindowTest::SetUp();
+        Open({{.Group = "Menu", .OValue = "Open", .TValue = "\u00d6ffnen", .Translated = true},
+              {.Group = "Menu", .OValue = "Save %s", .TValue = "Sichern", .Flags = NewValue},
+              {.Group = "Menu", .OValue = "Close", .TValue = "Schlie\u00dfen", .Comment = "menu item"},
+              {.Group = "Dialog", .OValue = "Print", .TValue = "Drucken", .Translated = true},
+              {.Group = "Help", .OValue = "About...", .TValue = "Info", .Flags = NewValue},
+              {.Group = "Help", .OValue = "Index", .TValue = "Index", .Translated = true}});
+    }
+    QLineEdit *Edit() const { return Child<QLineEdit>("FilterEdit"); }
+    QToolButton *Toggle(const char *Name) const { return Child<QToolButton>(Name); }
+    // The native texts of the string rows shown, in tree order, each after its group's name.
+    QStringList ShownRows() const
+    {
+        QStringList Rows;
+        const QAbstractItemModel *Model = Tree()->model();
+        for (int Group = 0; Group < Model->rowCount(); ++Group) {
+            const QModelIndex GroupNode = Model->index(Group, 0);
+            Rows << GroupNode.data().toString() + QLatin1Char(':');
+            EXPECT_TRUE(!Form->DBViewModel()->IsFiltered() || Tree()->isExpanded(GroupNode));
+            for (int Row = 0; Row < Model->rowCount(GroupNode); ++Row)
+                Rows << Model->index(Row, TDBViewModel::NativeTextColumn, GroupNode).data().toString();
+        }
+        return Rows;
+    }
+    QString FocusedNative() const
+    {
+        const pLngItem Item = Form->DBViewModel()->ItemOf(Tree()->currentIndex());
+        return Item != nullptr ? Item->OValue : QStringLiteral("<none>");
+    }
+};
+
+TEST_F(Filter, EachToggleAndTheTextNarrowTheTreeAndTheStatusBarCounts)
+{
+    struct TCase
+    {
+        const char *Text;
+        std::vector<const char *> Toggles;
+        QStringList Rows;
+        const char *Status;
+    };
+    const TCase Cases[] = {
+        {"", {}, {"Menu:", "Open", "Save %s", "Close", "Dialog:", "Print", "Help:", "About...", "Index"}, ""},
+        {"", {"FilterUnfinishedButton"}, {"Menu:", "Save %s", "Close", "Help:", "About..."}, "Shown: 3 / 6"},
+        {"", {"FilterProblemsButton"}, {"Menu:", "Save %s", "Help:", "About..."}, "Shown: 2 / 6"},
+        {"", {"FilterNewButton"}, {"Menu:", "Save %s", "Help:", "About..."}, "Shown: 2 / 6"},
+        {"MENU ITEM", {}, {"Menu:", "Close"}, "Shown: 1 / 6"},
+        {"druck", {}, {"Dialog:", "Print"}, "Shown: 1 / 6"},
+        {"in", {}, {"Dialog:", "Print", "Help:", "About...", "Index"}, "Shown: 3 / 6"},
+        {"in", {"FilterNewButton", "FilterProblemsButton"}, {"Help:", "About..."}, "Shown: 1 / 6"},
+        {"nothing like it", {}, {}, "Shown: 0 / 6"},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Text);
+        Edit()->setText(QString::fromUtf8(Case.Text));
+        for (const char *Name : Case.Toggles)
+            QTest::mouseClick(Toggle(Name), Qt::LeftButton);
+        EXPECT_EQ(ShownRows(), Case.Rows);
+        EXPECT_EQ(StatusText(4), QLatin1String(Case.Status));
+        Edit()->clear();
+        for (const char *Name : Case.Toggles)
+            QTest::mouseClick(Toggle(Name), Qt::LeftButton);
+        EXPECT_FALSE(Form->DBViewModel()->IsFiltered());
+    }
+    // Strings keep their numbers under a filter.
+    Edit()->setText(QStringLiteral("Index"));
+    EXPECT_EQ(Tree()->model()->index(0, 0, Tree()->model()->index(0, 0)).data().toString(), "String-6");
+}
+
+TEST_F(Filter, AnEditedStringThatStopsMatchingStaysUntilTheFilterChanges)
+{
+    Edit()->setText(QStringLiteral("sichern"));
+    ASSERT_EQ(ShownRows(), QStringList({"Menu:", "Save %s"}));
+    // The filter took the focus to its one string, and the editors show it.
+    EXPECT_EQ(FocusedNative(), "Save %s");
+    EXPECT_EQ(TranslationEdit()->toPlainText(), "Sichern");
+    TranslationEdit()->setFocus();
+    TranslationEdit()->selectAll();
+    QTest::keyClicks(TranslationEdit(), "Speichern %s");
+    EXPECT_EQ(Record(0, 1).TValue, "Speichern %s");
+    EXPECT_EQ(ShownRows(), QStringList({"Menu:", "Save %s"}));
+    EXPECT_EQ(FocusedNative(), "Save %s");
+    EXPECT_EQ(StatusText(3), "Problems: 1");
+
+    Edit()->setText(QStringLiteral("sicher"));
+    EXPECT_EQ(ShownRows(), QStringList());
+    EXPECT_EQ(StatusText(4), "Shown: 0 / 6");
+    EXPECT_FALSE(TranslationEdit()->isEnabled());
+    EXPECT_EQ(TranslationEdit()->toPlainText(), "");
+}
+
+TEST_F(Filter, TheFocusedStringKeepsItsEditorsAndGroupsOpenBeforeComeBack)
+{
+    Tree()->expand(Index({2, -1}));
+    Focus({2, 0});
+    TranslationEdit()->setFocus();
+    QTest::keyClicks(TranslationEdit(), "!");
+    ASSERT_TRUE(TranslationEdit()->document()->isUndoAvailable());
+    QTest::mouseClick(Toggle("FilterNewButton"), Qt::LeftButton);
+    EXPECT_EQ(FocusedNative(), "About...");
+    // Not loaded again: the undo step is still there.
+    EXPECT_TRUE(TranslationEdit()->document()->isUndoAvailable());
+    QTest::mouseClick(Toggle("FilterNewButton"), Qt::LeftButton);
+    EXPECT_EQ(FocusedNative(), "About...");
+    EXPECT_FALSE(Tree()->isExpanded(Index({0, -1})));
+    EXPECT_FALSE(Tree()->isExpanded(Index({1, -1})));
+    EXPECT_TRUE(Tree()->isExpanded(Index({2, -1})));
+    EXPECT_EQ(StatusText(4), "");
+}
+
+TEST_F(Filter, NavigationStepsThroughTheStringsShown)
+{
+    QTest::mouseClick(Toggle("FilterUnfinishedButton"), Qt::LeftButton);
+    ASSERT_EQ(ShownRows(), QStringList({"Menu:", "Save %s", "Close", "Help:", "About..."}));
+    Focus({0, 1});
+    Trigger("MenuNextString");
+    EXPECT_EQ(Focused(), (TRow{1, -1}));
+    Trigger("MenuNextString");
+    EXPECT_EQ(FocusedNative(), "About...");
+    Trigger("MenuPreviousUncompleted");
+    EXPECT_EQ(FocusedNative(), "Close");
+    Trigger("MenuNextProblem");
+    EXPECT_EQ(FocusedNative(), "About...");
+    // Continue marks the string; it stays shown.
+    Trigger("MenuContinue");
+    EXPECT_TRUE(Record(2, 0).IsTranslated);
+    EXPECT_EQ(ShownRows(), QStringList({"Menu:", "Save %s", "Close", "Help:", "About..."}));
+}
+
+TEST_F(Filter, FindAndGoToClearAFilterThatHidesTheirTarget)
+{
+    Edit()->setText(QStringLiteral("Open"));
+    ASSERT_EQ(ShownRows(), QStringList({"Menu:", "Open"}));
+    // A target the filter shows keeps it.
+    Prompter.AnswerInput(QStringLiteral("1"));
+    Trigger("MenuGoTo");
+    EXPECT_EQ(FocusedNative(), "Open");
+    EXPECT_EQ(Edit()->text(), "Open");
+
+    Prompter.AnswerInput(QStringLiteral("5"));
+    Trigger("MenuGoTo");
+    EXPECT_EQ(FocusedNative(), "About...");
+    EXPECT_EQ(Edit()->text(), "");
+    EXPECT_FALSE(Form->DBViewModel()->IsFiltered());
+    EXPECT_EQ(StatusText(4), "Filter cleared to show String-5");
+    EXPECT_TRUE(Tree()->isExpanded(Index({2, -1})));
+
+    QTest::mouseClick(Toggle("FilterNewButton"), Qt::LeftButton);
+    EXPECT_EQ(StatusText(4), "Shown: 2 / 6");
+    auto *Find = Child<TFindDialog>("FindDialog");
+    Trigger("MenuFind");
+    Find->SetFindText(QStringLiteral("drucken"));
+    QTest::mouseClick(Find->findChild<QPushButton *>(QStringLiteral("FindNextButton")), Qt::LeftButton);
+    EXPECT_EQ(FocusedNative(), "Print");
+    EXPECT_FALSE(Toggle("FilterNewButton")->isChecked());
+    EXPECT_EQ(StatusText(4), "Filter cleared to show String-4");
+    Find->hide();
+}
+
+TEST_F(Filter, CtrlLReachesTheBoxAndEscapeClearsStepByStep)
+{
+    Focus({0, -1});
+    Edit()->setText(QStringLiteral("abc"));
+    QTest::mouseClick(Toggle("FilterNewButton"), Qt::LeftButton);
+    Tree()->setFocus();
+    PressKey(Qt::Key_L);
+    ASSERT_TRUE(Edit()->hasFocus());
+    EXPECT_EQ(Edit()->selectedText(), "abc");
+    QTest::keyClick(Edit(), Qt::Key_Escape);
+    EXPECT_EQ(Edit()->text(), "");
+    EXPECT_TRUE(Toggle("FilterNewButton")->isChecked());
+    EXPECT_EQ(StatusText(4), "Shown: 2 / 6");
+    QTest::keyClick(Edit(), Qt::Key_Escape);
+    EXPECT_FALSE(Toggle("FilterNewButton")->isChecked());
+    EXPECT_FALSE(Form->DBViewModel()->IsFiltered());
+    EXPECT_TRUE(Edit()->hasFocus());
+    QTest::keyClick(Edit(), Qt::Key_Escape);
+    EXPECT_TRUE(Tree()->hasFocus());
+    // Return takes the translator to the strings at once.
+    PressKey(Qt::Key_L);
+    QTest::keyClicks(Edit(), "druck");
+    QTest::keyClick(Edit(), Qt::Key_Return);
+    EXPECT_TRUE(Tree()->hasFocus());
+    EXPECT_EQ(FocusedNative(), "Print");
+}
+
+TEST_F(Filter, OpeningAnotherProjectStartsUnfiltered)
+{
+    Edit()->setText(QStringLiteral("Print"));
+    WriteProject(TempPath("other.LngProject"), {{.OValue = "x"}, {.OValue = "y"}});
+    OpenProject(TempPath("other.LngProject"));
+    EXPECT_EQ(Edit()->text(), "");
+    EXPECT_EQ(ShownRows(), QStringList({"Group:", "x", "y"}));
+    EXPECT_EQ(StatusText(4), "");
+}
+
+} // namespace
