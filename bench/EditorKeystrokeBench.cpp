@@ -3,22 +3,27 @@
 // translation editor (the key press, the highlighting and the write into the
 // record), the same with the repaint it causes, a row change (loading a
 // string and its history), Find through the whole project to a hit in its
-// last string, and Go To to the last string. The keystroke and the row
-// change run on 1,000 and 100,000 strings: their cost must not grow with
-// the project.
+// last string, Go To to the last string, and a change of the filter's text
+// or of a toggle up to the tree painted. The keystroke and the row change
+// run on 1,000 and 100,000 strings: their cost must not grow with the
+// project.
 #include "SyntheticProject.h"
 
 #include "TBenchPrompter.h"
 #include "TFindDialog.h"
+#include "TDBViewModel.h"
 #include "TMainform.h"
 #include "WindowBenchMain.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QToolButton>
 #include <QTreeView>
 #include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -181,8 +186,51 @@ void BM_RowChange(benchmark::State &State)
         State.SkipWithError("a row change asked something");
 }
 
+// Each iteration changes the filter once, alternately setting and clearing
+// it, and paints the tree: the whole time the translator waits for the result.
+void RunFilterChanges(benchmark::State &State, const std::function<void(TBenchWindow &, bool)> &Change)
+{
+    TBenchWindow Window(int(State.range(0)));
+    QTreeView *View = Window.Tree();
+    bool On = true;
+    int Shown = -1;
+    for ([[maybe_unused]] auto Iteration : State) {
+        Change(Window, On);
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(View->viewport()->grab().cacheKey());
+        if (On)
+            Shown = Window.Form.DBViewModel()->ShownCount();
+        On = !On;
+    }
+    if (Window.Prompter.Prompted || Shown <= 0)
+        State.SkipWithError("the filter showed nothing or asked something");
+    State.counters["shown"] = Shown;
+}
+
+void BM_FilterText(benchmark::State &State)
+{
+    RunFilterChanges(State, [](TBenchWindow &Window, bool On) {
+        Window.Form.findChild<QLineEdit *>(QStringLiteral("FilterEdit"))->setText(On ? QStringLiteral("sa") : QString());
+    });
+}
+
+void BM_FilterToggle(benchmark::State &State)
+{
+    RunFilterChanges(State, [](TBenchWindow &Window, bool On) {
+        Window.Form.findChild<QToolButton *>(QStringLiteral("FilterUnfinishedButton"))->setChecked(On);
+    });
+}
+
 void RegisterAll()
 {
+    for (const auto &[Name, Function] :
+         {std::pair{"BM_FilterText", &BM_FilterText}, std::pair{"BM_FilterToggle", &BM_FilterToggle}})
+        benchmark::RegisterBenchmark(Name, Function)
+            ->ArgName("strings")
+            ->Args({SmallStrings})
+            ->Args({DefaultStrings})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     benchmark::RegisterBenchmark("BM_EditorKeystrokeWithoutJournal", &BM_EditorKeystrokeWithoutJournal)
         ->ArgNames({"strings", "expanded"})
         ->Args({DefaultStrings, 0})

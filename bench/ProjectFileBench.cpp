@@ -1,4 +1,5 @@
-// Load and save times of the project file for large synthetic projects. The
+// Load and save times of the project file for large synthetic projects, and
+// the checks of every string that opening adds. The
 // files are generated once per process in a temporary directory. Without a
 // --benchmark_filter only the 100,000-string runs take place; the
 // 1,000,000-string ones (names ending in "_Large") run when a filter selects
@@ -6,6 +7,7 @@
 #include "SyntheticProject.h"
 
 #include "model/TLngProjectDB.h"
+#include "operations/ProjectProblems.h"
 #include "storage/TChangeJournal.h"
 #include "storage/TLngProjectDBFile.h"
 #include "storage/TLngProjectReader.h"
@@ -59,6 +61,25 @@ void BM_LoadProject(benchmark::State &State)
     if (ProjectDB->ValueCount() != State.range(0))
         State.SkipWithError("the loaded project has the wrong number of strings");
     SetFileCounters(State, FileName, int(State.range(0)));
+}
+
+// What checking every string adds to opening a project: compare with
+// BM_LoadProject of the same size.
+void BM_CheckProject(benchmark::State &State)
+{
+    QString FileName;
+    if (!PrepareFile(State, FileName))
+        return;
+    TLngProjectDB ProjectDB;
+    TLngProjectReader().LoadProjectDB(FileName, ProjectDB);
+    TProjectProblems Problems;
+    for ([[maybe_unused]] auto Iteration : State) {
+        Problems.Check(ProjectDB);
+        benchmark::DoNotOptimize(Problems.Count());
+    }
+    if (Problems.Size() != State.range(0))
+        State.SkipWithError("not every string was checked");
+    State.counters["with_problems"] = Problems.Count();
 }
 
 // The first half of a load: reading and parsing the file into the XML
@@ -127,6 +148,7 @@ void RegisterAll()
             ->UseRealTime();
     };
     Register("BM_LoadProject", BM_LoadProject, DefaultStrings);
+    Register("BM_CheckProject", BM_CheckProject, DefaultStrings);
     Register("BM_ParseProjectStore", BM_ParseProjectStore, DefaultStrings);
     Register("BM_SaveProject", BM_SaveProject, DefaultStrings);
     Register("BM_ReplayJournal", BM_ReplayJournal, DefaultStrings);
