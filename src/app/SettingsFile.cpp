@@ -30,9 +30,43 @@ QByteArrayView KeyOf(QByteArrayView Line)
     return Equals < 0 ? QByteArrayView() : Line.first(Equals).trimmed();
 }
 
+bool IsHexDigit(char16_t C)
+{
+    return (C >= u'0' && C <= u'9') || (C >= u'a' && C <= u'f') || (C >= u'A' && C <= u'F');
+}
+
 } // namespace
 
-void UpdateIniFile(const QString &FileName, const QList<std::pair<QString, QString>> &Values)
+// The reader takes every hex digit after "\x", so a digit right after such
+// an escape is escaped too. A leading "@" would mark a typed value.
+QByteArray IniQuotedText(const QString &Text)
+{
+    QByteArray Out = "\"";
+    if (Text.startsWith(u'@'))
+        Out += '@';
+    bool AfterHexEscape = false;
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        const char16_t C = Text[I].unicode();
+        if (C < 0x20 || C == 0x7F || (AfterHexEscape && IsHexDigit(C))) {
+            Out += "\\x" + QByteArray::number(uint(C), 16);
+            AfterHexEscape = true;
+            continue;
+        }
+        AfterHexEscape = false;
+        if (C == u'"' || C == u'\\')
+            Out += '\\';
+        if (QChar::isHighSurrogate(C) && I + 1 < Text.size()) {
+            Out += Text.sliced(I, 2).toUtf8();
+            ++I;
+        } else {
+            Out += QString(QChar(C)).toUtf8();
+        }
+    }
+    return Out + '"';
+}
+
+void UpdateIniFile(const QString &FileName, const QList<std::pair<QString, QString>> &Values,
+                   const QList<TIniSection> &Sections)
 {
     QByteArray Old;
     QFile Existing(FileName);
@@ -56,24 +90,41 @@ void UpdateIniFile(const QString &FileName, const QList<std::pair<QString, QStri
     if (Lines.constLast().isEmpty())
         Lines.removeLast();
 
+    QList<QByteArray> Replaced;
+    for (const TIniSection &Section : Sections)
+        Replaced.append(Section.Name.toUtf8());
+
     // Lines before any section belong to the general section too.
     QByteArray Kept;
     bool InGeneral = true;
+    bool InReplaced = false;
     bool HeaderSeen = false;
     for (const QByteArray &Line : std::as_const(Lines)) {
         if (const auto Section = SectionName(Line)) {
             InGeneral = IsGeneralSection(*Section);
+            InReplaced = Replaced.contains(Section->toByteArray());
+            if (InReplaced)
+                continue;
             Kept += Line + '\n';
             if (InGeneral && !HeaderSeen) {
                 HeaderSeen = true;
                 Kept += Ours;
             }
-        } else if (!InGeneral || !Keys.contains(KeyOf(Line).toByteArray())) {
+        } else if (!InReplaced && (!InGeneral || !Keys.contains(KeyOf(Line).toByteArray()))) {
             Kept += Line + '\n';
         }
     }
-    if (!HeaderSeen)
+    if (!HeaderSeen && !Ours.isEmpty())
         Kept.prepend("[General]\n" + Ours + (Kept.isEmpty() ? "" : "\n"));
+    for (const TIniSection &Section : Sections) {
+        if (Section.Values.isEmpty())
+            continue;
+        if (!Kept.isEmpty() && !Kept.endsWith("\n\n"))
+            Kept += '\n';
+        Kept += '[' + Section.Name.toUtf8() + "]\n";
+        for (const auto &[Key, Value] : Section.Values)
+            Kept += Key.toUtf8() + '=' + IniQuotedText(Value) + '\n';
+    }
 
     TAtomicFileWriter Writer(FileName);
     Writer.Write(Kept.constData(), Kept.size());

@@ -219,6 +219,39 @@ TEST_P(IniUpdate, SetsOurValuesAndKeepsEveryOtherLine)
 INSTANTIATE_TEST_SUITE_P(Files, IniUpdate, ::testing::ValuesIn(IniCases),
                          [](const auto &Info) { return std::string(Info.param.Name); });
 
+// Every text comes back from QSettings as it was written, and a replaced
+// section loses its old keys while every other line stays.
+TEST(IniSections, TextsRoundTripThroughQSettingsAndSectionsAreReplacedWhole)
+{
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath("Verbatra.conf");
+    WriteAllBytes(Path, "[General]\nWidth=5\n\n[RecentProjects]\nFile1=/old\nFile9=/stale\n\n[Other]\nx=1\n");
+    const QStringList Texts = {QStringLiteral("/home/ann/a b.LngProject"),
+                               QStringLiteral("C:\\Users\\x\\p, q; r=s.LngProject"),
+                               QStringLiteral(" lead and trail "),
+                               QStringLiteral("\"quoted\" \\x41"),
+                               QStringLiteral("@Variant(not one)"),
+                               QStringLiteral("tab\there\u0001" "F1 end"),
+                               QStringLiteral("\u00fcber/\u65e5\u672c/\U0001F600.LngProject"),
+                               QStringLiteral("#not a comment")};
+    TIniSection Section{QStringLiteral("RecentProjects"), {}};
+    for (int I = 0; I < Texts.size(); ++I)
+        Section.Values.append({QStringLiteral("File%1").arg(I + 1), Texts[I]});
+    UpdateIniFile(Path, {}, {Section});
+    QSettings Read(Path, QSettings::IniFormat);
+    EXPECT_EQ(Read.value("Width").toString(), "5");
+    EXPECT_EQ(Read.value("Other/x").toString(), "1");
+    Read.beginGroup("RecentProjects");
+    EXPECT_EQ(Read.childKeys().size(), Texts.size());
+    for (int I = 0; I < Texts.size(); ++I)
+        EXPECT_EQ(Read.value(QStringLiteral("File%1").arg(I + 1)).toString(), Texts[I]) << I;
+    Read.endGroup();
+
+    // A section without values goes away; the general values are set as before.
+    UpdateIniFile(Path, {{"Width", "6"}}, {{QStringLiteral("RecentProjects"), {}}});
+    EXPECT_EQ(ReadAllBytes(Path), "[General]\nWidth=6\n\n[Other]\nx=1\n\n");
+}
+
 TEST_F(Settings, AFullDiskKeepsTheOldSettingsFileAndShowsTheErrorBox)
 {
     StoreSettings(
