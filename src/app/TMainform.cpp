@@ -126,7 +126,9 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent) : QMainWindow(Parent)
     connect(FJournalSyncTimer, &QTimer::timeout, this, &TMainform::SyncJournal);
 
     SetModified(false);
+    setAcceptDrops(true);
     LoadSettings();
+    LoadRecentProjects();
     MenuFileClick();
     MenuEditClick();
 }
@@ -188,6 +190,13 @@ void TMainform::CreateMenus()
         return Menu;
     };
     MenuFile = AddMenu(TMenuId::File, "MenuFile", "File");
+    // Recent Projects follows Open..., before the separator after it.
+    MenuRecentProjects = new QMenu(QStringLiteral("Recent Projects"), MenuFile);
+    MenuRecentProjects->setObjectName(QStringLiteral("MenuRecentProjects"));
+    MenuRecentProjects->menuAction()->setObjectName(QStringLiteral("MenuRecentProjects"));
+    MenuRecentProjects->setToolTipsVisible(true);
+    const QList<QAction *> FileItems = MenuFile->actions();
+    MenuFile->insertMenu(FileItems.value(FileItems.indexOf(MenuOpen) + 1), MenuRecentProjects);
     MenuEdit = AddMenu(TMenuId::Edit, "MenuEdit", "Edit");
     MenuInfo = AddMenu(TMenuId::Info, "MenuInfo", "Info");
 }

@@ -75,6 +75,15 @@ public:
     void ShowStartUpDialog();
     void ShowWelcomeDialog();
 
+    // Opens FileName as File > Open does after its dialog: the close question
+    // first, an error box for a file that cannot be read. The program's
+    // argument, a dropped file and the recent projects come this way.
+    void OpenProjectFile(const QString &FileName);
+    // The projects opened or saved last, newest first.
+    static constexpr int RecentProjectCount = 8;
+    QStringList RecentProjects() const { return FRecentProjects; }
+    void RecentProjectClick(const QString &FileName);
+
     // Commands.
     void MenuOpenClick();
     void MenuSaveClick();
@@ -140,6 +149,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *Event) override;
+    void dragEnterEvent(QDragEnterEvent *Event) override;
+    void dropEvent(QDropEvent *Event) override;
     void changeEvent(QEvent *Event) override;
     QMenu *createPopupMenu() override { return nullptr; }
 
@@ -222,6 +233,15 @@ private:
     bool SaveProject();
     bool SaveProjectAs();
     void LoadProject(const QString &FileName);
+    // Loads, then offers the journal, under the wait cursor and the command guard.
+    void OpenAndRecover(const QString &FileName);
+    void AddRecentProject(const QString &FileName);
+    void RemoveRecentProject(const QString &FileName);
+    void UpdateRecentMenu();
+    void LoadRecentProjects();
+    // Writes the list at once; it is written again with the other settings on closing.
+    void SaveRecentProjects();
+    struct TIniSection RecentProjectsSection() const;
     // Dialog, then Write with the chosen name, unless it is the project's own file.
     void RunExport(TFileDialog &Dialog, const std::function<void(const QString &)> &Write);
 
@@ -258,6 +278,7 @@ private:
     bool FKeepEditors = false;
     // The groups open before a filter was set, opened again when it is cleared.
     std::vector<int> FExpandedBeforeFilter;
+    QStringList FRecentProjects;
 
     TFileDialog DBOpenDialog;
     TFileDialog DBSaveDialog;
@@ -268,6 +289,7 @@ private:
     QMenu *MenuFile = nullptr;
     QMenu *MenuEdit = nullptr;
     QMenu *MenuInfo = nullptr;
+    QMenu *MenuRecentProjects = nullptr;
     QAction *MenuOpen = nullptr;
     QAction *MenuSave = nullptr;
     QAction *MenuSaveAs = nullptr;

@@ -33,12 +33,24 @@ void TMainform::MenuOpenClick()
 {
     if (!AskToSaveChanges())
         return;
-    RunCommand([this] {
-        if (!FPrompter.ExecuteFileDialog(DBOpenDialog))
-            return;
+    bool Chosen = false;
+    RunCommand([this, &Chosen] { Chosen = FPrompter.ExecuteFileDialog(DBOpenDialog); });
+    if (Chosen)
+        OpenAndRecover(DBOpenDialog.FileName);
+}
+
+void TMainform::OpenProjectFile(const QString &FileName)
+{
+    if (AskToSaveChanges())
+        OpenAndRecover(FileName);
+}
+
+void TMainform::OpenAndRecover(const QString &FileName)
+{
+    RunCommand([this, &FileName] {
         {
             TWaitCursor Wait;
-            LoadProject(DBOpenDialog.FileName);
+            LoadProject(FileName);
         }
         OfferJournal();
     });
@@ -61,6 +73,7 @@ void TMainform::LoadProject(const QString &FileName)
     UpdateDBView();
     SetModified(false);
     SetFileName(FileName);
+    AddRecentProject(FileName);
 }
 
 void TMainform::MenuSaveClick()
@@ -90,6 +103,7 @@ bool TMainform::SaveProject()
         TLngProjectWriter().SaveProjectDB(FFileName, FDB);
         SetModified(false);
         EndJournal();
+        AddRecentProject(FFileName);
     });
 }
 
@@ -106,6 +120,7 @@ bool TMainform::SaveProjectAs()
         SetFileName(DBSaveDialog.FileName);
         SetModified(false);
         EndJournal();
+        AddRecentProject(FFileName);
         Saved = true;
     });
     return Saved;

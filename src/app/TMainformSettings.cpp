@@ -117,6 +117,9 @@ void TMainform::SaveSettings()
         QSettings Settings(Organization, Application);
         for (const auto &[Name, Value] : std::as_const(Values))
             Settings.setValue(Name, Value);
+        Settings.remove(RecentProjectsSection().Name);
+        for (const auto &[Key, Value] : RecentProjectsSection().Values)
+            Settings.setValue(RecentProjectsSection().Name + QLatin1Char('/') + Key, Value);
         Settings.sync();
         if (Settings.status() != QSettings::NoError)
             throw EFileError(Settings.fileName(), QStringLiteral("the settings could not be written"));
@@ -126,7 +129,7 @@ void TMainform::SaveSettings()
         QList<std::pair<QString, QString>> Texts;
         for (const auto &[Name, Value] : std::as_const(Values))
             Texts.append({Name, Value.toString()});
-        UpdateIniFile(QSettings(Organization, Application).fileName(), Texts);
+        UpdateIniFile(QSettings(Organization, Application).fileName(), Texts, {RecentProjectsSection()});
 #endif
     });
 }

@@ -43,7 +43,7 @@ QStringList EnabledItems(const QMenu *Menu)
     return Names;
 }
 
-const QStringList AllFileItems = {"MenuOpen",       "MenuSave",      "MenuSaveAs",
+const QStringList AllFileItems = {"MenuOpen",       "MenuRecentProjects", "MenuSave",      "MenuSaveAs",
                                   "MenuExport",     "MenuExportToCSV", "MenuStatistic",
                                   "MenuProperties", "MenuMerge",     "MenuExit"};
 const QStringList AllEditItems = {"MenuDeleteTranslation",
@@ -89,7 +89,7 @@ protected:
 TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
 {
     EXPECT_EQ(MenuLayout(Child<QMenu>("MenuFile")),
-              QStringList({"Open...|Ctrl+O", "-", "Save...|Ctrl+S", "Save As...|Ctrl+Shift+S",
+              QStringList({"Open...|Ctrl+O", "Recent Projects|", "-", "Save...|Ctrl+S", "Save As...|Ctrl+Shift+S",
                            "Export as LNG...|Ctrl+E", "Export to CSV...|", "-", "Statistic...|Ctrl+I",
                            "Properties...|Ctrl+P", "-", "Merge...|", "-", "Exit|Ctrl+Q"}));
     EXPECT_EQ(MenuLayout(Child<QMenu>("MenuEdit")), QStringList({"Revert Translation|Ctrl+R",
@@ -159,7 +159,7 @@ TEST_F(MainformFrame, StartsWithoutProject)
 
 TEST_F(MainformFrame, OpeningAMenuEnablesItsItemsByTheDocumentState)
 {
-    EXPECT_EQ(EnabledAfterOpening("MenuFile"), QStringList({"MenuOpen", "MenuExit"}));
+    EXPECT_EQ(EnabledAfterOpening("MenuFile"), QStringList({"MenuOpen", "MenuRecentProjects", "MenuExit"}));
     EXPECT_EQ(EnabledAfterOpening("MenuEdit"),
               QStringList({"MenuPreviousUncompleted", "MenuNextUncompleted", "MenuPreviousProblem",
                            "MenuNextProblem", "MenuPreferences"}));

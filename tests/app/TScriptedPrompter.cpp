@@ -43,7 +43,7 @@ template <typename T> std::optional<T> TScriptedPrompter::NextAnswer(const TQues
 TMessageButton TScriptedPrompter::ShowMessage(TMessageKind Kind, const QString &Text, TMessageButtons Buttons,
                                               const QString &Details)
 {
-    TQuestion Question{TQuestion::Message, Kind, Buttons, Text, Details, {}, false};
+    TQuestion Question{TQuestion::Message, Kind, Buttons, Text, Details, {}, false, {}};
     const std::optional<TMessageButton> Answer = NextAnswer<TMessageButton>(Question);
     const QList<TMessageButton> Buttonset = Offered(Buttons);
     if (!Answer)
@@ -63,7 +63,7 @@ bool TScriptedPrompter::ExecuteFileDialog(TFileDialog &Dialog)
                        Dialog.Title,
                        {},
                        Dialog,
-                       false};
+                       false, {}};
     const std::optional<TFileAnswer> Answer = NextAnswer<TFileAnswer>(Question);
     if (!Answer || !Answer->FileName)
         return false;
@@ -74,7 +74,7 @@ bool TScriptedPrompter::ExecuteFileDialog(TFileDialog &Dialog)
 bool TScriptedPrompter::InputQuery(const QString &Title, const QString &Label, QString &Value)
 {
     TQuestion Question{
-        TQuestion::Input, TMessageKind::Information, TMessageButtons::Ok, Label, Title, {}, false};
+        TQuestion::Input, TMessageKind::Information, TMessageButtons::Ok, Label, Title, {}, false, {}};
     const std::optional<TInputAnswer> Answer = NextAnswer<TInputAnswer>(Question);
     if (!Answer || !Answer->Text)
         return false;
@@ -90,7 +90,7 @@ int TScriptedPrompter::ExecuteDialog(QDialog &Dialog)
                        Dialog.windowTitle(),
                        {},
                        {},
-                       false};
+                       false, {}};
     const std::optional<TDialogAnswer> Answer = NextAnswer<TDialogAnswer>(Question);
     if (!Answer)
         return QDialog::Rejected;
@@ -107,8 +107,7 @@ QAction *TScriptedPrompter::ExecutePopupMenu(QMenu &Menu, const QPoint &Position
     for (const QAction *Entry : Menu.actions())
         Entries << Entry->text();
     TQuestion Question{TQuestion::Popup, TMessageKind::Information, TMessageButtons::Ok, Entries.join(u'\n'), {}, {},
-                       false};
-    Question.Position = Position;
+                       false, Position};
     const std::optional<TPopupAnswer> Answer = NextAnswer<TPopupAnswer>(Question);
     if (!Answer || Answer->Index < 0)
         return nullptr;
