@@ -4,6 +4,7 @@
 #include "TBLAnsiTextFileReader.h"
 
 #include "model/EKorlaneError.h"
+#include "model/HugePages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +19,7 @@ TBLAnsiTextFileReader::TBLAnsiTextFileReader(const QString &FileName)
     // Read to the size the file has, not through readAll's doubling buffer.
     const qint64 Expected = File.size();
     FData.resize(qsizetype(Expected));
+    AdviseHugePages(FData.constData(), size_t(FData.size()));
     const qint64 Read = File.read(FData.data(), Expected);
     if (Read < 0)
         throw EFileError(FileName, QStringLiteral("cannot be read: %1").arg(File.errorString()));

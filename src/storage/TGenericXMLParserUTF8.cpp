@@ -9,6 +9,7 @@
 #include "TBLAnsiTextFileWriter.h"
 #include "model/AsciiText.h"
 #include "model/EKorlaneError.h"
+#include "model/HugePages.h"
 
 #include <QFileInfo>
 #include <QHashFunctions>
@@ -301,6 +302,8 @@ void TGenericXMLParserUTF8::Append(TBLAnsiTextFileReader &Reader)
     // Items are never more than lines; reserving keeps the list from moving.
     FItems.reserve(FItems.size() + size_t(Reader.LnCount()));
     FArena.reserve(FArena.size() + Reader.Size());
+    AdviseHugePages(FItems.data() + FItems.size(), (FItems.capacity() - FItems.size()) * sizeof(TXMLItemUTF8));
+    AdviseHugePages(FArena.constData() + FArena.size(), size_t(FArena.capacity() - FArena.size()));
     QByteArray Content;
     int OpenEntry = -1;
     while (!Reader.Eof()) {
@@ -449,10 +452,15 @@ qint32 TGenericXMLParserUTF8::ItemId(int EntryIndex, int ItemIndex) const
     return Id;
 }
 
-void TGenericXMLParserUTF8::Reserve(int Entries, int Items)
+void TGenericXMLParserUTF8::Reserve(int Entries, int Items, qsizetype Bytes)
 {
     XMLEntries.reserve(XMLEntries.size() + size_t(qMax(Entries, 0)));
     FItems.reserve(FItems.size() + size_t(qMax(Items, 0)));
+    FArena.reserve(FArena.size() + qMax(Bytes, qsizetype(0)));
+    AdviseHugePages(XMLEntries.data() + XMLEntries.size(),
+                    (XMLEntries.capacity() - XMLEntries.size()) * sizeof(TXMLEntryUTF8));
+    AdviseHugePages(FItems.data() + FItems.size(), (FItems.capacity() - FItems.size()) * sizeof(TXMLItemUTF8));
+    AdviseHugePages(FArena.constData() + FArena.size(), size_t(FArena.capacity() - FArena.size()));
 }
 
 int TGenericXMLParserUTF8::EntryFor(const QString &Entry)

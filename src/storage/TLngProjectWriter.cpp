@@ -10,7 +10,15 @@
 void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProjectDB &ProjectDB)
 {
     TLngProjectDBFile Store(FileName, false);
-    Store.Reserve(ProjectDB.ValueCount() + 3, ProjectDB.ValueCount() * 10 + 8);
+    // The stored texts take about as many bytes as they have characters, and
+    // each entry about 100 more for its names, numbers and group.
+    qsizetype Bytes = 0;
+    for (int G = 0; G < ProjectDB.GroupCount(); ++G) {
+        const TLngGroup &Group = *ProjectDB.GetValue(quint32(G));
+        for (const TLngItem *Item : Group.Items)
+            Bytes += Item->OValue.size() + Item->TValue.size() + Item->Comment.size() + Group.GroupName.size() + 100;
+    }
+    Store.Reserve(ProjectDB.ValueCount() + 3, ProjectDB.ValueCount() * 10 + 8, Bytes + 1024);
     WriteGeneral(Store, ProjectDB);
     WriteEntries(Store, ProjectDB);
     Store.UpdateFile();

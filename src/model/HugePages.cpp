@@ -1,0 +1,24 @@
+#include "HugePages.h"
+
+#include <cstdint>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+void AdviseHugePages(const void *Data, std::size_t Size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+    if (Data == nullptr || Size < 2 * HugePage)
+        return;
+    const std::uintptr_t Start = (reinterpret_cast<std::uintptr_t>(Data) + HugePage - 1) & ~(HugePage - 1);
+    const std::uintptr_t End = (reinterpret_cast<std::uintptr_t>(Data) + Size) & ~(HugePage - 1);
+    // Only advice: where the kernel has no huge pages to give, nothing changes.
+    if (End > Start)
+        madvise(reinterpret_cast<void *>(Start), End - Start, MADV_HUGEPAGE);
+#else
+    (void)Data;
+    (void)Size;
+#endif
+}

@@ -1,0 +1,12 @@
+// Large buffers filled right after they are made (a file read in one block,
+// the store's text arena and item list) are backed by 2 MiB pages where the
+// kernel offers them on request: a page fault costs as much as reading tens
+// of kilobytes, and a 35 MB project otherwise takes some 9,000 of them per
+// copy.
+#pragma once
+
+#include <cstddef>
+
+// Asks for huge pages for the whole 2 MiB blocks inside [Data, Data + Size)
+// that have not been touched yet. Small buffers and other systems: nothing.
+void AdviseHugePages(const void *Data, std::size_t Size);
