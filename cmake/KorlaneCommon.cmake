@@ -10,6 +10,7 @@ endif()
 
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core)
 find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 

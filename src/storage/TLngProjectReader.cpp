@@ -9,7 +9,10 @@
 #include "model/TLngProjectDB.h"
 
 #include <QFileInfo>
+#include <exception>
 #include <limits>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -20,21 +23,24 @@ QString Decoded(QByteArrayView Stored)
     return TGenericXMLParserUTF8::ItemToUTF16(Stored);
 }
 
-quint64 ValueHashFromText(QByteArrayView Stored, const QString &EntryName)
+// The entry's name is made only for the error.
+quint64 ValueHashFromText(QByteArrayView Stored, int Number)
 {
     quint64 Value = 0;
     if (!TryTextToUInt64(Stored, Value))
-        throw EConvertError(
-            QStringLiteral("'%1' is not a valid value hash (%2/OValueHash)").arg(Decoded(Stored), EntryName));
+        throw EConvertError(QStringLiteral("'%1' is not a valid value hash (Entry-%2/OValueHash)")
+                                .arg(Decoded(Stored))
+                                .arg(Number));
     return Value;
 }
 
-quint32 OwnerHashFromText(QByteArrayView Stored, const QString &EntryName)
+quint32 OwnerHashFromText(QByteArrayView Stored, int Number)
 {
     qint64 Value = 0;
     if (!TryTextToInt64(Stored, Value) || Value < 0 || Value > qint64(std::numeric_limits<quint32>::max()))
-        throw EConvertError(
-            QStringLiteral("'%1' is not a valid owner hash (%2/OwnerHash)").arg(Decoded(Stored), EntryName));
+        throw EConvertError(QStringLiteral("'%1' is not a valid owner hash (Entry-%2/OwnerHash)")
+                                .arg(Decoded(Stored))
+                                .arg(Number));
     return quint32(Value);
 }
 
@@ -70,64 +76,140 @@ void TLngProjectReader::ReadGeneral(const TLngProjectDBFile &Store, TLngProjectD
     ProjectDB.SetLangVersion(Version);
 }
 
+namespace {
+
+enum TField { Group, OValueHash, OwnerHash, OValue, TValue, Translated, DoNotTranslate, ProVersion, NewValue,
+              Comment, FieldCount };
+
+} // namespace
+
+// One entry's items as stored, found by one walk over them (each by its first
+// occurrence, as ten separate look-ups would), and its three texts decoded.
+struct TLngProjectReader::TEntryFields
+{
+    QByteArrayView Stored[FieldCount];
+    bool Found[FieldCount] = {};
+    QString Texts[3]; // OValue, TValue, Comment
+};
+
+// Entries go in batches: the items of a batch are found in order, their
+// texts (UTF-8 to UTF-16, unescaping, one allocation each: the bulk of the
+// work) are decoded on both cores, then the records are added in order, so
+// the database and any error come out as from one pass.
 void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB)
 {
     ProjectDB.Reserve(Store.EntryCount());
     const QString ValueHash = QStringLiteral("OValueHash");
-    for (int N = 0; N < std::numeric_limits<qint32>::max(); ++N) {
-        const QString EntryName = QStringLiteral("Entry-") + QString::number(N);
-        const int EntryIndex = Store.FindEntry(EntryName);
-        if (Store.ReadStored(EntryIndex, ValueHash).isEmpty())
-            return;
-        ReadEntry(Store, EntryIndex, EntryName, ProjectDB);
+    constexpr int BatchSize = 4096;
+    std::vector<TEntryFields> Batch(BatchSize);
+    QString EntryName = QStringLiteral("Entry-");
+    int First = 0;
+    bool Done = false;
+    while (!Done) {
+        int Count = 0;
+        for (; Count < BatchSize; ++Count) {
+            if (First + Count == std::numeric_limits<qint32>::max()) {
+                Done = true;
+                break;
+            }
+            EntryName.resize(6);
+            EntryName += QString::number(First + Count);
+            const int EntryIndex = Store.FindEntry(EntryName);
+            if (Store.ReadStored(EntryIndex, ValueHash).isEmpty()) {
+                Done = true;
+                break;
+            }
+            CollectEntry(Store, EntryIndex, Batch[size_t(Count)]);
+        }
+        DecodeTexts(Batch, Count);
+        for (int Index = 0; Index < Count; ++Index)
+            AddEntry(Batch[size_t(Index)], First + Index, ProjectDB);
+        First += Count;
     }
 }
 
-void TLngProjectReader::ReadEntry(const TLngProjectDBFile &Store, int EntryIndex, const QString &EntryName,
-                                  TLngProjectDB &ProjectDB)
+void TLngProjectReader::CollectEntry(const TLngProjectDBFile &Store, int EntryIndex, TEntryFields &Fields)
 {
-    // One walk over the entry's items finds all ten, each by its first
-    // occurrence, as ten separate look-ups would.
-    enum TField { Group, OValueHash, OwnerHash, OValue, TValue, Translated, DoNotTranslate, ProVersion, NewValue,
-                  Comment, FieldCount };
     static const QByteArrayView Names[FieldCount] = {"Group",  "OValueHash", "OwnerHash",      "OValue",
                                                      "TValue", "Translated", "DoNotTranslate", "ProVersion",
                                                      "NewValue", "Comment"};
-    QByteArrayView Stored[FieldCount];
-    bool Found[FieldCount] = {};
+    Fields = TEntryFields();
     Store.ForEachItem(EntryIndex, [&](QByteArrayView Name, QByteArrayView Value) {
         for (int F = 0; F < FieldCount; ++F) {
             if (AsciiEqualsFolded(Name, Names[F])) {
-                if (!Found[F]) {
-                    Found[F] = true;
-                    Stored[F] = Value;
+                if (!Fields.Found[F]) {
+                    Fields.Found[F] = true;
+                    Fields.Stored[F] = Value;
                 }
                 return;
             }
         }
     });
-    const auto Text = [&](TField F) { return Found[F] ? TGenericXMLParserUTF8::ItemToUTF16(Stored[F]) : QString(); };
-    // Only the text "0" is false; no escaped form decodes to it.
-    const auto Bool = [&](TField F) { return Found[F] && Stored[F] != "0"; };
+}
 
+void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count)
+{
+    const auto Decode = [&Batch](int From, int To) {
+        static constexpr TField TextFields[3] = {OValue, TValue, Comment};
+        for (int Index = From; Index < To; ++Index) {
+            TEntryFields &Fields = Batch[size_t(Index)];
+            for (int T = 0; T < 3; ++T)
+                Fields.Texts[T] = Fields.Found[TextFields[T]]
+                                      ? TGenericXMLParserUTF8::ItemToUTF16(Fields.Stored[TextFields[T]])
+                                      : QString();
+        }
+    };
+    // A second thread only pays for itself on a large batch.
+    if (Count < 256) {
+        Decode(0, Count);
+        return;
+    }
+    const int Half = Count / 2;
+    std::exception_ptr Failure;
+    std::thread Helper([&] {
+        try {
+            Decode(Half, Count);
+        } catch (...) {
+            Failure = std::current_exception();
+        }
+    });
+    try {
+        Decode(0, Half);
+    } catch (...) {
+        Helper.join();
+        throw;
+    }
+    Helper.join();
+    if (Failure)
+        std::rethrow_exception(Failure);
+}
+
+void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB)
+{
+    // Only the text "0" is false; no escaped form decodes to it.
+    const auto Bool = [&](TField F) { return Fields.Found[F] && Fields.Stored[F] != "0"; };
     TLngFlags Flags;
     Flags.Set(TLngFlag::DontTranslate, Bool(DoNotTranslate));
     Flags.Set(TLngFlag::ProVersion, Bool(ProVersion));
     Flags.Set(TLngFlag::NewValue, Bool(NewValue));
-    const quint64 ValueCRC = ValueHashFromText(Stored[OValueHash], EntryName);
-    const quint32 OwnerCRC = OwnerHashFromText(Stored[OwnerHash], EntryName);
+    const quint64 ValueCRC = ValueHashFromText(Fields.Stored[OValueHash], Number);
+    const quint32 OwnerCRC = OwnerHashFromText(Fields.Stored[OwnerHash], Number);
     QString GroupName;
-    if (Found[Group] && !Stored[Group].isEmpty()) {
-        if (Stored[Group] != QByteArrayView(FLastGroupStored)) {
-            FLastGroupName = TGenericXMLParserUTF8::ItemToUTF16(Stored[Group]);
-            FLastGroupStored = Stored[Group].toByteArray();
+    const QByteArrayView StoredGroup = Fields.Stored[Group];
+    if (Fields.Found[Group] && !StoredGroup.isEmpty()) {
+        if (StoredGroup != QByteArrayView(FLastGroupStored)) {
+            FLastGroupName = TGenericXMLParserUTF8::ItemToUTF16(StoredGroup);
+            FLastGroupStored = StoredGroup.toByteArray();
         }
         GroupName = FLastGroupName;
-    } else {
-        GroupName = Text(Group);
+    } else if (Fields.Found[Group]) {
+        GroupName = TGenericXMLParserUTF8::ItemToUTF16(StoredGroup);
     }
-    ProjectDB.AddValue(GroupName, Text(OValue), Text(TValue), Text(Comment), ValueCRC, OwnerCRC, Bool(Translated),
-                       Flags);
+    ProjectDB.AddValue(GroupName, Fields.Texts[0], Fields.Texts[1], Fields.Texts[2], ValueCRC, OwnerCRC,
+                       Bool(Translated), Flags);
+    // The batch's slot is used again: its texts now belong to the record.
+    for (QString &Text : Fields.Texts)
+        Text = QString();
 }
 
 void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB)

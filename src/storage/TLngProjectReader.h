@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <vector>
 
 class TLngProjectDB;
 class TLngProjectDBFile;
@@ -19,9 +20,11 @@ public:
 
 private:
     void ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
+    struct TEntryFields;
     void ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
-    void ReadEntry(const TLngProjectDBFile &Store, int EntryIndex, const QString &EntryName,
-                   TLngProjectDB &ProjectDB);
+    static void CollectEntry(const TLngProjectDBFile &Store, int EntryIndex, TEntryFields &Fields);
+    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count);
+    void AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB);
 
     // The last group name decoded, as stored and as text: records of one
     // group mostly come together, so most need no decoding of their own.

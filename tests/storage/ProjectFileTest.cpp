@@ -201,6 +201,34 @@ INSTANTIATE_TEST_SUITE_P(
                       TBadHashCase{"OwnerHashTrailingSpace", "5", "7 ", "'7 '"}),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
+// Records are read in batches whose texts are decoded on two threads: every
+// record keeps its own texts across the batches, groups run on across them,
+// and a bad hash in a later batch still stops at its own entry.
+TEST_F(ProjectFileTest, LargeProjectsReadInOrderAcrossBatchesUpToABadHash)
+{
+    constexpr int Good = 9000;
+    QByteArray Bytes = ProjectHead;
+    for (int N = 0; N < Good; ++N) {
+        const QByteArray Text = "text \xc3\xa4 " + QByteArray::number(N);
+        Bytes += EntryLines(N, N < 4100 ? "First" : "Second", QByteArray::number(N + 1).constData(), "0",
+                            Text);
+    }
+    Bytes += EntryLines(Good, "Second", "bad", "0", "last");
+    const QString Error = Load(Bytes);
+    EXPECT_TRUE(Error.contains(u"'bad' is not a valid value hash (Entry-9000/OValueHash)"_qs)) << Error.toStdString();
+    ASSERT_EQ(FDB.ValueCount(), Good);
+    ASSERT_EQ(FDB.GroupCount(), 2);
+    EXPECT_EQ(FDB.GetValue(0)->Items.size(), 4100u);
+    for (const int N : {0, 2047, 2048, 4095, 4096, 4099, 4100, 8191, 8192, 8999}) {
+        int Group = 0;
+        int Position = 0;
+        ASSERT_TRUE(FDB.FindValue(N, Group, Position));
+        const TLngItem &Item = *FDB.GetValue(quint32(Group), quint32(Position));
+        EXPECT_EQ(Item.OValue, QStringLiteral("text \u00e4 %1").arg(N)) << N;
+        EXPECT_EQ(Item.OValueCRC, quint64(N + 1)) << N;
+    }
+}
+
 TEST_F(ProjectFileTest, MissingMetadataKeepsThePreviousValues)
 {
     FDB.SetLangAuthor(u"Earlier"_qs);
