@@ -4,8 +4,6 @@
 #include <QString>
 
 class TLngProjectDB;
-class TLngProjectDBFile;
-struct TLngGroup;
 
 class TLngProjectWriter
 {
@@ -13,11 +11,4 @@ public:
     // Writes the whole database, replacing the file atomically: on failure
     // (EFileError) the previous file is left intact. The database is not changed.
     void SaveProjectDB(const QString &FileName, const TLngProjectDB &ProjectDB);
-
-private:
-    void WriteGeneral(TLngProjectDBFile &Store, const TLngProjectDB &ProjectDB);
-    void WriteEntries(TLngProjectDBFile &Store, const TLngProjectDB &ProjectDB);
-    void WriteGroup(TLngProjectDBFile &Store, const TLngGroup &Group);
-
-    qint32 FItemID = 0;
 };
