@@ -1,6 +1,7 @@
 // The language project file: the exact bytes written, the reading rules
 // (numbering, defaults, conversions) and round trips of every field.
 #include "storage/TLngProjectReader.h"
+#include "storage/TLngProjectDBFile.h"
 #include "storage/TLngProjectWriter.h"
 
 #include "model/EKorlaneError.h"
@@ -227,6 +228,53 @@ TEST_F(ProjectFileTest, LargeProjectsReadInOrderAcrossBatchesUpToABadHash)
         EXPECT_EQ(Item.OValue, QStringLiteral("text \u00e4 %1").arg(N)) << N;
         EXPECT_EQ(Item.OValueCRC, quint64(N + 1)) << N;
     }
+}
+
+// The file is written straight from the database; it must be, byte for
+// byte, what the generic store writes for the same items in the same order.
+TEST_F(ProjectFileTest, TheWriterWritesWhatTheGenericStoreWrites)
+{
+    FDB.SetLangAuthor(u"A & B <x> \"q\" 'a'"_qs);
+    FDB.SetLangComment(u"line\r\nnext \u00e4\U0001F600"_qs);
+    FDB.SetLangName(u""_qs);
+    FDB.SetLangCode(-5);
+    FDB.SetLangVersion({65535, 0, 7, 1});
+    FDB.AddValue(u"G & <1>"_qs, u"a\rb"_qs, u"\u00fc'\"&"_qs, u"c"_qs, 18446744073709551615ull, 4294967295u,
+                 true, TLngFlag::DontTranslate | TLngFlag::NewValue);
+    FDB.AddValue(u""_qs, u""_qs, QString(), QString(), 0, 0, false, {});
+    FDB.AddValue(u"G & <1>"_qs, QString(u'\xd800') + u"x"_qs, u">"_qs, u"\n"_qs, 5, 6, false, TLngFlag::ProVersion);
+
+    TLngProjectDBFile Store(Path(u"store.LngProject"), false);
+    Store.WriteString(u"General"_qs, u"Author"_qs, FDB.LangAuthor());
+    Store.WriteString(u"General"_qs, u"Comment"_qs, FDB.LangComment());
+    Store.WriteString(u"Language"_qs, u"Name"_qs, FDB.LangName());
+    Store.WriteInteger(u"Language"_qs, u"Code"_qs, FDB.LangCode());
+    for (const auto &[Name, Value] : {std::pair{u"Major"_qs, FDB.LangVersion().Major},
+                                      std::pair{u"Minor"_qs, FDB.LangVersion().Minor},
+                                      std::pair{u"High"_qs, FDB.LangVersion().High},
+                                      std::pair{u"Low"_qs, FDB.LangVersion().Low}})
+        Store.WriteInteger(u"Version"_qs, Name, Value);
+    int Number = 0;
+    for (int G = 0; G < FDB.GroupCount(); ++G) {
+        const TLngGroup &Group = *FDB.GetValue(quint32(G));
+        for (const TLngItem *Item : Group.Items) {
+            const QString Entry = QStringLiteral("Entry-%1").arg(Number++);
+            const auto Flag = [&](TLngFlag F) { return Item->Flags.Has(F) ? u"1"_qs : u"0"_qs; };
+            Store.WriteString(Entry, u"Group"_qs, Group.GroupName);
+            Store.WriteString(Entry, u"OValueHash"_qs, QString::number(Item->OValueCRC));
+            Store.WriteString(Entry, u"OwnerHash"_qs, QString::number(Item->OwnerCRC));
+            Store.WriteString(Entry, u"OValue"_qs, Item->OValue);
+            Store.WriteString(Entry, u"TValue"_qs, Item->TValue);
+            Store.WriteString(Entry, u"Translated"_qs, Item->IsTranslated ? u"1"_qs : u"0"_qs);
+            Store.WriteString(Entry, u"DoNotTranslate"_qs, Flag(TLngFlag::DontTranslate));
+            Store.WriteString(Entry, u"ProVersion"_qs, Flag(TLngFlag::ProVersion));
+            Store.WriteString(Entry, u"NewValue"_qs, Flag(TLngFlag::NewValue));
+            Store.WriteString(Entry, u"Comment"_qs, Item->Comment);
+        }
+    }
+    Store.UpdateFile();
+    TLngProjectWriter().SaveProjectDB(Path(u"writer.LngProject"), FDB);
+    EXPECT_EQ(ReadAllBytes(Path(u"writer.LngProject")), ReadAllBytes(Path(u"store.LngProject")));
 }
 
 TEST_F(ProjectFileTest, MissingMetadataKeepsThePreviousValues)
