@@ -243,6 +243,8 @@ TEST_F(ProjectFileTest, TheWriterWritesWhatTheGenericStoreWrites)
                  true, TLngFlag::DontTranslate | TLngFlag::NewValue);
     FDB.AddValue(u""_qs, u""_qs, QString(), QString(), 0, 0, false, {});
     FDB.AddValue(u"G & <1>"_qs, QString(u'\xd800') + u"x"_qs, u">"_qs, u"\n"_qs, 5, 6, false, TLngFlag::ProVersion);
+    FDB.AddValue(u"G & <1>"_qs, u"end"_qs + QChar(u'\xd83d'), QString(u'\xde00') + u"<"_qs, u"\u20ac"_qs, 7, 8, true,
+                 {});
 
     TLngProjectDBFile Store(Path(u"store.LngProject"), false);
     Store.WriteString(u"General"_qs, u"Author"_qs, FDB.LangAuthor());
