@@ -240,6 +240,8 @@ void TMainform::CreateEditorPanel()
     Layout->addWidget(DBView, 1);
     Layout->addWidget(EditorPanel, 0);
     setCentralWidget(Central);
+    // Tab runs top to bottom: the filter, the tree, then the editor panel.
+    QWidget::setTabOrder(FilterBar->NewButton, DBView);
 }
 
 void TMainform::CreateStatusBar()

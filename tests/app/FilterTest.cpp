@@ -6,6 +6,7 @@
 #include "TDBViewModel.h"
 #include "TFindDialog.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -203,6 +204,21 @@ TEST_F(Filter, CtrlLReachesTheBoxAndEscapeClearsStepByStep)
     QTest::keyClick(Edit(), Qt::Key_Return);
     EXPECT_TRUE(Tree()->hasFocus());
     EXPECT_EQ(FocusedNative(), "Print");
+}
+
+// Top to bottom: the box, its toggles, the tree, then the editor panel.
+TEST_F(Filter, TabRunsFromTheFilterThroughTheTreeToTheEditors)
+{
+    Focus({0, 0});
+    Edit()->setFocus();
+    QStringList Order;
+    for (int Step = 0; Step < 6; ++Step) {
+        QWidget *Current = QApplication::focusWidget();
+        Order << (Current != nullptr ? Current->objectName() : QStringLiteral("<none>"));
+        QTest::keyClick(Current, Qt::Key_Tab);
+    }
+    EXPECT_EQ(Order, QStringList({"FilterEdit", "FilterUnfinishedButton", "FilterProblemsButton", "FilterNewButton",
+                                  "DBView", "IsTranslatedCheckbox"}));
 }
 
 TEST_F(Filter, OpeningAnotherProjectStartsUnfiltered)
