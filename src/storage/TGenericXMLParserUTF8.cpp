@@ -305,6 +305,7 @@ void TGenericXMLParserUTF8::Append(TBLAnsiTextFileReader &Reader)
     AdviseHugePages(FItems.data() + FItems.size(), (FItems.capacity() - FItems.size()) * sizeof(TXMLItemUTF8));
     AdviseHugePages(FArena.constData() + FArena.size(), size_t(FArena.capacity() - FArena.size()));
     QByteArray Content;
+    std::vector<TSpan> Names;
     int OpenEntry = -1;
     while (!Reader.Eof()) {
         const QByteArrayView Line = Trimmed(Reader.ReadLnView());
@@ -355,7 +356,17 @@ void TGenericXMLParserUTF8::Append(TBLAnsiTextFileReader &Reader)
             const QByteArrayView Value = End == std::string_view::npos
                                              ? QByteArrayView()
                                              : Stripped.sliced(qsizetype(Quote) + 1, qsizetype(End - Quote) - 1);
-            const TSpan NameSpan = Store(Name);
+            // Entries repeat the same few item names: each is stored once.
+            TSpan NameSpan;
+            const auto Known = std::find_if(Names.begin(), Names.end(),
+                                            [&](TSpan Span) { return View(Span) == Name; });
+            if (Known != Names.end()) {
+                NameSpan = *Known;
+            } else {
+                NameSpan = Store(Name);
+                if (Names.size() < 32)
+                    Names.push_back(NameSpan);
+            }
             AppendItem(OpenEntry, NameSpan, Store(Value));
         } else if (OpenEntry >= 0) {
             OpenEntry = -1;
