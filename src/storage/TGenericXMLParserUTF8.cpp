@@ -6,7 +6,7 @@
 
 #include "IntegerText.h"
 #include "TBLAnsiTextFileReader.h"
-#include "TBLAnsiTextFileWriter.h"
+#include "TXMLFileLines.h"
 #include "model/AsciiText.h"
 #include "model/EKorlaneError.h"
 #include "model/HugePages.h"
@@ -378,35 +378,14 @@ void TGenericXMLParserUTF8::Append(TBLAnsiTextFileReader &Reader)
 
 void TGenericXMLParserUTF8::UpdateFile()
 {
-    TBLAnsiTextFileWriter Writer(XMLFileName);
-    Writer.WriteLn("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    Writer.WriteLn(XMLDefinition);
-    Writer.WriteLn("<" + XMLDefinitionTag + ">");
-    QByteArray Line;
+    TXMLFileLines Lines(XMLFileName, {XMLDefinition, XMLDefinitionTag});
     for (const TXMLEntryUTF8 &Entry : XMLEntries) {
-        const QByteArrayView Name = View(Entry.EntryName);
-        Line.resize(0);
-        Line += "\t<";
-        Line += Name;
-        Writer.WriteLn(Line);
-        for (qint32 Id = Entry.FirstItem; Id >= 0; Id = FItems[size_t(Id)].Next) {
-            const TXMLItemUTF8 &Item = FItems[size_t(Id)];
-            Line.resize(0);
-            Line += "\t\t";
-            Line += View(Item.ItemName);
-            Line += "=\"";
-            Line += View(Item.ItemValue);
-            Line += Item.Next >= 0 ? "\"" : "\">";
-            Writer.WriteLn(Line);
-        }
-        Line.resize(0);
-        Line += "\t</";
-        Line += Name;
-        Line += '>';
-        Writer.WriteLn(Line);
+        Lines.BeginEntry(View(Entry.EntryName));
+        for (qint32 Id = Entry.FirstItem; Id >= 0; Id = FItems[size_t(Id)].Next)
+            Lines.Item(View(FItems[size_t(Id)].ItemName), View(FItems[size_t(Id)].ItemValue));
+        Lines.EndEntry();
     }
-    Writer.WriteLn("</" + XMLDefinitionTag + ">");
-    Writer.Commit();
+    Lines.Commit();
 }
 
 QByteArray TGenericXMLParserUTF8::NameKey(const QString &Name)
@@ -461,17 +440,6 @@ qint32 TGenericXMLParserUTF8::ItemId(int EntryIndex, int ItemIndex) const
     for (int I = 0; I < ItemIndex; ++I)
         Id = FItems[size_t(Id)].Next;
     return Id;
-}
-
-void TGenericXMLParserUTF8::Reserve(int Entries, int Items, qsizetype Bytes)
-{
-    XMLEntries.reserve(XMLEntries.size() + size_t(qMax(Entries, 0)));
-    FItems.reserve(FItems.size() + size_t(qMax(Items, 0)));
-    FArena.reserve(FArena.size() + qMax(Bytes, qsizetype(0)));
-    AdviseHugePages(XMLEntries.data() + XMLEntries.size(),
-                    (XMLEntries.capacity() - XMLEntries.size()) * sizeof(TXMLEntryUTF8));
-    AdviseHugePages(FItems.data() + FItems.size(), (FItems.capacity() - FItems.size()) * sizeof(TXMLItemUTF8));
-    AdviseHugePages(FArena.constData() + FArena.size(), size_t(FArena.capacity() - FArena.size()));
 }
 
 int TGenericXMLParserUTF8::EntryFor(const QString &Entry)

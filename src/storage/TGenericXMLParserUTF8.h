@@ -56,9 +56,6 @@ public:
     int FindEntry(const QString &Entry) const;
     // The item's position in its entry, or -1.
     int FindItem(int EntryIndex, const QString &Item) const;
-    // Room for this many more entries, items and bytes of stored names and
-    // values, so building a large store does not move its lists again and again.
-    void Reserve(int Entries, int Items, qsizetype Bytes = 0);
     // Finds or appends the entry and returns its index.
     int EntryFor(const QString &Entry);
     void WriteString(int EntryIndex, const QString &Item, const QString &Value);

@@ -1,102 +1,37 @@
-// The file is written straight from the database, line by line, in the
-// layout the generic store gives it (TGenericXMLParserUTF8::UpdateFile): an
-// entry's element line, one line per item with the last closing the
-// element's start tag, and the end tag. Nothing of an existing file
-// survives; the file itself is replaced only once the whole text is written.
+// The file is written straight from the database in the generic store's
+// layout (TXMLFileLines), without building a store first. Nothing of an
+// existing file survives; the file itself is replaced only once the whole
+// text is written.
 #include "TLngProjectWriter.h"
 
-#include "TBLAnsiTextFileWriter.h"
 #include "TLngProjectDBFile.h"
+#include "TXMLFileLines.h"
 #include "model/TLngProjectDB.h"
 
 #include <charconv>
 
-namespace {
-
-// The lines of one entry. An item is held back until the next one comes,
-// because only the last item's line closes the start tag.
-class TEntryLines
-{
-public:
-    explicit TEntryLines(TBLAnsiTextFileWriter &Writer) : FWriter(Writer) {}
-
-    void Begin(QByteArrayView Name)
-    {
-        FName = Name.toByteArray();
-        FLine.resize(0);
-        FLine += "\t<";
-        FLine += Name;
-        FWriter.WriteLn(FLine);
-        FPending = false;
-    }
-    // A value as stored: escaped UTF-8.
-    void Stored(QByteArrayView Name, QByteArrayView Value)
-    {
-        FlushItem("\"");
-        FLine.resize(0);
-        FLine += "\t\t";
-        FLine += Name;
-        FLine += "=\"";
-        FLine += Value;
-        FPending = true;
-    }
-    void Text(QByteArrayView Name, const QString &Value)
-    {
-        Stored(Name, TGenericXMLParserUTF8::EscapeText(Value).toUtf8());
-    }
-    void End()
-    {
-        FlushItem("\">");
-        FLine.resize(0);
-        FLine += "\t</";
-        FLine += FName;
-        FLine += '>';
-        FWriter.WriteLn(FLine);
-    }
-
-private:
-    void FlushItem(QByteArrayView Close)
-    {
-        if (!FPending)
-            return;
-        FLine += Close;
-        FWriter.WriteLn(FLine);
-        FPending = false;
-    }
-
-    TBLAnsiTextFileWriter &FWriter;
-    QByteArray FName;
-    QByteArray FLine;
-    bool FPending = false;
-};
-
-} // namespace
-
 void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProjectDB &ProjectDB)
 {
-    const TXMLDefinition Definition = TLngProjectDBFile::InitDefinition();
-    TBLAnsiTextFileWriter Writer(FileName);
-    Writer.WriteLn("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
-    Writer.WriteLn(Definition.Definition);
-    Writer.WriteLn("<" + Definition.DefinitionTag + ">");
-
-    TEntryLines Entry(Writer);
+    TXMLFileLines Lines(FileName, TLngProjectDBFile::InitDefinition());
+    const auto Text = [&Lines](QByteArrayView Name, const QString &Value) {
+        Lines.Item(Name, TGenericXMLParserUTF8::EscapeText(Value).toUtf8());
+    };
     const auto Number = [](qint64 Value) { return QByteArray::number(Value); };
     const TLngVersion Version = ProjectDB.LangVersion();
-    Entry.Begin("General");
-    Entry.Text("Author", ProjectDB.LangAuthor());
-    Entry.Text("Comment", ProjectDB.LangComment());
-    Entry.End();
-    Entry.Begin("Language");
-    Entry.Text("Name", ProjectDB.LangName());
-    Entry.Stored("Code", Number(ProjectDB.LangCode()));
-    Entry.End();
-    Entry.Begin("Version");
-    Entry.Stored("Major", Number(Version.Major));
-    Entry.Stored("Minor", Number(Version.Minor));
-    Entry.Stored("High", Number(Version.High));
-    Entry.Stored("Low", Number(Version.Low));
-    Entry.End();
+    Lines.BeginEntry("General");
+    Text("Author", ProjectDB.LangAuthor());
+    Text("Comment", ProjectDB.LangComment());
+    Lines.EndEntry();
+    Lines.BeginEntry("Language");
+    Text("Name", ProjectDB.LangName());
+    Lines.Item("Code", Number(ProjectDB.LangCode()));
+    Lines.EndEntry();
+    Lines.BeginEntry("Version");
+    Lines.Item("Major", Number(Version.Major));
+    Lines.Item("Minor", Number(Version.Minor));
+    Lines.Item("High", Number(Version.High));
+    Lines.Item("Low", Number(Version.Low));
+    Lines.EndEntry();
 
     // Numbers and "0"/"1" need no escaping; they are written as formatted.
     const auto Bool = [](bool Value) { return Value ? QByteArrayView("1") : QByteArrayView("0"); };
@@ -113,20 +48,19 @@ void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProject
         for (const TLngItem *Item : Group.Items) {
             EntryName.resize(6);
             EntryName += Decimal(ItemID++);
-            Entry.Begin(EntryName);
-            Entry.Stored("Group", GroupName);
-            Entry.Stored("OValueHash", Decimal(Item->OValueCRC));
-            Entry.Stored("OwnerHash", Decimal(Item->OwnerCRC));
-            Entry.Text("OValue", Item->OValue);
-            Entry.Text("TValue", Item->TValue);
-            Entry.Stored("Translated", Bool(Item->IsTranslated));
-            Entry.Stored("DoNotTranslate", Bool(Item->Flags.Has(TLngFlag::DontTranslate)));
-            Entry.Stored("ProVersion", Bool(Item->Flags.Has(TLngFlag::ProVersion)));
-            Entry.Stored("NewValue", Bool(Item->Flags.Has(TLngFlag::NewValue)));
-            Entry.Text("Comment", Item->Comment);
-            Entry.End();
+            Lines.BeginEntry(EntryName);
+            Lines.Item("Group", GroupName);
+            Lines.Item("OValueHash", Decimal(Item->OValueCRC));
+            Lines.Item("OwnerHash", Decimal(Item->OwnerCRC));
+            Text("OValue", Item->OValue);
+            Text("TValue", Item->TValue);
+            Lines.Item("Translated", Bool(Item->IsTranslated));
+            Lines.Item("DoNotTranslate", Bool(Item->Flags.Has(TLngFlag::DontTranslate)));
+            Lines.Item("ProVersion", Bool(Item->Flags.Has(TLngFlag::ProVersion)));
+            Lines.Item("NewValue", Bool(Item->Flags.Has(TLngFlag::NewValue)));
+            Text("Comment", Item->Comment);
+            Lines.EndEntry();
         }
     }
-    Writer.WriteLn("</" + Definition.DefinitionTag + ">");
-    Writer.Commit();
+    Lines.Commit();
 }

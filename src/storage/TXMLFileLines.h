@@ -1,0 +1,34 @@
+// The store's file layout, written line by line: the XML declaration, the
+// definition comment and the root tag; then per entry its element line, one
+// line per item with the last closing the start tag, and the end tag. The
+// generic store writes itself this way, and the project writer writes a
+// database straight into the same layout.
+#pragma once
+
+#include "TBLAnsiTextFileWriter.h"
+#include "TGenericXMLParserUTF8.h"
+
+class TXMLFileLines
+{
+public:
+    // Writes the head lines; throws EFileError naming the file.
+    TXMLFileLines(const QString &FileName, const TXMLDefinition &Definition);
+
+    void BeginEntry(QByteArrayView Name);
+    // A value as stored: escaped UTF-8.
+    void Item(QByteArrayView Name, QByteArrayView Stored);
+    void EndEntry();
+    // Writes the root's end tag and replaces the file.
+    void Commit();
+
+private:
+    // An item is held back until the next one comes, because only the
+    // entry's last item closes the start tag.
+    void FlushItem(QByteArrayView Close);
+
+    TBLAnsiTextFileWriter FWriter;
+    QByteArray FTag;
+    QByteArray FName;
+    QByteArray FLine;
+    bool FPending = false;
+};
