@@ -213,6 +213,7 @@ private:
     // Sets the record's completion as the check box does: no longer new.
     void MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Complete);
     void FocusUncompleted(bool Forward);
+    void FocusProblem(bool Forward);
     // Focuses the next (or previous) string row in tree order that passes Test.
     void FocusNextString(bool Forward, const std::function<bool(const QModelIndex &)> &Test);
     // The row of a database string, clearing the filter when it hides it.

@@ -69,14 +69,17 @@ void TMainform::FocusUncompleted(bool Forward)
 
 void TMainform::MenuPreviousProblemClick()
 {
-    FocusNextString(false, [this](const QModelIndex &Node) {
-        return FProblems.Of(FDBViewModel->GlobalIndexOf(Node)) != 0;
-    });
+    FocusProblem(false);
 }
 
 void TMainform::MenuNextProblemClick()
 {
-    FocusNextString(true, [this](const QModelIndex &Node) {
+    FocusProblem(true);
+}
+
+void TMainform::FocusProblem(bool Forward)
+{
+    FocusNextString(Forward, [this](const QModelIndex &Node) {
         return FProblems.Of(FDBViewModel->GlobalIndexOf(Node)) != 0;
     });
 }

@@ -1,30 +1,15 @@
-// Ways into a project besides File > Open: File > Recent Projects, kept in
-// the settings' own "RecentProjects" group, and a project file dropped on
+// Ways into a project besides File > Open: File > Recent Projects (kept
+// with the settings, in TMainformSettings.cpp) and a project file dropped on
 // the window. Both go through OpenProjectFile, as the program's argument does.
 #include "TMainform.h"
-
-#include "SettingsFile.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMimeData>
-#include <QSettings>
 
 namespace {
-
-const QString RecentGroup = QStringLiteral("RecentProjects");
-
-QString RecentKey(int Number)
-{
-    return QStringLiteral("File%1").arg(Number);
-}
-
-QSettings ProgramSettings()
-{
-    return QSettings(QStringLiteral("Korlane"), QStringLiteral("Verbatra"));
-}
 
 // The one local project file a drag carries, or nothing.
 QString DraggedProject(const QMimeData *Data)
@@ -36,46 +21,6 @@ QString DraggedProject(const QMimeData *Data)
 }
 
 } // namespace
-
-void TMainform::LoadRecentProjects()
-{
-    // A damaged list is no reason for a message: what cannot be read is left out.
-    QSettings Settings = ProgramSettings();
-    Settings.beginGroup(RecentGroup);
-    FRecentProjects.clear();
-    for (int Number = 1; Number <= RecentProjectCount; ++Number) {
-        const QVariant Value = Settings.value(RecentKey(Number));
-        if (Value.typeId() == QMetaType::QString && !Value.toString().isEmpty() &&
-            !FRecentProjects.contains(Value.toString()))
-            FRecentProjects.append(Value.toString());
-    }
-    UpdateRecentMenu();
-}
-
-TIniSection TMainform::RecentProjectsSection() const
-{
-    TIniSection Section{RecentGroup, {}};
-    for (int Index = 0; Index < FRecentProjects.size(); ++Index)
-        Section.Values.append({RecentKey(Index + 1), FRecentProjects[Index]});
-    return Section;
-}
-
-// Losing the list costs no work, so a failure here is not shown; closing
-// writes it again and reports what goes wrong then.
-void TMainform::SaveRecentProjects()
-{
-    try {
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-        QSettings Settings = ProgramSettings();
-        Settings.remove(RecentGroup);
-        for (const auto &[Key, Value] : RecentProjectsSection().Values)
-            Settings.setValue(RecentGroup + QLatin1Char('/') + Key, Value);
-#else
-        UpdateIniFile(ProgramSettings().fileName(), {}, {RecentProjectsSection()});
-#endif
-    } catch (...) {
-    }
-}
 
 void TMainform::AddRecentProject(const QString &FileName)
 {

@@ -1,4 +1,4 @@
-// The window placement and the three preferences kept in
+// The window placement, the three preferences and the recent projects kept in
 // QSettings("Korlane", "Verbatra"): the registry key Software\Korlane\Verbatra
 // on Windows, ~/.config/Korlane/Verbatra.conf here. The sizes and positions
 // are 32-bit integers, the preferences the texts "1" and "0". A value of the
@@ -19,6 +19,38 @@ namespace {
 
 const QString Organization = QStringLiteral("Korlane");
 const QString Application = QStringLiteral("Verbatra");
+// The recent projects have a group of their own: File1 is the newest.
+const QString RecentGroup = QStringLiteral("RecentProjects");
+
+QString RecentKey(int Number)
+{
+    return QStringLiteral("File%1").arg(Number);
+}
+
+// Values go into the general section; each of Sections replaces its group whole.
+void WriteSettings(const QList<std::pair<QString, QVariant>> &Values, const QList<TIniSection> &Sections)
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    QSettings Settings(Organization, Application);
+    for (const auto &[Name, Value] : Values)
+        Settings.setValue(Name, Value);
+    for (const TIniSection &Section : Sections) {
+        Settings.remove(Section.Name);
+        for (const auto &[Key, Value] : Section.Values)
+            Settings.setValue(Section.Name + QLatin1Char('/') + Key, Value);
+    }
+    Settings.sync();
+    if (Settings.status() != QSettings::NoError)
+        throw EFileError(Settings.fileName(), QStringLiteral("the settings could not be written"));
+#else
+    // An INI file: written here rather than by QSettings, which puts a
+    // cut-off file in place when the disk fills up.
+    QList<std::pair<QString, QString>> Texts;
+    for (const auto &[Name, Value] : Values)
+        Texts.append({Name, Value.toString()});
+    UpdateIniFile(QSettings(Organization, Application).fileName(), Texts, Sections);
+#endif
+}
 
 // An INI file keeps no types, so a number also arrives as its text.
 qint32 ReadDWord(const QSettings &Settings, const QString &Name)
@@ -113,25 +145,41 @@ void TMainform::SaveSettings()
             Values.append({QStringLiteral("Height"), height()});
             Values.append({QStringLiteral("WindowState"), 0});
         }
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-        QSettings Settings(Organization, Application);
-        for (const auto &[Name, Value] : std::as_const(Values))
-            Settings.setValue(Name, Value);
-        Settings.remove(RecentProjectsSection().Name);
-        for (const auto &[Key, Value] : RecentProjectsSection().Values)
-            Settings.setValue(RecentProjectsSection().Name + QLatin1Char('/') + Key, Value);
-        Settings.sync();
-        if (Settings.status() != QSettings::NoError)
-            throw EFileError(Settings.fileName(), QStringLiteral("the settings could not be written"));
-#else
-        // An INI file: written here rather than by QSettings, which puts a
-        // cut-off file in place when the disk fills up.
-        QList<std::pair<QString, QString>> Texts;
-        for (const auto &[Name, Value] : std::as_const(Values))
-            Texts.append({Name, Value.toString()});
-        UpdateIniFile(QSettings(Organization, Application).fileName(), Texts, {RecentProjectsSection()});
-#endif
+        WriteSettings(Values, {RecentProjectsSection()});
     });
+}
+
+void TMainform::LoadRecentProjects()
+{
+    // A damaged list is no reason for a message: what cannot be read is left out.
+    QSettings Settings(Organization, Application);
+    Settings.beginGroup(RecentGroup);
+    FRecentProjects.clear();
+    for (int Number = 1; Number <= RecentProjectCount; ++Number) {
+        const QVariant Value = Settings.value(RecentKey(Number));
+        if (Value.typeId() == QMetaType::QString && !Value.toString().isEmpty() &&
+            !FRecentProjects.contains(Value.toString()))
+            FRecentProjects.append(Value.toString());
+    }
+    UpdateRecentMenu();
+}
+
+TIniSection TMainform::RecentProjectsSection() const
+{
+    TIniSection Section{RecentGroup, {}};
+    for (int Index = 0; Index < FRecentProjects.size(); ++Index)
+        Section.Values.append({RecentKey(Index + 1), FRecentProjects[Index]});
+    return Section;
+}
+
+// Losing the list costs no work, so a failure here is not shown; closing
+// writes it again and reports what goes wrong then.
+void TMainform::SaveRecentProjects()
+{
+    try {
+        WriteSettings({}, {RecentProjectsSection()});
+    } catch (...) {
+    }
 }
 
 void TMainform::setVisible(bool Visible)
