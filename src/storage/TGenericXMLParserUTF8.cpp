@@ -564,14 +564,25 @@ QByteArray TGenericXMLParserUTF8::ItemValue(int EntryIndex, int ItemIndex) const
 
 QString TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView Item)
 {
-    // QString::fromUtf8 drops a leading byte-order mark; in a stored text it
-    // is a character (U+FEFF) and must come back.
-    if (Item.startsWith("\xEF\xBB\xBF")) {
-        QStringDecoder Decoder(QStringDecoder::Utf8,
-                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        return UnescapeText(Decoder.decode(Item));
-    }
-    return UnescapeText(QString::fromUtf8(Item));
+    if (Item.isNull())
+        return QString();
+    QString Out(Item.size(), Qt::Uninitialized);
+    Out.truncate(DecodeItem(Item, reinterpret_cast<char16_t *>(Out.data())));
+    return Out;
+}
+
+qsizetype TGenericXMLParserUTF8::DecodeItem(QByteArrayView Item, char16_t *Out)
+{
+    // QString::fromUtf8 would drop a leading byte-order mark; in a stored
+    // text it is a character (U+FEFF) and must come back. A stateless decoder
+    // of its own per text: nothing carries over from the text before.
+    QStringDecoder Decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QChar *const Start = reinterpret_cast<QChar *>(Out);
+    const qsizetype Length = Decoder.appendToBuffer(Start, Item) - Start;
+    if (Item.isEmpty() || !memchr(Item.data(), '&', size_t(Item.size())))
+        return Length;
+    return UnescapeInPlace(Out, Length);
 }
 
 QString TGenericXMLParserUTF8::EscapeText(const QString &Text)
@@ -617,24 +628,31 @@ QString TGenericXMLParserUTF8::UnescapeText(const QString &Text)
 {
     if (!Text.contains(u'&'))
         return Text;
+    QString Out = Text;
+    Out.truncate(UnescapeInPlace(reinterpret_cast<char16_t *>(Out.data()), Out.size()));
+    return Out;
+}
+
+qsizetype TGenericXMLParserUTF8::UnescapeInPlace(char16_t *Text, qsizetype Length)
+{
     // One left-to-right pass gives the same as replacing the entities one
     // after another with "&amp;" last: entities cannot overlap, and no
-    // replacement forms a new entity with its neighbours.
+    // replacement forms a new entity with its neighbours. The text only
+    // shrinks, so it is written over itself.
     static const struct
     {
         QStringView Entity;
         char16_t Character;
     } Entities[] = {{u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&lt;", u'<'},  {u"&gt;", u'>'},
                     {u"&#10;", u'\n'}, {u"&#13;", u'\r'}, {u"&amp;", u'&'}};
-    const QStringView In(Text);
-    QString Out(In.size(), Qt::Uninitialized);
-    char16_t *D = reinterpret_cast<char16_t *>(Out.data());
-    for (qsizetype I = 0; I < In.size();) {
-        const char16_t C = In[I].unicode();
+    char16_t *D = Text;
+    for (qsizetype I = 0; I < Length;) {
+        const char16_t C = Text[I];
         bool Replaced = false;
         if (C == u'&') {
+            const QStringView Rest(Text + I, Length - I);
             for (const auto &E : Entities) {
-                if (StartsWithAsciiFolded(In.sliced(I), E.Entity)) {
+                if (StartsWithAsciiFolded(Rest, E.Entity)) {
                     *D++ = E.Character;
                     I += E.Entity.size();
                     Replaced = true;
@@ -647,6 +665,5 @@ QString TGenericXMLParserUTF8::UnescapeText(const QString &Text)
             ++I;
         }
     }
-    Out.truncate(D - reinterpret_cast<char16_t *>(Out.data()));
-    return Out;
+    return D - Text;
 }

@@ -83,6 +83,9 @@ public:
     QByteArray ItemValue(int EntryIndex, int ItemIndex) const;
     // Decodes one stored name or value: UTF-8 (invalid bytes give U+FFFD), then unescaped.
     static QString ItemToUTF16(QByteArrayView Item);
+    // As ItemToUTF16, into Out, which has room for Item.size() code units;
+    // returns the number written (never more than Item.size()).
+    static qsizetype DecodeItem(QByteArrayView Item, char16_t *Out);
 
     static QString EscapeText(const QString &Text);
     static QString UnescapeText(const QString &Text);
@@ -117,6 +120,7 @@ private:
         qint32 Count = 0;
     };
 
+    static qsizetype UnescapeInPlace(char16_t *Text, qsizetype Length);
     void ParseXMLFile();
     TSpan Allot(qsizetype Length);
     TSpan Store(QByteArrayView Bytes);

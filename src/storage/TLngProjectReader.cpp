@@ -90,6 +90,8 @@ struct TLngProjectReader::TEntryFields
     QByteArrayView Stored[FieldCount];
     bool Found[FieldCount] = {};
     QString Texts[3]; // OValue, TValue, Comment
+    qsizetype Offset[3] = {};
+    qsizetype Length[3] = {};
 };
 
 // Entries go in batches: the items of a batch are found in order, their
@@ -147,34 +149,79 @@ void TLngProjectReader::CollectEntry(const TLngProjectDBFile &Store, int EntryIn
     });
 }
 
+// The texts of entries From to To are decoded one after another into one
+// buffer, then moved into one block that their strings share (each holding a
+// reference, as a copy of a string would). A record's texts are then no heap
+// blocks of their own: far fewer allocations and less memory per text. A
+// string that is changed later gets a block of its own as usual; the shared
+// block goes when its last string does.
+void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TScratch &Scratch)
+{
+    static constexpr TField TextFields[3] = {OValue, TValue, Comment};
+    size_t Room = 0;
+    for (int Index = From; Index < To; ++Index)
+        for (const TField F : TextFields)
+            Room += size_t(Batch[size_t(Index)].Stored[F].size()) + 1;
+    if (Scratch.Size < Room) {
+        Scratch.Buffer = std::make_unique_for_overwrite<char16_t[]>(Room);
+        Scratch.Size = Room;
+    }
+    char16_t *const Buffer = Scratch.Buffer.get();
+    qsizetype Used = 0;
+    for (int Index = From; Index < To; ++Index) {
+        TEntryFields &Fields = Batch[size_t(Index)];
+        for (int T = 0; T < 3; ++T) {
+            if (!Fields.Found[TextFields[T]])
+                continue;
+            const qsizetype Length = TGenericXMLParserUTF8::DecodeItem(Fields.Stored[TextFields[T]], Buffer + Used);
+            Fields.Offset[T] = Used;
+            Fields.Length[T] = Length;
+            // Strings end in a null character, as every QString does.
+            Buffer[Used + Length] = 0;
+            Used += Length + 1;
+        }
+    }
+    if (Used == 0)
+        return;
+    using TData = QTypedArrayData<char16_t>;
+    const auto [Header, Data] = TData::allocate(Used);
+    Q_CHECK_PTR(Data);
+    memcpy(Data, Buffer, size_t(Used) * sizeof(char16_t));
+    // Holds the block's first reference until every string has its own.
+    const QStringPrivate Owner(Header, Data, 0);
+    for (int Index = From; Index < To; ++Index) {
+        TEntryFields &Fields = Batch[size_t(Index)];
+        for (int T = 0; T < 3; ++T) {
+            if (!Fields.Found[TextFields[T]]) {
+                Fields.Texts[T] = QString();
+            } else if (Fields.Length[T] == 0) {
+                Fields.Texts[T] = QString(0, Qt::Uninitialized);
+            } else {
+                Header->ref();
+                Fields.Texts[T] = QString(QStringPrivate(Header, Data + Fields.Offset[T], Fields.Length[T]));
+            }
+        }
+    }
+}
+
 void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count)
 {
-    const auto Decode = [&Batch](int From, int To) {
-        static constexpr TField TextFields[3] = {OValue, TValue, Comment};
-        for (int Index = From; Index < To; ++Index) {
-            TEntryFields &Fields = Batch[size_t(Index)];
-            for (int T = 0; T < 3; ++T)
-                Fields.Texts[T] = Fields.Found[TextFields[T]]
-                                      ? TGenericXMLParserUTF8::ItemToUTF16(Fields.Stored[TextFields[T]])
-                                      : QString();
-        }
-    };
     // A second thread only pays for itself on a large batch.
     if (Count < 256) {
-        Decode(0, Count);
+        DecodeRange(Batch, 0, Count, FScratch[0]);
         return;
     }
     const int Half = Count / 2;
     std::exception_ptr Failure;
     std::thread Helper([&] {
         try {
-            Decode(Half, Count);
+            DecodeRange(Batch, Half, Count, FScratch[1]);
         } catch (...) {
             Failure = std::current_exception();
         }
     });
     try {
-        Decode(0, Half);
+        DecodeRange(Batch, 0, Half, FScratch[0]);
     } catch (...) {
         Helper.join();
         throw;

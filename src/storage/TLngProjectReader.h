@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class TLngProjectDB;
@@ -23,13 +24,21 @@ private:
     struct TEntryFields;
     void ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
     static void CollectEntry(const TLngProjectDBFile &Store, int EntryIndex, TEntryFields &Fields);
-    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count);
+    // Room for decoding the texts of half a batch.
+    struct TScratch
+    {
+        std::unique_ptr<char16_t[]> Buffer;
+        size_t Size = 0;
+    };
+    static void DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TScratch &Scratch);
+    void DecodeTexts(std::vector<TEntryFields> &Batch, int Count);
     void AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB);
 
     // The last group name decoded, as stored and as text: records of one
     // group mostly come together, so most need no decoding of their own.
     QByteArray FLastGroupStored;
     QString FLastGroupName;
+    TScratch FScratch[2];
 };
 
 // Loads a project that must hold strings, as every command that works on a

@@ -73,6 +73,32 @@ TEST(Unescaping, EntitiesIgnoreLetterCaseAndUnknownOnesStay)
     EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&apo\u017f;"_qs), u"&apo\u017f;"_qs);
 }
 
+// Stored texts are decoded straight into a buffer: what comes out must be
+// what QString::fromUtf8 makes of the same bytes, however broken they are,
+// except that a leading byte-order mark is a character of the text.
+TEST(Decoding, InvalidUtf8DecodesAsQtDoesAndALeadingBomStays)
+{
+    const QByteArray Broken[] = {"",
+                                 "plain",
+                                 "\xc3",
+                                 "ab\xc3",
+                                 "\xe2\x82",
+                                 "x\xf0\x9f\x98",
+                                 "\x80\x80 lone continuations",
+                                 "\xc0\xaf overlong",
+                                 "\xed\xa0\x80 encoded surrogate",
+                                 "\xf4\x90\x80\x80 beyond U+10FFFF",
+                                 "\xff\xfe",
+                                 "mid \xef\xbb\xbf mark",
+                                 QByteArray(40, 'a') + "\xe4\xbd" + QByteArray(40, 'b')};
+    for (const QByteArray &Bytes : Broken)
+        EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16(Bytes), QString::fromUtf8(Bytes)) << Bytes.toHex().data();
+    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xef\xbb\xbf" "a"), u"\ufeffa"_qs);
+    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xc3&amp;\xe2&LT;"), u"\ufffd&\ufffd<"_qs);
+    EXPECT_TRUE(TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView()).isNull());
+    EXPECT_FALSE(TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView("", 0)).isNull());
+}
+
 TEST(GenericXMLStore, WritesTheDocumentedLayout)
 {
     QTemporaryDir Dir;

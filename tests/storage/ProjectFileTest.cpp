@@ -230,6 +230,49 @@ TEST_F(ProjectFileTest, LargeProjectsReadInOrderAcrossBatchesUpToABadHash)
     }
 }
 
+// The texts read share blocks of memory: each must still behave as a string
+// of its own when changed in place, outlive the database as a copy, and end
+// in a null character.
+TEST_F(ProjectFileTest, TextsReadTogetherBehaveAsStringsOfTheirOwn)
+{
+    constexpr int Count = 600;
+    QByteArray Bytes = ProjectHead;
+    for (int N = 0; N < Count; ++N)
+        Bytes += EntryLines(N, "G", QByteArray::number(N + 1).constData(), "0", "text " + QByteArray::number(N));
+    ASSERT_EQ(Load(Bytes), QString());
+    ASSERT_EQ(FDB.ValueCount(), Count);
+    const auto Item = [this](int N) { return FDB.GetValue(0, quint32(N)); };
+    const auto Expected = [](int N) { return QStringLiteral("text %1").arg(N); };
+    for (int N = 0; N < Count; ++N) {
+        const QString &Text = Item(N)->OValue;
+        ASSERT_EQ(Text, Expected(N));
+        ASSERT_EQ(Text.utf16()[Text.size()], 0) << N;
+    }
+
+    // Changes in place of the first, a middle and the last text of a block.
+    Item(0)->OValue += u" and more text than the block has room for"_qs;
+    Item(1)->OValue.data()[0] = u'T';
+    Item(2)->OValue.resize(2);
+    Item(3)->OValue.squeeze();
+    Item(Count - 1)->OValue.append(u'!');
+    Item(4)->OValue.clear();
+    EXPECT_EQ(Item(0)->OValue, Expected(0) + u" and more text than the block has room for"_qs);
+    EXPECT_EQ(Item(1)->OValue, u"Text 1"_qs);
+    EXPECT_EQ(Item(2)->OValue, u"te"_qs);
+    EXPECT_EQ(Item(3)->OValue, Expected(3));
+    EXPECT_EQ(Item(Count - 1)->OValue, Expected(Count - 1) + u'!');
+    EXPECT_TRUE(Item(4)->OValue.isEmpty());
+    for (int N = 5; N < Count - 1; ++N)
+        ASSERT_EQ(Item(N)->OValue, Expected(N)) << N;
+
+    // Copies outlive the database that read them.
+    const QString Copy = Item(7)->OValue;
+    const QString Comment = Item(7)->Comment;
+    FDB.ClearDB();
+    EXPECT_EQ(Copy, Expected(7));
+    EXPECT_TRUE(Comment.isEmpty());
+}
+
 // The file is written straight from the database; it must be, byte for
 // byte, what the generic store writes for the same items in the same order.
 TEST_F(ProjectFileTest, TheWriterWritesWhatTheGenericStoreWrites)
