@@ -1,5 +1,8 @@
 // Fuzz target: a language project file made of arbitrary bytes.
 //
+// Read in blocks (as the writer's layout allows) and read through the generic
+// store, a file must give the same project and the same error.
+//
 // Loading may fail only with a conversion error (a hash that is no number in
 // its range) or a file error; whatever it loaded, saving it and loading the
 // saved file must give the same metadata, groups and records, and saving that
@@ -80,6 +83,32 @@ void RunOperations(const TLngProjectDB &Loaded, const TLngProjectDB &Reloaded, b
     Exporter.ProjectDBtoCSV(ScratchPath("out.csv"), Loaded);
 }
 
+// Loads Path both ways, the block-wise one with small blocks that end
+// anywhere, and checks that they agree; returns the project and whether the
+// load failed with a conversion error.
+bool LoadBothWays(const QString &Path, qsizetype BlockSize, TLngProjectDB &Loaded)
+{
+    // Only these two errors are expected; any other reaches the fuzzer.
+    const auto Load = [&Path](TLngProjectReader &Reader, TLngProjectDB &DB) {
+        try {
+            Reader.LoadProjectDB(Path, DB);
+        } catch (const EConvertError &Error) {
+            return Error.Message();
+        } catch (const EFileError &Error) {
+            return Error.Message();
+        }
+        return QString();
+    };
+    TLngProjectReader Regular;
+    Regular.SetBlockSize(BlockSize);
+    TLngProjectReader GenericStore(TLngProjectReader::TPath::GenericStoreOnly);
+    TLngProjectDB Generic;
+    const QString Errors[2] = {Load(Regular, Loaded), Load(GenericStore, Generic)};
+    FUZZ_CHECK(Errors[0] == Errors[1], Errors[0] + QStringLiteral(" / ") + Errors[1]);
+    CheckSameProject(Loaded, Generic);
+    return !Errors[0].isEmpty();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
@@ -87,18 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     const QString Input = ScratchPath("in.LngProject");
     WriteScratchFile(Input, InputBytes(Data, Size));
     TLngProjectDB Loaded;
-    try {
-        TLngProjectReader().LoadProjectDB(Input, Loaded);
-    } catch (const EConvertError &) {
-        // The records before the damaged entry stay loaded; they are checked below.
-    } catch (const EFileError &) {
-        return 0;
-    }
+    // The records before a damaged entry stay loaded; they are checked below.
+    LoadBothWays(Input, qsizetype(1 + Size % 97), Loaded);
 
     const QString Saved = ScratchPath("saved.LngProject");
     TLngProjectWriter().SaveProjectDB(Saved, Loaded);
     TLngProjectDB Reloaded;
-    TLngProjectReader().LoadProjectDB(Saved, Reloaded);
+    FUZZ_CHECK(!LoadBothWays(Saved, qsizetype(1 + Size % 89), Reloaded), QStringLiteral("saved file fails"));
     CheckSameProject(Loaded, Reloaded);
 
     const QString SavedAgain = ScratchPath("saved-again.LngProject");

@@ -1,5 +1,11 @@
 // Records are read from "Entry-0" on until the first entry that is missing
 // or has no value hash; the hashes are taken as stored, never recomputed.
+//
+// The generic store reads any file, but holds all of it at once and finds
+// each entry by name. Files as this program writes them (entries in order,
+// one construct per line in the exact layout) are read in blocks instead,
+// each entry added as it is met; at the first line that differs in any way
+// the database is reset and the generic store reads the file.
 #include "TLngProjectReader.h"
 
 #include "IntegerText.h"
@@ -8,7 +14,10 @@
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <limits>
 #include <thread>
@@ -21,6 +30,15 @@ namespace {
 QString Decoded(QByteArrayView Stored)
 {
     return TGenericXMLParserUTF8::ItemToUTF16(Stored);
+}
+
+bool OwnerHashValue(QByteArrayView Stored, quint32 &Hash)
+{
+    qint64 Value = 0;
+    if (!TryTextToInt64(Stored, Value) || Value < 0 || Value > qint64(std::numeric_limits<quint32>::max()))
+        return false;
+    Hash = quint32(Value);
+    return true;
 }
 
 // The entry's name is made only for the error.
@@ -36,12 +54,12 @@ quint64 ValueHashFromText(QByteArrayView Stored, int Number)
 
 quint32 OwnerHashFromText(QByteArrayView Stored, int Number)
 {
-    qint64 Value = 0;
-    if (!TryTextToInt64(Stored, Value) || Value < 0 || Value > qint64(std::numeric_limits<quint32>::max()))
+    quint32 Value = 0;
+    if (!OwnerHashValue(Stored, Value))
         throw EConvertError(QStringLiteral("'%1' is not a valid owner hash (Entry-%2/OwnerHash)")
                                 .arg(Decoded(Stored))
                                 .arg(Number));
-    return quint32(Value);
+    return Value;
 }
 
 } // namespace
@@ -49,8 +67,35 @@ quint32 OwnerHashFromText(QByteArrayView Stored, int Number)
 void TLngProjectReader::LoadProjectDB(const QString &FileName, TLngProjectDB &ProjectDB)
 {
     ProjectDB.ClearDB();
+    FReadRegularly = false;
     if (!QFileInfo::exists(FileName))
         return;
+    if (FPath == TPath::RegularFirst) {
+        // Items the file lacks keep the database's metadata: the generic
+        // reading must start from the same.
+        const QString Author = ProjectDB.LangAuthor();
+        const QString Comment = ProjectDB.LangComment();
+        const QString Name = ProjectDB.LangName();
+        const qint32 Code = ProjectDB.LangCode();
+        const TLngVersion Version = ProjectDB.LangVersion();
+        if (LoadRegular(FileName, ProjectDB)) {
+            FReadRegularly = true;
+            return;
+        }
+        ProjectDB.ClearDB();
+        ProjectDB.SetLangAuthor(Author);
+        ProjectDB.SetLangComment(Comment);
+        ProjectDB.SetLangName(Name);
+        ProjectDB.SetLangCode(Code);
+        ProjectDB.SetLangVersion(Version);
+        FLastGroupStored.clear();
+        FLastGroupName.clear();
+    }
+    LoadFromStore(FileName, ProjectDB);
+}
+
+void TLngProjectReader::LoadFromStore(const QString &FileName, TLngProjectDB &ProjectDB)
+{
     const TLngProjectDBFile Store(FileName, true);
     ReadGeneral(Store, ProjectDB);
     try {
@@ -123,70 +168,85 @@ void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, TLngProjectD
             }
             CollectEntry(Store, EntryIndex, Batch[size_t(Count)]);
         }
-        DecodeTexts(Batch, Count);
-        for (int Index = 0; Index < Count; ++Index)
-            AddEntry(Batch[size_t(Index)], First + Index, ProjectDB);
+        AddBatch(Batch, Count, First, ProjectDB);
         First += Count;
+    }
+}
+
+namespace {
+
+const QByteArrayView FieldNames[FieldCount] = {"Group",      "OValueHash",     "OwnerHash",  "OValue",
+                                               "TValue",     "Translated",     "DoNotTranslate",
+                                               "ProVersion", "NewValue",       "Comment"};
+
+} // namespace
+
+// Each field is taken from its first item, names compared without letter
+// case; other items are ignored. Expected is the field the writer puts here.
+void TLngProjectReader::TakeItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected)
+{
+    int F = Expected;
+    if (F >= FieldCount || Name != FieldNames[F]) {
+        F = 0;
+        while (F < FieldCount && !AsciiEqualsFolded(Name, FieldNames[F]))
+            ++F;
+        if (F == FieldCount)
+            return;
+    }
+    if (!Fields.Found[F]) {
+        Fields.Found[F] = true;
+        Fields.Stored[F] = Value;
     }
 }
 
 void TLngProjectReader::CollectEntry(const TLngProjectDBFile &Store, int EntryIndex, TEntryFields &Fields)
 {
-    static const QByteArrayView Names[FieldCount] = {"Group",  "OValueHash", "OwnerHash",      "OValue",
-                                                     "TValue", "Translated", "DoNotTranslate", "ProVersion",
-                                                     "NewValue", "Comment"};
     Fields = TEntryFields();
-    Store.ForEachItem(EntryIndex, [&](QByteArrayView Name, QByteArrayView Value) {
-        for (int F = 0; F < FieldCount; ++F) {
-            if (AsciiEqualsFolded(Name, Names[F])) {
-                if (!Fields.Found[F]) {
-                    Fields.Found[F] = true;
-                    Fields.Stored[F] = Value;
-                }
-                return;
-            }
-        }
-    });
+    int Position = 0;
+    Store.ForEachItem(EntryIndex,
+                      [&](QByteArrayView Name, QByteArrayView Value) { TakeItem(Fields, Name, Value, Position++); });
 }
 
 // The texts of entries From to To are decoded one after another into one
-// buffer, then moved into one block that their strings share (each holding a
-// reference, as a copy of a string would). A record's texts are then no heap
-// blocks of their own: far fewer allocations and less memory per text. A
-// string that is changed later gets a block of its own as usual; the shared
-// block goes when its last string does.
-void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TScratch &Scratch)
+// block that their strings share (each holding a reference, as a copy of a
+// string would). A record's texts are then no heap blocks of their own: far
+// fewer allocations and less memory per text. A string that is changed later
+// gets a block of its own as usual; the shared block goes when its last
+// string does.
+void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, int To)
 {
     static constexpr TField TextFields[3] = {OValue, TValue, Comment};
-    size_t Room = 0;
+    if (From == To)
+        return;
+    qsizetype Room = 0;
     for (int Index = From; Index < To; ++Index)
         for (const TField F : TextFields)
-            Room += size_t(Batch[size_t(Index)].Stored[F].size()) + 1;
-    if (Scratch.Size < Room) {
-        Scratch.Buffer = std::make_unique_for_overwrite<char16_t[]>(Room);
-        Scratch.Size = Room;
-    }
-    char16_t *const Buffer = Scratch.Buffer.get();
+            Room += Batch[size_t(Index)].Stored[F].size() + 1;
+    using TData = QTypedArrayData<char16_t>;
+    auto [Header, Data] = TData::allocate(Room);
+    Q_CHECK_PTR(Data);
     qsizetype Used = 0;
     for (int Index = From; Index < To; ++Index) {
         TEntryFields &Fields = Batch[size_t(Index)];
         for (int T = 0; T < 3; ++T) {
             if (!Fields.Found[TextFields[T]])
                 continue;
-            const qsizetype Length = TGenericXMLParserUTF8::DecodeItem(Fields.Stored[TextFields[T]], Buffer + Used);
+            const qsizetype Length = TGenericXMLParserUTF8::DecodeItem(Fields.Stored[TextFields[T]], Data + Used);
             Fields.Offset[T] = Used;
             Fields.Length[T] = Length;
             // Strings end in a null character, as every QString does.
-            Buffer[Used + Length] = 0;
+            Data[Used + Length] = 0;
             Used += Length + 1;
         }
     }
-    if (Used == 0)
-        return;
-    using TData = QTypedArrayData<char16_t>;
-    const auto [Header, Data] = TData::allocate(Used);
-    Q_CHECK_PTR(Data);
-    memcpy(Data, Buffer, size_t(Used) * sizeof(char16_t));
+    // Non-ASCII text and entities take fewer code units than bytes: give
+    // back the rest before any string points into the block.
+    if (Used < Room) {
+        const auto Shrunk = TData::reallocateUnaligned(Header, Data, qMax<qsizetype>(Used, 1), QArrayData::KeepSize);
+        Q_CHECK_PTR(Shrunk.second);
+        Header = Shrunk.first;
+        Data = Shrunk.second;
+    }
     // Holds the block's first reference until every string has its own.
     const QStringPrivate Owner(Header, Data, 0);
     for (int Index = From; Index < To; ++Index) {
@@ -208,20 +268,20 @@ void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count)
 {
     // A second thread only pays for itself on a large batch.
     if (Count < 256) {
-        DecodeRange(Batch, 0, Count, FScratch[0]);
+        DecodeRange(Batch, 0, Count);
         return;
     }
     const int Half = Count / 2;
     std::exception_ptr Failure;
     std::thread Helper([&] {
         try {
-            DecodeRange(Batch, Half, Count, FScratch[1]);
+            DecodeRange(Batch, Half, Count);
         } catch (...) {
             Failure = std::current_exception();
         }
     });
     try {
-        DecodeRange(Batch, 0, Half, FScratch[0]);
+        DecodeRange(Batch, 0, Half);
     } catch (...) {
         Helper.join();
         throw;
@@ -229,6 +289,13 @@ void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count)
     Helper.join();
     if (Failure)
         std::rethrow_exception(Failure);
+}
+
+void TLngProjectReader::AddBatch(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB)
+{
+    DecodeTexts(Batch, Count);
+    for (int Index = 0; Index < Count; ++Index)
+        AddEntry(Batch[size_t(Index)], First + Index, ProjectDB);
 }
 
 void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB)
@@ -257,6 +324,282 @@ void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB
     // The batch's slot is used again: its texts now belong to the record.
     for (QString &Text : Fields.Texts)
         Text = QString();
+}
+
+namespace {
+
+// Lines as the line reader splits them: each ends at CR, LF or CR LF. A line
+// is whole only once its end is in the block (a CR at the block's end may
+// yet be followed by an LF), or the block ends the file.
+class TBlockLines
+{
+public:
+    TBlockLines(const char *Data, qsizetype Size, qsizetype From, bool FileEnds)
+        : FAt(Data + From), FEnd(Data + Size), FFileEnds(FileEnds)
+    {
+    }
+
+    bool Next(QByteArrayView &Line)
+    {
+        if (FAt == FEnd)
+            return false;
+        // The next LF is remembered, so a file without any costs one search a block.
+        if (FNextLF < FAt) {
+            const void *LF = memchr(FAt, '\n', size_t(FEnd - FAt));
+            FNextLF = LF ? static_cast<const char *>(LF) : FEnd;
+        }
+        const void *CR = memchr(FAt, '\r', size_t(FNextLF - FAt));
+        const char *LineEnd = CR ? static_cast<const char *>(CR) : FNextLF;
+        const char *Next = LineEnd + 1;
+        if (LineEnd == FEnd || (*LineEnd == '\r' && LineEnd + 1 == FEnd)) {
+            if (!FFileEnds)
+                return false;
+            Next = FEnd;
+        } else if (*LineEnd == '\r' && LineEnd[1] == '\n') {
+            Next = LineEnd + 2;
+        }
+        Line = QByteArrayView(FAt, LineEnd - FAt);
+        FAt = Next;
+        return true;
+    }
+
+    const char *At() const { return FAt; }
+    bool AtEnd() const { return FAt == FEnd; }
+
+private:
+    const char *FAt;
+    const char *FEnd;
+    const char *FNextLF = nullptr;
+    bool FFileEnds;
+};
+
+// Names as this program writes them. Keeping to these keeps every name
+// clear of the markup and entities the generic store would treat apart.
+bool IsPlainName(QByteArrayView Name)
+{
+    if (Name.isEmpty())
+        return false;
+    for (const char C : Name) {
+        const bool Plain = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '-'
+                           || C == '_' || C == '.';
+        if (!Plain)
+            return false;
+    }
+    return true;
+}
+
+// Bytes a value may not hold in the regular layout: the writer escapes the
+// markup characters, and a line end cannot be inside a line.
+struct TValueBytes
+{
+    bool Bad[256] = {};
+    constexpr TValueBytes()
+    {
+        for (const char C : {'"', '<', '>', '\r', '\n'})
+            Bad[quint8(C)] = true;
+    }
+};
+constexpr TValueBytes ValueBytes;
+
+// An item line: two tabs, a plain name, '="', the value, '"', and after the
+// entry's last item '>'. Of such a line the generic store takes the same name
+// and value.
+bool SplitItem(QByteArrayView Line, QByteArrayView &Name, QByteArrayView &Value)
+{
+    if (Line.size() < 6 || Line[0] != '\t' || Line[1] != '\t')
+        return false;
+    const char *const Begin = Line.data() + 2;
+    const char *const End = Line.data() + Line.size() - (Line.back() == '>' ? 1 : 0);
+    const void *Equals = memchr(Begin, '=', size_t(End - Begin));
+    if (!Equals)
+        return false;
+    const char *NameEnd = static_cast<const char *>(Equals);
+    if (End - NameEnd < 3 || NameEnd[1] != '"' || End[-1] != '"')
+        return false;
+    Name = QByteArrayView(Begin, NameEnd - Begin);
+    Value = QByteArrayView(NameEnd + 2, End - 1 - (NameEnd + 2));
+    if (!IsPlainName(Name))
+        return false;
+    for (const char C : Value)
+        if (ValueBytes.Bad[quint8(C)])
+            return false;
+    return true;
+}
+
+} // namespace
+
+// Walks the whole entries of one block. Nothing is kept between blocks but
+// where the walk stands, so a block may end anywhere: the entry it cuts off
+// is walked again from its start with the next block.
+class TLngProjectReader::TRegularScan
+{
+public:
+    enum TResult { Irregular, NeedMore, Finished };
+
+    TResult Scan(const char *Data, qsizetype Size, qsizetype &From, bool FileEnds,
+                 std::vector<TEntryFields> &Batch, int &Count);
+
+    // The metadata entries before the first record, as the generic store
+    // would hold them.
+    TLngProjectDBFile Head;
+    int NextRecord = 0;
+
+private:
+    enum TStage { Prolog, Body, Closed };
+    TResult ScanEntry(TBlockLines &Lines, QByteArrayView Name, std::vector<TEntryFields> &Batch, int &Count);
+
+    TStage FStage = Prolog;
+    QByteArray FRecordName = "Entry-0";
+    std::vector<std::pair<QByteArrayView, QByteArrayView>> FHeadItems;
+};
+
+TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::Scan(
+    const char *Data, qsizetype Size, qsizetype &From, bool FileEnds, std::vector<TEntryFields> &Batch, int &Count)
+{
+    TBlockLines Lines(Data, Size, From, FileEnds);
+    QByteArrayView Line;
+    const auto Stop = [&] { return FileEnds ? Irregular : NeedMore; };
+    if (FStage == Prolog) {
+        // The XML declaration, whatever it says, the definition, the root.
+        QByteArrayView Definition;
+        if (!Lines.Next(Line) || !Lines.Next(Definition) || !Lines.Next(Line))
+            return Stop();
+        if (Definition != Head.Definition() || Line != "<" + Head.DefinitionTag() + ">")
+            return Irregular;
+        FStage = Body;
+        From = Lines.At() - Data;
+    }
+    while (FStage == Body) {
+        if (!Lines.Next(Line))
+            return Stop();
+        if (Line.size() == Head.DefinitionTag().size() + 3 && Line.startsWith("</") && Line.endsWith('>')
+            && Line.sliced(2, Line.size() - 3) == Head.DefinitionTag()) {
+            FStage = Closed;
+        } else if (Line.size() > 2 && Line[0] == '\t' && Line[1] == '<') {
+            const TResult Result = ScanEntry(Lines, Line.sliced(2), Batch, Count);
+            if (Result != Finished)
+                return Result == NeedMore ? Stop() : Irregular;
+        } else {
+            return Irregular;
+        }
+        From = Lines.At() - Data;
+    }
+    // Nothing may follow the root's end.
+    if (!Lines.AtEnd())
+        return Irregular;
+    return FileEnds ? Finished : NeedMore;
+}
+
+// One entry from its first line on; Finished once its closing line is read.
+TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEntry(
+    TBlockLines &Lines, QByteArrayView Name, std::vector<TEntryFields> &Batch, int &Count)
+{
+    if (!IsPlainName(Name))
+        return Irregular;
+    const bool Record = Name == QByteArrayView(FRecordName);
+    if (!Record) {
+        // Metadata comes before the records; the records' own names, in any
+        // letter case, and the root's name belong to the generic store.
+        if (NextRecord > 0 || (Name.size() >= 6 && AsciiEqualsFolded(Name.first(6), "entry-"))
+            || AsciiEqualsFolded(Name, Head.DefinitionTag()))
+            return Irregular;
+        FHeadItems.clear();
+    } else if (size_t(Count) == Batch.size()) {
+        Batch.resize(Batch.size() * 2 + 256);
+    }
+    TEntryFields *const Fields = Record ? &Batch[size_t(Count)] : nullptr;
+    if (Fields)
+        *Fields = TEntryFields();
+    QByteArrayView Line;
+    QByteArrayView ItemName;
+    QByteArrayView Value;
+    for (int Position = 0;; ++Position) {
+        if (!Lines.Next(Line))
+            return NeedMore;
+        if (Line.size() == Name.size() + 4 && Line.startsWith("\t</") && Line.endsWith('>')
+            && Line.sliced(3, Name.size()) == Name)
+            break;
+        if (!SplitItem(Line, ItemName, Value))
+            return Irregular;
+        if (Fields)
+            TakeItem(*Fields, ItemName, Value, Position);
+        else
+            FHeadItems.emplace_back(ItemName, Value);
+    }
+    if (!Record) {
+        // Names are plain ASCII: as text they are their bytes. A name twice
+        // is read by the generic store's first-match rules.
+        const QString EntryName = QString::fromLatin1(Name);
+        if (Head.FindEntry(EntryName) >= 0)
+            return Irregular;
+        const int Entry = Head.EntryFor(EntryName);
+        for (const auto &[Item, Stored] : FHeadItems) {
+            const QString ItemText = QString::fromLatin1(Item);
+            if (Head.FindItem(Entry, ItemText) >= 0)
+                return Irregular;
+            Head.WriteStored(Entry, ItemText, Stored);
+        }
+        return Finished;
+    }
+    // A record the generic store would stop at, or fail on, is left to it.
+    quint64 ValueHash = 0;
+    quint32 OwnerHashRead = 0;
+    if (!TryTextToUInt64(Fields->Stored[OValueHash], ValueHash) || !OwnerHashValue(Fields->Stored[OwnerHash], OwnerHashRead)
+        || NextRecord == std::numeric_limits<qint32>::max() - 1)
+        return Irregular;
+    ++Count;
+    ++NextRecord;
+    FRecordName.resize(6);
+    FRecordName += QByteArray::number(NextRecord);
+    return Finished;
+}
+
+// The file is read in blocks of FBlockSize into one buffer. The whole entries
+// of a block are walked, their texts decoded and their records added; the
+// unfinished entry at its end moves to the buffer's start and the next block
+// is read behind it. An entry longer than the buffer makes it grow.
+bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &ProjectDB)
+{
+    QFile File(FileName);
+    if (QFileInfo(FileName).isDir() || !File.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 FileSize = File.size();
+    TRegularScan Scan;
+    std::vector<TEntryFields> Batch;
+    QByteArray Buffer(FBlockSize, Qt::Uninitialized);
+    qsizetype Filled = 0;
+    bool FileEnds = false;
+    bool Reserved = false;
+    qint64 Consumed = 0;
+    for (;;) {
+        if (Filled == Buffer.size())
+            Buffer.resize(Buffer.size() * 2);
+        const qint64 Read = File.read(Buffer.data() + Filled, Buffer.size() - Filled);
+        if (Read < 0)
+            return false;
+        FileEnds = Read == 0;
+        Filled += qsizetype(Read);
+        if (!FileEnds && Filled < Buffer.size())
+            continue;
+        qsizetype From = 0;
+        int Count = 0;
+        const TRegularScan::TResult Result = Scan.Scan(Buffer.constData(), Filled, From, FileEnds, Batch, Count);
+        if (Result == TRegularScan::Irregular)
+            return false;
+        // The rest of the records is about as large as these.
+        if (!Reserved && Count > 0) {
+            ProjectDB.Reserve(int(qMin<qint64>(FileSize / qMax<qsizetype>(From, 1) * Count, 1 << 24)));
+            Reserved = true;
+        }
+        AddBatch(Batch, Count, Scan.NextRecord - Count, ProjectDB);
+        if (Result == TRegularScan::Finished)
+            break;
+        Consumed += From;
+        Filled -= From;
+        memmove(Buffer.data(), Buffer.constData() + From, size_t(Filled));
+    }
+    ReadGeneral(Scan.Head, ProjectDB);
+    return true;
 }
 
 void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB)

@@ -3,7 +3,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <memory>
 #include <vector>
 
 class TLngProjectDB;
@@ -12,6 +11,13 @@ class TLngProjectDBFile;
 class TLngProjectReader
 {
 public:
+    // A file laid out as this program writes it is read block by block
+    // straight into the database; any other file is read whole into the
+    // generic store first, whose tolerant reading it needs. Both ways give
+    // the same database and the same errors.
+    enum class TPath { RegularFirst, GenericStoreOnly };
+    explicit TLngProjectReader(TPath Path = TPath::RegularFirst) : FPath(Path) {}
+
     // Replaces ProjectDB's groups and records with the file's and sets the
     // metadata the file holds; items the file lacks keep the database's
     // values. A missing file leaves the database without groups. Throws
@@ -19,26 +25,33 @@ public:
     // records before it stay loaded) and EFileError for an unreadable file.
     void LoadProjectDB(const QString &FileName, TLngProjectDB &ProjectDB);
 
+    // Whether the last load read the file in the regular layout.
+    bool ReadRegularly() const { return FReadRegularly; }
+    // Bytes read at once in the regular layout; tests make it small to put
+    // block boundaries everywhere.
+    void SetBlockSize(qsizetype Bytes) { FBlockSize = qMax<qsizetype>(Bytes, 1); }
+
 private:
-    void ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
     struct TEntryFields;
+    class TRegularScan;
+    bool LoadRegular(const QString &FileName, TLngProjectDB &ProjectDB);
+    void LoadFromStore(const QString &FileName, TLngProjectDB &ProjectDB);
+    void ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
     void ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
     static void CollectEntry(const TLngProjectDBFile &Store, int EntryIndex, TEntryFields &Fields);
-    // Room for decoding the texts of half a batch.
-    struct TScratch
-    {
-        std::unique_ptr<char16_t[]> Buffer;
-        size_t Size = 0;
-    };
-    static void DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TScratch &Scratch);
-    void DecodeTexts(std::vector<TEntryFields> &Batch, int Count);
+    static void TakeItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected);
+    void AddBatch(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB);
+    static void DecodeRange(std::vector<TEntryFields> &Batch, int From, int To);
+    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count);
     void AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB);
 
     // The last group name decoded, as stored and as text: records of one
     // group mostly come together, so most need no decoding of their own.
     QByteArray FLastGroupStored;
     QString FLastGroupName;
-    TScratch FScratch[2];
+    TPath FPath;
+    bool FReadRegularly = false;
+    qsizetype FBlockSize = 2 * 1024 * 1024;
 };
 
 // Loads a project that must hold strings, as every command that works on a
