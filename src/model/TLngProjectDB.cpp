@@ -13,10 +13,23 @@ TLngProjectDB::TLngProjectDB() = default;
 
 TLngProjectDB::~TLngProjectDB() = default;
 
+TLngItem &TLngProjectDB::NewItem()
+{
+    if (FItemChunks.empty() || FLastChunkUsed == FLastChunkSize) {
+        // Small projects take small chunks; large ones reach a few thousand records a chunk.
+        FLastChunkSize = std::clamp<size_t>(FLastChunkSize * 2, 64, 8192);
+        FItemChunks.push_back(std::make_unique<TLngItem[]>(FLastChunkSize));
+        FLastChunkUsed = 0;
+    }
+    return FItemChunks.back()[FLastChunkUsed++];
+}
+
 void TLngProjectDB::ClearDB()
 {
     FGroups.clear();
-    FItems.clear();
+    FItemChunks.clear();
+    FLastChunkSize = 0;
+    FLastChunkUsed = 0;
     FValueCount = 0;
     FGroupByFoldedName.clear();
     FFirstByValue.clear();
@@ -59,7 +72,9 @@ void TLngProjectDB::Swap(TLngProjectDB &Other) noexcept
     std::swap(FComment, Other.FComment);
     std::swap(FLanguageCode, Other.FLanguageCode);
     std::swap(FVersion, Other.FVersion);
-    std::swap(FItems, Other.FItems);
+    std::swap(FItemChunks, Other.FItemChunks);
+    std::swap(FLastChunkSize, Other.FLastChunkSize);
+    std::swap(FLastChunkUsed, Other.FLastChunkUsed);
     std::swap(FValueCount, Other.FValueCount);
     std::swap(FGroupByFoldedName, Other.FGroupByFoldedName);
     std::swap(FFirstByValue, Other.FFirstByValue);
@@ -109,7 +124,7 @@ void TLngProjectDB::AddValue(const QString &Group, const QString &OValue, const 
         FLastGroup = GroupIndex;
     }
     TLngGroup &Target = *FGroups[size_t(GroupIndex)];
-    TLngItem &Item = FItems.emplace_back();
+    TLngItem &Item = NewItem();
     Item.OValueCRC = OValueCRC;
     Item.OwnerCRC = OwnerCRC;
     Item.OValue = OValue;

@@ -9,7 +9,6 @@
 
 #include <QHash>
 #include <QString>
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -178,8 +177,12 @@ private:
     qint32 FLanguageCode = 0;
     TLngVersion FVersion;
 
-    // Records live here so that appending never moves one (pLngItem stays valid).
-    std::deque<TLngItem> FItems;
+    // Records live in chunks that never move, so pLngItem stays valid; a
+    // chunk holds many records, so adding one seldom allocates.
+    TLngItem &NewItem();
+    std::vector<std::unique_ptr<TLngItem[]>> FItemChunks;
+    size_t FLastChunkSize = 0;
+    size_t FLastChunkUsed = 0;
     int FValueCount = 0;
     QHash<QString, int> FGroupByFoldedName;
     QHash<quint64, TPos> FFirstByValue;

@@ -649,10 +649,11 @@ qsizetype TGenericXMLParserUTF8::UnescapeInPlace(char16_t *Text, qsizetype Lengt
     for (qsizetype I = 0; I < Length;) {
         const char16_t C = Text[I];
         bool Replaced = false;
-        if (C == u'&') {
+        if (C == u'&' && I + 1 < Length) {
             const QStringView Rest(Text + I, Length - I);
+            const char16_t Second = AsciiUpper(Text[I + 1]);
             for (const auto &E : Entities) {
-                if (StartsWithAsciiFolded(Rest, E.Entity)) {
+                if (AsciiUpper(E.Entity[1].unicode()) == Second && StartsWithAsciiFolded(Rest, E.Entity)) {
                     *D++ = E.Character;
                     I += E.Entity.size();
                     Replaced = true;

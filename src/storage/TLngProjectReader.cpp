@@ -21,6 +21,7 @@
 #include <exception>
 #include <limits>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -137,6 +138,10 @@ struct TLngProjectReader::TEntryFields
     QString Texts[3]; // OValue, TValue, Comment
     qsizetype Offset[3] = {};
     qsizetype Length[3] = {};
+    // Set when the hashes were already checked and converted.
+    bool HashesRead = false;
+    quint64 ValueCRC = 0;
+    quint32 OwnerCRC = 0;
 };
 
 // Entries go in batches: the items of a batch are found in order, their
@@ -306,8 +311,8 @@ void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB
     Flags.Set(TLngFlag::DontTranslate, Bool(DoNotTranslate));
     Flags.Set(TLngFlag::ProVersion, Bool(ProVersion));
     Flags.Set(TLngFlag::NewValue, Bool(NewValue));
-    const quint64 ValueCRC = ValueHashFromText(Fields.Stored[OValueHash], Number);
-    const quint32 OwnerCRC = OwnerHashFromText(Fields.Stored[OwnerHash], Number);
+    const quint64 ValueCRC = Fields.HashesRead ? Fields.ValueCRC : ValueHashFromText(Fields.Stored[OValueHash], Number);
+    const quint32 OwnerCRC = Fields.HashesRead ? Fields.OwnerCRC : OwnerHashFromText(Fields.Stored[OwnerHash], Number);
     QString GroupName;
     const QByteArrayView StoredGroup = Fields.Stored[Group];
     if (Fields.Found[Group] && !StoredGroup.isEmpty()) {
@@ -542,11 +547,11 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
         return Finished;
     }
     // A record the generic store would stop at, or fail on, is left to it.
-    quint64 ValueHash = 0;
-    quint32 OwnerHashRead = 0;
-    if (!TryTextToUInt64(Fields->Stored[OValueHash], ValueHash) || !OwnerHashValue(Fields->Stored[OwnerHash], OwnerHashRead)
+    if (!TryTextToUInt64(Fields->Stored[OValueHash], Fields->ValueCRC)
+        || !OwnerHashValue(Fields->Stored[OwnerHash], Fields->OwnerCRC)
         || NextRecord == std::numeric_limits<qint32>::max() - 1)
         return Irregular;
+    Fields->HashesRead = true;
     ++Count;
     ++NextRecord;
     FRecordName.resize(6);
@@ -554,49 +559,124 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
     return Finished;
 }
 
-// The file is read in blocks of FBlockSize into one buffer. The whole entries
-// of a block are walked, their texts decoded and their records added; the
-// unfinished entry at its end moves to the buffer's start and the next block
-// is read behind it. An entry longer than the buffer makes it grow.
+namespace {
+
+// One thread at a time working beside the caller; it is always joined, also
+// when the caller leaves by an exception, and its own exception comes back
+// from Join.
+class TWorker
+{
+public:
+    ~TWorker()
+    {
+        if (FThread.joinable())
+            FThread.join();
+    }
+
+    template <typename Fn>
+    void Start(Fn Work)
+    {
+        FThread = std::thread([this, Work] {
+            try {
+                Work();
+            } catch (...) {
+                FFailure = std::current_exception();
+            }
+        });
+    }
+
+    void Join()
+    {
+        if (FThread.joinable())
+            FThread.join();
+        if (FFailure)
+            std::rethrow_exception(std::exchange(FFailure, nullptr));
+    }
+
+private:
+    std::thread FThread;
+    std::exception_ptr FFailure;
+};
+
+} // namespace
+
+// The file is read in blocks of FBlockSize, into two buffers in turn. The
+// whole entries of a block are walked; the unfinished entry at its end is
+// copied to the other buffer's start and the next block read behind it. An
+// entry longer than a buffer makes the next one grow. The texts of a block
+// are decoded on a second thread while the next block is walked and the
+// records of the block before are added, so both cores work throughout.
 bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &ProjectDB)
 {
     QFile File(FileName);
     if (QFileInfo(FileName).isDir() || !File.open(QIODevice::ReadOnly))
         return false;
     const qint64 FileSize = File.size();
-    TRegularScan Scan;
-    std::vector<TEntryFields> Batch;
-    QByteArray Buffer(FBlockSize, Qt::Uninitialized);
-    qsizetype Filled = 0;
-    bool FileEnds = false;
-    bool Reserved = false;
-    qint64 Consumed = 0;
-    for (;;) {
-        if (Filled == Buffer.size())
-            Buffer.resize(Buffer.size() * 2);
-        const qint64 Read = File.read(Buffer.data() + Filled, Buffer.size() - Filled);
-        if (Read < 0)
-            return false;
-        FileEnds = Read == 0;
-        Filled += qsizetype(Read);
-        if (!FileEnds && Filled < Buffer.size())
-            continue;
-        qsizetype From = 0;
+    struct TBlock
+    {
+        QByteArray Buffer;
+        qsizetype Filled = 0;
+        std::vector<TEntryFields> Batch;
         int Count = 0;
-        const TRegularScan::TResult Result = Scan.Scan(Buffer.constData(), Filled, From, FileEnds, Batch, Count);
+        int First = 0;
+    };
+    TBlock Blocks[2];
+    // Declared after the blocks, so it is joined before their bytes go.
+    TWorker Decoder;
+    const auto AddRecords = [&](TBlock &Block) {
+        for (int Index = 0; Index < Block.Count; ++Index)
+            AddEntry(Block.Batch[size_t(Index)], Block.First + Index, ProjectDB);
+        Block.Count = 0;
+    };
+    TRegularScan Scan;
+    bool Reserved = false;
+    bool Pending = false;
+    int Current = 0;
+    Blocks[0].Buffer.resize(FBlockSize);
+    for (;;) {
+        TBlock &Block = Blocks[Current];
+        TBlock &Other = Blocks[1 - Current];
+        bool FileEnds = false;
+        while (!FileEnds && Block.Filled < Block.Buffer.size()) {
+            const qint64 Read = File.read(Block.Buffer.data() + Block.Filled, Block.Buffer.size() - Block.Filled);
+            if (Read < 0)
+                return false;
+            FileEnds = Read == 0;
+            Block.Filled += qsizetype(Read);
+        }
+        qsizetype From = 0;
+        const TRegularScan::TResult Result =
+            Scan.Scan(Block.Buffer.constData(), Block.Filled, From, FileEnds, Block.Batch, Block.Count);
         if (Result == TRegularScan::Irregular)
             return false;
+        Block.First = Scan.NextRecord - Block.Count;
         // The rest of the records is about as large as these.
-        if (!Reserved && Count > 0) {
-            ProjectDB.Reserve(int(qMin<qint64>(FileSize / qMax<qsizetype>(From, 1) * Count, 1 << 24)));
+        if (!Reserved && Block.Count > 0) {
+            ProjectDB.Reserve(int(qMin<qint64>(FileSize / qMax<qsizetype>(From, 1) * Block.Count, 1 << 24)));
             Reserved = true;
         }
-        AddBatch(Batch, Count, Scan.NextRecord - Count, ProjectDB);
-        if (Result == TRegularScan::Finished)
+        Decoder.Join();
+        if (Result == TRegularScan::Finished) {
+            if (Pending)
+                AddRecords(Other);
+            DecodeTexts(Block.Batch, Block.Count);
+            AddRecords(Block);
             break;
-        Consumed += From;
-        Filled -= From;
-        memmove(Buffer.data(), Buffer.constData() + From, size_t(Filled));
+        }
+        if (Block.Count > 0)
+            Decoder.Start([&Block] { DecodeRange(Block.Batch, 0, Block.Count); });
+        if (Pending)
+            AddRecords(Other);
+        Pending = true;
+        // The unfinished entry moves to the other buffer, which has room
+        // for it and a block more.
+        const qsizetype Rest = Block.Filled - From;
+        if (Other.Buffer.size() < Rest + FBlockSize)
+            Other.Buffer.resize(Rest + FBlockSize);
+        memcpy(Other.Buffer.data(), Block.Buffer.constData() + From, size_t(Rest));
+        Other.Filled = Rest;
+        Block.Filled = 0;
+        Current = 1 - Current;
     }
     ReadGeneral(Scan.Head, ProjectDB);
     return true;
