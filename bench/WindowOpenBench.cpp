@@ -114,6 +114,7 @@ void RegisterAll()
     benchmark::RegisterBenchmark("BM_OpenWindowToFirstPaint", &BM_OpenWindowToFirstPaint)
         ->ArgName("strings")
         ->Arg(DefaultStrings)
+        ->Arg(LargeStrings)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     benchmark::RegisterBenchmark("BM_ExpandAll", &BM_ExpandAll)
