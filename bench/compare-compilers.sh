@@ -24,22 +24,25 @@ Run() {
 scripts/install-deps.sh qt6-l10n-tools gettext hyperfine || scripts/install-deps.sh qt6-l10n-tools gettext
 [ -x "$Lrelease" ] || Lrelease=$(command -v lrelease)
 
-Generator=()
-if [ ! -f "$BuildDir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
-  Generator=(-G Ninja)
+# A build folder of the whole tree (build) serves as well as one of bench/.
+if [ ! -f "$BuildDir/CMakeCache.txt" ]; then
+  Generator=()
+  command -v ninja >/dev/null && Generator=(-G Ninja)
+  Run cmake -S bench -B "$BuildDir" "${Generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-Run cmake -S bench -B "$BuildDir" "${Generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 # Another build may share the machine: one job only.
 Run cmake --build "$BuildDir" -j1 --target korlane-genproject korlane-totspo korlane-lng
 
 # Built by the whole tree in tools/ of its build folder, alone in the same place.
 Lng="$BuildDir/tools/korlane-lng"
+Generate=$(find "$BuildDir" -maxdepth 2 -type f -name korlane-genproject | head -1)
+ToTsPo=$(find "$BuildDir" -maxdepth 2 -type f -name korlane-totspo | head -1)
 
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT
 Project="$Work/synthetic.LngProject"
-Run "$BuildDir/korlane-genproject" "$Strings" "$Project" 1
-Run "$BuildDir/korlane-totspo" "$Project" "$Work/synthetic.ts" "$Work/synthetic.po"
+Run "$Generate" "$Strings" "$Project" 1
+Run "$ToTsPo" "$Project" "$Work/synthetic.ts" "$Work/synthetic.po"
 
 # Untranslated records are "unfinished" (.ts) and fuzzy (.po): lrelease keeps
 # unfinished ones by default, msgfmt needs --use-fuzzy, so all three write
