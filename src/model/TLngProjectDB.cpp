@@ -33,7 +33,9 @@ void TLngProjectDB::ClearDB()
     FValueCount = 0;
     FGroupByFoldedName.clear();
     FFirstByValue.clear();
+    FFirstByValueValid = false;
     FFirstByValueOwner.clear();
+    FFirstByValueOwnerValid = false;
     FGroupStarts.clear();
     FGroupStartsValid = 0;
     FLastGroup = -1;
@@ -43,8 +45,10 @@ void TLngProjectDB::ClearDB()
 
 void TLngProjectDB::Reserve(int Values)
 {
-    FFirstByValue.reserve(FValueCount + qMax(Values, 0));
-    FFirstByValueOwner.reserve(FValueCount + qMax(Values, 0));
+    if (FFirstByValueValid)
+        FFirstByValue.reserve(FValueCount + qMax(Values, 0));
+    if (FFirstByValueOwnerValid)
+        FFirstByValueOwner.reserve(FValueCount + qMax(Values, 0));
 }
 
 void TLngProjectDB::Assign(const TLngProjectDB &Source)
@@ -78,7 +82,9 @@ void TLngProjectDB::Swap(TLngProjectDB &Other) noexcept
     std::swap(FValueCount, Other.FValueCount);
     std::swap(FGroupByFoldedName, Other.FGroupByFoldedName);
     std::swap(FFirstByValue, Other.FFirstByValue);
+    std::swap(FFirstByValueValid, Other.FFirstByValueValid);
     std::swap(FFirstByValueOwner, Other.FFirstByValueOwner);
+    std::swap(FFirstByValueOwnerValid, Other.FFirstByValueOwnerValid);
     std::swap(FGroupStarts, Other.FGroupStarts);
     std::swap(FGroupStartsValid, Other.FGroupStartsValid);
     std::swap(FLastGroup, Other.FLastGroup);
@@ -141,17 +147,55 @@ void TLngProjectDB::AddValue(const QString &Group, const QString &OValue, const 
         FAllByValueValid = false;
     }
 
-    auto ByValue = FFirstByValue.find(OValueCRC);
-    if (ByValue == FFirstByValue.end())
-        FFirstByValue.insert(OValueCRC, Pos);
-    else
-        KeepFirst(*ByValue, Pos);
-    const TValueOwnerKey Key{OValueCRC, OwnerCRC};
-    auto ByOwner = FFirstByValueOwner.find(Key);
-    if (ByOwner == FFirstByValueOwner.end())
-        FFirstByValueOwner.insert(Key, Pos);
-    else
-        KeepFirst(*ByOwner, Pos);
+    if (FFirstByValueValid) {
+        auto ByValue = FFirstByValue.find(OValueCRC);
+        if (ByValue == FFirstByValue.end())
+            FFirstByValue.insert(OValueCRC, Pos);
+        else
+            KeepFirst(*ByValue, Pos);
+    }
+    if (FFirstByValueOwnerValid) {
+        const TValueOwnerKey Key{OValueCRC, OwnerCRC};
+        auto ByOwner = FFirstByValueOwner.find(Key);
+        if (ByOwner == FFirstByValueOwner.end())
+            FFirstByValueOwner.insert(Key, Pos);
+        else
+            KeepFirst(*ByOwner, Pos);
+    }
+}
+
+// Walked in database order, the first record met with a key is its first match.
+template <typename TIndex, typename TKeyOf>
+static void BuildFirstIndex(TIndex &Index, const std::vector<std::unique_ptr<TLngGroup>> &Groups, int Count,
+                            TKeyOf KeyOf)
+{
+    Index.clear();
+    Index.reserve(Count);
+    for (qint32 G = 0; G < qint32(Groups.size()); ++G) {
+        const auto &Items = Groups[size_t(G)]->Items;
+        for (qint32 P = 0; P < qint32(Items.size()); ++P) {
+            const auto Key = KeyOf(*Items[size_t(P)]);
+            if (Index.find(Key) == Index.end())
+                Index.insert(Key, typename TIndex::mapped_type{G, P});
+        }
+    }
+}
+
+void TLngProjectDB::EnsureFirstByValue() const
+{
+    if (FFirstByValueValid)
+        return;
+    BuildFirstIndex(FFirstByValue, FGroups, FValueCount, [](const TLngItem &Item) { return Item.OValueCRC; });
+    FFirstByValueValid = true;
+}
+
+void TLngProjectDB::EnsureFirstByValueOwner() const
+{
+    if (FFirstByValueOwnerValid)
+        return;
+    BuildFirstIndex(FFirstByValueOwner, FGroups, FValueCount,
+                    [](const TLngItem &Item) { return TValueOwnerKey{Item.OValueCRC, Item.OwnerCRC}; });
+    FFirstByValueOwnerValid = true;
 }
 
 void TLngProjectDB::KeepFirst(TPos &Existing, TPos Candidate)
@@ -210,6 +254,7 @@ pLngGroup TLngProjectDB::GetValue(quint32 GroupIndex) const
 
 int TLngProjectDB::ValueIndex(quint64 CRC) const
 {
+    EnsureFirstByValue();
     const auto It = FFirstByValue.constFind(CRC);
     if (It == FFirstByValue.cend())
         return FValueCount;
@@ -223,6 +268,7 @@ pLngItem TLngProjectDB::FindValue(quint64 CRC) const
 
 pLngItem TLngProjectDB::FindValue(quint64 ValueCRC, quint32 OwnerCRC) const
 {
+    EnsureFirstByValueOwner();
     const auto It = FFirstByValueOwner.constFind(TValueOwnerKey{ValueCRC, OwnerCRC});
     if (It == FFirstByValueOwner.cend())
         return nullptr;

@@ -168,6 +168,8 @@ private:
 
     int FindGroup(const QString &Name);
     void EnsureGroupStarts() const;
+    void EnsureFirstByValue() const;
+    void EnsureFirstByValueOwner() const;
     static void KeepFirst(TPos &Existing, TPos Candidate);
 
     std::vector<std::unique_ptr<TLngGroup>> FGroups;
@@ -185,8 +187,12 @@ private:
     size_t FLastChunkUsed = 0;
     int FValueCount = 0;
     QHash<QString, int> FGroupByFoldedName;
-    QHash<quint64, TPos> FFirstByValue;
-    QHash<TValueOwnerKey, TPos> FFirstByValueOwner;
+    // Built on the first lookup, then kept up to date by AddValue: reading,
+    // exporting and counting a project never pay for them.
+    mutable QHash<quint64, TPos> FFirstByValue;
+    mutable bool FFirstByValueValid = false;
+    mutable QHash<TValueOwnerKey, TPos> FFirstByValueOwner;
+    mutable bool FFirstByValueOwnerValid = false;
     // Global index of each group's first record, valid below FGroupStartsValid.
     mutable std::vector<int> FGroupStarts;
     mutable int FGroupStartsValid = 0;

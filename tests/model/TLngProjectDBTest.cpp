@@ -254,6 +254,27 @@ TEST_F(ProjectDBTest, AssignMakesAnIndependentCopy)
     EXPECT_EQ(Copy.ValueCount(), 5);
 }
 
+// The lookups of one side have been used (their indexes exist), the other's
+// not: after the exchange each answers for its new content.
+TEST_F(ProjectDBTest, SwapExchangesTheLookupsWithTheRecords)
+{
+    TLngProjectDB Other;
+    Other.AddValue(u"Tools"_qs, u"Save"_qs);
+    Other.AddValue(u"Tools"_qs, u"Open"_qs, 77u, TLngFlags(), QString());
+    EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Save")), 1);
+    EXPECT_EQ(FDB.FindValue(StringHash64(u"Open"), 77), FDB.GetValue(0, 2));
+    FDB.Swap(Other);
+    EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Save")), 0);
+    EXPECT_EQ(FDB.FindValue(StringHash64(u"Open"), 77), FDB.GetValue(0, 1));
+    EXPECT_EQ(Other.ValueIndex(StringHash64(u"Cancel")), 3);
+    EXPECT_EQ(Other.FindValue(StringHash64(u"Open"), 77), Other.GetValue(0, 2));
+    // Records added after the exchange are found by either.
+    FDB.AddValue(u"Alpha"_qs, u"Cancel"_qs);
+    Other.AddValue(u"Extra"_qs, u"Close"_qs);
+    EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Cancel")), 2);
+    EXPECT_EQ(Other.ValueIndex(StringHash64(u"Close")), 5);
+}
+
 TEST(ProjectDB, RecordReferencesSurviveGrowth)
 {
     TLngProjectDB Db;
@@ -266,7 +287,9 @@ TEST(ProjectDB, RecordReferencesSurviveGrowth)
 }
 
 // The indexed lookups against a plain walk in global order, on a project
-// whose records arrive in mixed group order with many repeated hashes.
+// whose records arrive in mixed group order with many repeated hashes. The
+// lookups run halfway too, so the indexes are also kept up to date by the
+// records added after they were built.
 TEST(ProjectDB, LookupsAgreeWithAWalk)
 {
     TLngProjectDB Db;
@@ -275,40 +298,48 @@ TEST(ProjectDB, LookupsAgreeWithAWalk)
         Seed = Seed * 1103515245u + 12345u;
         return (Seed >> 16) & 0x7FFF;
     };
-    for (int I = 0; I < 3000; ++I) {
-        const QString Group = QStringLiteral("g%1").arg(Next() % 40);
-        const QString Text = QStringLiteral("t%1").arg(Next() % 300);
-        Db.AddValue(Next() % 2 ? Group.toUpper() : Group, Text, Next() % 4, TLngFlags(), QString());
-    }
-    std::vector<pLngItem> Walk;
-    for (int G = 0; G < Db.GroupCount(); ++G)
-        for (pLngItem Item : Db.GetValue(G)->Items)
-            Walk.push_back(Item);
-    ASSERT_EQ(int(Walk.size()), Db.ValueCount());
-    for (int T = 0; T < 310; ++T) {
-        const quint64 Crc = StringHash64(QStringLiteral("t%1").arg(T));
-        int FirstIndex = int(Walk.size());
-        for (size_t I = 0; I < Walk.size(); ++I)
-            if (Walk[I]->OValueCRC == Crc) {
-                FirstIndex = int(I);
-                break;
-            }
-        EXPECT_EQ(Db.ValueIndex(Crc), FirstIndex) << T;
-        for (quint32 Owner = 0; Owner < 5; ++Owner) {
-            pLngItem Expected = nullptr;
-            for (pLngItem Item : Walk)
-                if (Item->OValueCRC == Crc && Item->OwnerCRC == Owner) {
-                    Expected = Item;
+    const auto AddRecords = [&](int Count) {
+        for (int I = 0; I < Count; ++I) {
+            const QString Group = QStringLiteral("g%1").arg(Next() % 40);
+            const QString Text = QStringLiteral("t%1").arg(Next() % 300);
+            Db.AddValue(Next() % 2 ? Group.toUpper() : Group, Text, Next() % 4, TLngFlags(), QString());
+        }
+    };
+    const auto CheckAgainstWalk = [&Db] {
+        std::vector<pLngItem> Walk;
+        for (int G = 0; G < Db.GroupCount(); ++G)
+            for (pLngItem Item : Db.GetValue(G)->Items)
+                Walk.push_back(Item);
+        ASSERT_EQ(int(Walk.size()), Db.ValueCount());
+        for (int T = 0; T < 310; ++T) {
+            const quint64 Crc = StringHash64(QStringLiteral("t%1").arg(T));
+            int FirstIndex = int(Walk.size());
+            for (size_t I = 0; I < Walk.size(); ++I)
+                if (Walk[I]->OValueCRC == Crc) {
+                    FirstIndex = int(I);
                     break;
                 }
-            EXPECT_EQ(Db.FindValue(Crc, Owner), Expected) << T << " " << Owner;
+            EXPECT_EQ(Db.ValueIndex(Crc), FirstIndex) << T;
+            for (quint32 Owner = 0; Owner < 5; ++Owner) {
+                pLngItem Expected = nullptr;
+                for (pLngItem Item : Walk)
+                    if (Item->OValueCRC == Crc && Item->OwnerCRC == Owner) {
+                        Expected = Item;
+                        break;
+                    }
+                EXPECT_EQ(Db.FindValue(Crc, Owner), Expected) << T << " " << Owner;
+            }
         }
-    }
-    for (int I = 0; I < int(Walk.size()); I += 7) {
-        int G = 0, P = 0;
-        ASSERT_TRUE(Db.FindValue(I, G, P));
-        EXPECT_EQ(Db.GetValue(G, P), Walk[size_t(I)]);
-    }
+        for (int I = 0; I < int(Walk.size()); I += 7) {
+            int G = 0, P = 0;
+            ASSERT_TRUE(Db.FindValue(I, G, P));
+            EXPECT_EQ(Db.GetValue(G, P), Walk[size_t(I)]);
+        }
+    };
+    AddRecords(1500);
+    CheckAgainstWalk();
+    AddRecords(1500);
+    CheckAgainstWalk();
 }
 
 } // namespace
