@@ -4,6 +4,7 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 void AdviseHugePages(const void *Data, std::size_t Size)
@@ -17,6 +18,22 @@ void AdviseHugePages(const void *Data, std::size_t Size)
     // Only advice: where the kernel has no huge pages to give, nothing changes.
     if (End > Start)
         madvise(reinterpret_cast<void *>(Start), End - Start, MADV_HUGEPAGE);
+#else
+    (void)Data;
+    (void)Size;
+#endif
+}
+
+void ReleasePages(const void *Data, std::size_t Size)
+{
+#if defined(__linux__)
+    static const std::uintptr_t Page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    if (Data == nullptr || Page == 0 || (Page & (Page - 1)) != 0)
+        return;
+    const std::uintptr_t Start = (reinterpret_cast<std::uintptr_t>(Data) + Page - 1) & ~(Page - 1);
+    const std::uintptr_t End = (reinterpret_cast<std::uintptr_t>(Data) + Size) & ~(Page - 1);
+    if (End > Start)
+        madvise(reinterpret_cast<void *>(Start), End - Start, MADV_DONTNEED);
 #else
     (void)Data;
     (void)Size;

@@ -10,3 +10,8 @@
 // Asks for huge pages for the whole 2 MiB blocks inside [Data, Data + Size)
 // that have not been touched yet. Small buffers and other systems: nothing.
 void AdviseHugePages(const void *Data, std::size_t Size);
+
+// Gives the whole pages inside [Data, Data + Size) back to the system; they
+// read as zeros if touched again. For room at the end of a buffer that
+// will not be written, where a huge page would otherwise keep it.
+void ReleasePages(const void *Data, std::size_t Size);

@@ -3,11 +3,40 @@
 // comes before the group of the record already indexed.
 #include "TLngProjectDB.h"
 
-#include "EKorlaneError.h"
 #include "AsciiText.h"
+#include "EKorlaneError.h"
+#include "HugePages.h"
 #include "StringHash.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
+#include <utility>
+
+class TLngProjectDB::TItemChunk
+{
+public:
+    explicit TItemChunk(size_t Capacity)
+        : FItems(static_cast<TLngItem *>(::operator new(Capacity * sizeof(TLngItem)))), FCapacity(Capacity)
+    {
+        AdviseHugePages(FItems, Capacity * sizeof(TLngItem));
+    }
+    ~TItemChunk()
+    {
+        std::destroy_n(FItems, FUsed);
+        ::operator delete(FItems);
+    }
+    TItemChunk(const TItemChunk &) = delete;
+    TItemChunk &operator=(const TItemChunk &) = delete;
+
+    bool Full() const { return FUsed == FCapacity; }
+    TLngItem &Add() { return *new (FItems + FUsed++) TLngItem(); }
+
+private:
+    TLngItem *const FItems;
+    const size_t FCapacity;
+    size_t FUsed = 0;
+};
 
 TLngProjectDB::TLngProjectDB() = default;
 
@@ -15,21 +44,23 @@ TLngProjectDB::~TLngProjectDB() = default;
 
 TLngItem &TLngProjectDB::NewItem()
 {
-    if (FItemChunks.empty() || FLastChunkUsed == FLastChunkSize) {
+    if (FItemChunks.empty() || FItemChunks.back()->Full()) {
         // Small projects take small chunks; large ones reach a few thousand records a chunk.
-        FLastChunkSize = std::clamp<size_t>(FLastChunkSize * 2, 64, 8192);
-        FItemChunks.push_back(std::make_unique<TLngItem[]>(FLastChunkSize));
-        FLastChunkUsed = 0;
+        FNextChunkSize = std::clamp<size_t>(FNextChunkSize * 2, 64, 8192);
+        // A reservation is a guess; past a million records it comes in parts.
+        const size_t Reserved = std::min(FReservedItems, size_t(1) << 20);
+        FItemChunks.push_back(std::make_unique<TItemChunk>(std::max(FNextChunkSize, Reserved)));
+        FReservedItems = 0;
     }
-    return FItemChunks.back()[FLastChunkUsed++];
+    return FItemChunks.back()->Add();
 }
 
 void TLngProjectDB::ClearDB()
 {
     FGroups.clear();
     FItemChunks.clear();
-    FLastChunkSize = 0;
-    FLastChunkUsed = 0;
+    FNextChunkSize = 0;
+    FReservedItems = 0;
     FValueCount = 0;
     FGroupByFoldedName.clear();
     FFirstByValue.clear();
@@ -45,6 +76,7 @@ void TLngProjectDB::ClearDB()
 
 void TLngProjectDB::Reserve(int Values)
 {
+    FReservedItems = size_t(qMax(Values, 0));
     if (FFirstByValueValid)
         FFirstByValue.reserve(FValueCount + qMax(Values, 0));
     if (FFirstByValueOwnerValid)
@@ -56,6 +88,7 @@ void TLngProjectDB::Assign(const TLngProjectDB &Source)
     if (&Source == this)
         return;
     ClearDB();
+    Reserve(Source.FValueCount);
     for (const auto &Group : Source.FGroups) {
         for (const TLngItem *Item : Group->Items)
             AddValue(Group->GroupName, Item->OValue, Item->TValue, Item->Comment, Item->OValueCRC,
@@ -77,8 +110,8 @@ void TLngProjectDB::Swap(TLngProjectDB &Other) noexcept
     std::swap(FLanguageCode, Other.FLanguageCode);
     std::swap(FVersion, Other.FVersion);
     std::swap(FItemChunks, Other.FItemChunks);
-    std::swap(FLastChunkSize, Other.FLastChunkSize);
-    std::swap(FLastChunkUsed, Other.FLastChunkUsed);
+    std::swap(FNextChunkSize, Other.FNextChunkSize);
+    std::swap(FReservedItems, Other.FReservedItems);
     std::swap(FValueCount, Other.FValueCount);
     std::swap(FGroupByFoldedName, Other.FGroupByFoldedName);
     std::swap(FFirstByValue, Other.FFirstByValue);
@@ -115,9 +148,8 @@ void TLngProjectDB::AddValue(const QString &Group, const QString &Value, quint32
     AddValue(Group, Value, Value, Comment, StringHash64(Value), OwnerCRC, false, Flags);
 }
 
-void TLngProjectDB::AddValue(const QString &Group, const QString &OValue, const QString &TValue,
-                             const QString &Comment, quint64 OValueCRC, quint32 OwnerCRC,
-                             bool IsTranslated, TLngFlags Flags)
+void TLngProjectDB::AddValue(const QString &Group, QString OValue, QString TValue, QString Comment,
+                             quint64 OValueCRC, quint32 OwnerCRC, bool IsTranslated, TLngFlags Flags)
 {
     int GroupIndex = FindGroup(Group);
     if (GroupIndex < 0) {
@@ -133,11 +165,11 @@ void TLngProjectDB::AddValue(const QString &Group, const QString &OValue, const 
     TLngItem &Item = NewItem();
     Item.OValueCRC = OValueCRC;
     Item.OwnerCRC = OwnerCRC;
-    Item.OValue = OValue;
-    Item.TValue = TValue;
+    Item.OValue = std::move(OValue);
+    Item.TValue = std::move(TValue);
     Item.IsTranslated = IsTranslated;
     Item.Flags = Flags;
-    Item.Comment = Comment;
+    Item.Comment = std::move(Comment);
     const TPos Pos{GroupIndex, qint32(Target.Items.size())};
     Target.Items.push_back(&Item);
     ++FValueCount;

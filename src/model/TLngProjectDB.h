@@ -102,15 +102,15 @@ public:
                   const QString &Comment);
     void AddValue(const QString &Group, const QString &Value, quint32 OwnerCRC, TLngFlags Flags,
                   const QString &Comment);
-    // Stores exactly what it is given; computes no hash.
-    void AddValue(const QString &Group, const QString &OValue, const QString &TValue,
-                  const QString &Comment, quint64 OValueCRC, quint32 OwnerCRC, bool IsTranslated,
-                  TLngFlags Flags);
+    // Stores exactly what it is given; computes no hash. The texts are taken
+    // by value, so a caller that moves them in costs no copy.
+    void AddValue(const QString &Group, QString OValue, QString TValue, QString Comment, quint64 OValueCRC,
+                  quint32 OwnerCRC, bool IsTranslated, TLngFlags Flags);
 
     // Every string complete and none new; the other flags stay.
     void MarkAllCompleted();
 
-    // Room for this many more records in the lookup indexes.
+    // Room for this many more records.
     void Reserve(int Values);
 
     int GroupCount() const { return int(FGroups.size()); }
@@ -180,11 +180,14 @@ private:
     TLngVersion FVersion;
 
     // Records live in chunks that never move, so pLngItem stays valid; a
-    // chunk holds many records, so adding one seldom allocates.
+    // chunk holds many records, so adding one seldom allocates. Room
+    // reserved ahead comes as one chunk whose records are made as they are
+    // added, so room not used costs no memory.
+    class TItemChunk;
     TLngItem &NewItem();
-    std::vector<std::unique_ptr<TLngItem[]>> FItemChunks;
-    size_t FLastChunkSize = 0;
-    size_t FLastChunkUsed = 0;
+    std::vector<std::unique_ptr<TItemChunk>> FItemChunks;
+    size_t FNextChunkSize = 0;
+    size_t FReservedItems = 0;
     int FValueCount = 0;
     QHash<QString, int> FGroupByFoldedName;
     // Built on the first lookup, then kept up to date by AddValue: reading,

@@ -2,6 +2,7 @@
 // 64-bit number and reports overflow, the callers apply sign and range.
 #include "IntegerText.h"
 
+#include <QtNumeric>
 #include <limits>
 
 namespace {
@@ -55,9 +56,9 @@ bool ParseMagnitude(TText Text, bool &Negative, quint64 &Magnitude)
         const int D = DigitValue(Unit(Text[I]), Base);
         if (D < 0)
             return false;
-        if (Value > (std::numeric_limits<quint64>::max() - quint64(D)) / quint64(Base))
+        // No division per digit: every record's two hashes come through here.
+        if (qMulOverflow(Value, quint64(Base), &Value) || qAddOverflow(Value, quint64(D), &Value))
             return false;
-        Value = Value * quint64(Base) + quint64(D);
     }
     Magnitude = Value;
     return true;

@@ -12,6 +12,7 @@
 #include "TLngProjectDBFile.h"
 #include "model/AsciiText.h"
 #include "model/EKorlaneError.h"
+#include "model/HugePages.h"
 #include "model/TLngProjectDB.h"
 
 #include <QFile>
@@ -65,6 +66,118 @@ quint32 OwnerHashFromText(QByteArrayView Stored, int Number)
 
 } // namespace
 
+namespace {
+
+// One thread at a time working beside the caller; it is always joined, also
+// when the caller leaves by an exception, and its own exception comes back
+// from Join.
+class TWorker
+{
+public:
+    ~TWorker()
+    {
+        if (FThread.joinable())
+            FThread.join();
+    }
+
+    template <typename Fn>
+    void Start(Fn Work)
+    {
+        FThread = std::thread([this, Work] {
+            try {
+                Work();
+            } catch (...) {
+                FFailure = std::current_exception();
+            }
+        });
+    }
+
+    void Join()
+    {
+        if (FThread.joinable())
+            FThread.join();
+        if (FFailure)
+            std::rethrow_exception(std::exchange(FFailure, nullptr));
+    }
+
+private:
+    std::thread FThread;
+    std::exception_ptr FFailure;
+};
+
+} // namespace
+
+// Decoded texts are written one after another into large blocks that their
+// strings share, each string holding a reference as a copy of a string would.
+// A record's texts are then no heap blocks of their own: far fewer
+// allocations, less memory per text, and the blocks can be backed by huge
+// pages. A string that is changed later gets a block of its own as usual; a
+// shared block goes when its last string does.
+class TLngProjectReader::TTextBlocks
+{
+public:
+    // The file's size bounds its texts' length in UTF-16 code units, so a
+    // small file gets a small block.
+    TTextBlocks(qint64 FileSize, qsizetype BlockChars)
+        : FBlockChars(qMax<qsizetype>(BlockChars, 1)), FBound(qMax<qint64>(FileSize, 0))
+    {
+    }
+    ~TTextBlocks() { Leave(); }
+    TTextBlocks(const TTextBlocks &) = delete;
+    TTextBlocks &operator=(const TTextBlocks &) = delete;
+
+    // Room for Size code units behind what was taken before.
+    TTextSpan Take(qsizetype Size)
+    {
+        if (Size == 0)
+            return TTextSpan();
+        if (Size > FCapacity - FPosition) {
+            Leave();
+            const qsizetype Capacity = qMax(Size, qsizetype(qMin<qint64>(FBound, FBlockChars)));
+            auto [Header, Data] = QTypedArrayData<char16_t>::allocate(Capacity);
+            Q_CHECK_PTR(Data);
+            AdviseHugePages(Data, size_t(Capacity) * sizeof(char16_t));
+            FOwner = QStringPrivate(Header, Data, 0);
+            FCapacity = Capacity;
+            FPosition = 0;
+        }
+        const TTextSpan Span{FOwner.d_ptr(), FOwner.data() + FPosition, Size};
+        FPosition += Size;
+        FBound -= Size;
+        return Span;
+    }
+
+    // The part of the last span taken that its texts did not use is taken
+    // again by the next.
+    void GiveBack(const TTextSpan &Span)
+    {
+        if (Span.Room == 0 || Span.Data + Span.Room != FOwner.data() + FPosition)
+            return;
+        FPosition -= Span.Room - Span.Used;
+        FBound += Span.Room - Span.Used;
+    }
+
+private:
+
+    // The block's pages not written stay free; the block stays while
+    // strings point into it.
+    void Leave()
+    {
+        if (FOwner.d_ptr())
+            ReleasePages(FOwner.data() + FPosition, size_t(FCapacity - FPosition) * sizeof(char16_t));
+        FOwner = QStringPrivate();
+        FCapacity = 0;
+        FPosition = 0;
+    }
+
+    // Holds one reference to the block being filled.
+    QStringPrivate FOwner;
+    qsizetype FCapacity = 0;
+    qsizetype FPosition = 0;
+    const qsizetype FBlockChars;
+    qint64 FBound;
+};
+
 void TLngProjectReader::LoadProjectDB(const QString &FileName, TLngProjectDB &ProjectDB)
 {
     ProjectDB.ClearDB();
@@ -100,7 +213,7 @@ void TLngProjectReader::LoadFromStore(const QString &FileName, TLngProjectDB &Pr
     const TLngProjectDBFile Store(FileName, true);
     ReadGeneral(Store, ProjectDB);
     try {
-        ReadEntries(Store, ProjectDB);
+        ReadEntries(Store, QFileInfo(FileName).size(), ProjectDB);
     } catch (const EConvertError &Error) {
         throw EConvertError(QStringLiteral("%1 in %2").arg(Error.Message(), FileName));
     }
@@ -148,9 +261,10 @@ struct TLngProjectReader::TEntryFields
 // texts (UTF-8 to UTF-16, unescaping, one allocation each: the bulk of the
 // work) are decoded on both cores, then the records are added in order, so
 // the database and any error come out as from one pass.
-void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB)
+void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, qint64 FileSize, TLngProjectDB &ProjectDB)
 {
     ProjectDB.Reserve(Store.EntryCount());
+    TTextBlocks Texts(FileSize, TextBlockChars());
     const QString ValueHash = QStringLiteral("OValueHash");
     constexpr int BatchSize = 4096;
     std::vector<TEntryFields> Batch(BatchSize);
@@ -173,12 +287,37 @@ void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, TLngProjectD
             }
             CollectEntry(Store, EntryIndex, Batch[size_t(Count)]);
         }
-        AddBatch(Batch, Count, First, ProjectDB);
+        AddBatch(Batch, Count, First, Texts, ProjectDB);
         First += Count;
     }
 }
 
 namespace {
+
+// Names are a few bytes long: compared in place, without a call per name.
+bool SameBytes(QByteArrayView A, QByteArrayView B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype I = 0; I < A.size(); ++I)
+        if (A[I] != B[I])
+            return false;
+    return true;
+}
+
+// The decimal number at the end of Name, from DigitsFrom on, counts up by
+// one in place: "Entry-199" becomes "Entry-200".
+void CountUp(QByteArray &Name, qsizetype DigitsFrom)
+{
+    char *const Digits = Name.data();
+    qsizetype I = Name.size();
+    while (I > DigitsFrom && Digits[I - 1] == '9')
+        Digits[--I] = '0';
+    if (I > DigitsFrom)
+        ++Digits[I - 1];
+    else
+        Name.insert(DigitsFrom, '1');
+}
 
 const QByteArrayView FieldNames[FieldCount] = {"Group",      "OValueHash",     "OwnerHash",  "OValue",
                                                "TValue",     "Translated",     "DoNotTranslate",
@@ -191,7 +330,7 @@ const QByteArrayView FieldNames[FieldCount] = {"Group",      "OValueHash",     "
 void TLngProjectReader::TakeItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected)
 {
     int F = Expected;
-    if (F >= FieldCount || Name != FieldNames[F]) {
+    if (F >= FieldCount || !SameBytes(Name, FieldNames[F])) {
         F = 0;
         while (F < FieldCount && !AsciiEqualsFolded(Name, FieldNames[F]))
             ++F;
@@ -212,25 +351,30 @@ void TLngProjectReader::CollectEntry(const TLngProjectDBFile &Store, int EntryIn
                       [&](QByteArrayView Name, QByteArrayView Value) { TakeItem(Fields, Name, Value, Position++); });
 }
 
-// The texts of entries From to To are decoded one after another into one
-// block that their strings share (each holding a reference, as a copy of a
-// string would). A record's texts are then no heap blocks of their own: far
-// fewer allocations and less memory per text. A string that is changed later
-// gets a block of its own as usual; the shared block goes when its last
-// string does.
-void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, int To)
+namespace {
+
+constexpr TField TextFields[3] = {OValue, TValue, Comment};
+
+} // namespace
+
+qsizetype TLngProjectReader::TextRoom(const std::vector<TEntryFields> &Batch, int From, int To)
 {
-    static constexpr TField TextFields[3] = {OValue, TValue, Comment};
-    if (From == To)
-        return;
+    // A text decodes to at most as many code units as it has bytes, and
+    // each ends in a null character, as every QString does.
     qsizetype Room = 0;
     for (int Index = From; Index < To; ++Index)
         for (const TField F : TextFields)
-            Room += Batch[size_t(Index)].Stored[F].size() + 1;
-    using TData = QTypedArrayData<char16_t>;
-    auto [Header, Data] = TData::allocate(Room);
-    Q_CHECK_PTR(Data);
+            if (Batch[size_t(Index)].Found[F])
+                Room += Batch[size_t(Index)].Stored[F].size() + 1;
+    return Room;
+}
+
+// The texts of entries From to To, decoded one after another into Span.
+void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TTextSpan &Span)
+{
+    char16_t *const Data = Span.Data;
     qsizetype Used = 0;
+    int Shared = 0;
     for (int Index = From; Index < To; ++Index) {
         TEntryFields &Fields = Batch[size_t(Index)];
         for (int T = 0; T < 3; ++T) {
@@ -239,66 +383,54 @@ void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, 
             const qsizetype Length = TGenericXMLParserUTF8::DecodeItem(Fields.Stored[TextFields[T]], Data + Used);
             Fields.Offset[T] = Used;
             Fields.Length[T] = Length;
-            // Strings end in a null character, as every QString does.
             Data[Used + Length] = 0;
             Used += Length + 1;
+            Shared += Length > 0 ? 1 : 0;
         }
     }
-    // Non-ASCII text and entities take fewer code units than bytes: give
-    // back the rest before any string points into the block.
-    if (Used < Room) {
-        const auto Shrunk = TData::reallocateUnaligned(Header, Data, qMax<qsizetype>(Used, 1), QArrayData::KeepSize);
-        Q_CHECK_PTR(Shrunk.second);
-        Header = Shrunk.first;
-        Data = Shrunk.second;
-    }
-    // Holds the block's first reference until every string has its own.
-    const QStringPrivate Owner(Header, Data, 0);
+    Q_ASSERT(Used <= Span.Room);
+    Span.Used = Used;
+    // One atomic step for all the new references.
+    if (Shared > 0)
+        Span.Header->ref_.fetchAndAddRelaxed(Shared);
+    using TData = QTypedArrayData<char16_t>;
+    TData *const Header = static_cast<TData *>(Span.Header);
     for (int Index = From; Index < To; ++Index) {
         TEntryFields &Fields = Batch[size_t(Index)];
         for (int T = 0; T < 3; ++T) {
-            if (!Fields.Found[TextFields[T]]) {
+            if (!Fields.Found[TextFields[T]])
                 Fields.Texts[T] = QString();
-            } else if (Fields.Length[T] == 0) {
+            else if (Fields.Length[T] == 0)
                 Fields.Texts[T] = QString(0, Qt::Uninitialized);
-            } else {
-                Header->ref();
+            else
                 Fields.Texts[T] = QString(QStringPrivate(Header, Data + Fields.Offset[T], Fields.Length[T]));
-            }
         }
     }
 }
 
-void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count)
+void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts)
 {
     // A second thread only pays for itself on a large batch.
     if (Count < 256) {
-        DecodeRange(Batch, 0, Count);
+        TTextSpan Span = Texts.Take(TextRoom(Batch, 0, Count));
+        DecodeRange(Batch, 0, Count, Span);
+        Texts.GiveBack(Span);
         return;
     }
     const int Half = Count / 2;
-    std::exception_ptr Failure;
-    std::thread Helper([&] {
-        try {
-            DecodeRange(Batch, Half, Count);
-        } catch (...) {
-            Failure = std::current_exception();
-        }
-    });
-    try {
-        DecodeRange(Batch, 0, Half);
-    } catch (...) {
-        Helper.join();
-        throw;
-    }
-    Helper.join();
-    if (Failure)
-        std::rethrow_exception(Failure);
+    TTextSpan Front = Texts.Take(TextRoom(Batch, 0, Half));
+    TTextSpan Back = Texts.Take(TextRoom(Batch, Half, Count));
+    TWorker Helper;
+    Helper.Start([&] { DecodeRange(Batch, Half, Count, Back); });
+    DecodeRange(Batch, 0, Half, Front);
+    Helper.Join();
+    Texts.GiveBack(Back);
 }
 
-void TLngProjectReader::AddBatch(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB)
+void TLngProjectReader::AddBatch(std::vector<TEntryFields> &Batch, int Count, int First, TTextBlocks &Texts,
+                                 TLngProjectDB &ProjectDB)
 {
-    DecodeTexts(Batch, Count);
+    DecodeTexts(Batch, Count, Texts);
     for (int Index = 0; Index < Count; ++Index)
         AddEntry(Batch[size_t(Index)], First + Index, ProjectDB);
 }
@@ -324,11 +456,9 @@ void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB
     } else if (Fields.Found[Group]) {
         GroupName = TGenericXMLParserUTF8::ItemToUTF16(StoredGroup);
     }
-    ProjectDB.AddValue(GroupName, Fields.Texts[0], Fields.Texts[1], Fields.Texts[2], ValueCRC, OwnerCRC,
-                       Bool(Translated), Flags);
-    // The batch's slot is used again: its texts now belong to the record.
-    for (QString &Text : Fields.Texts)
-        Text = QString();
+    // The texts move on: the batch's slot is used again.
+    ProjectDB.AddValue(GroupName, std::move(Fields.Texts[0]), std::move(Fields.Texts[1]),
+                       std::move(Fields.Texts[2]), ValueCRC, OwnerCRC, Bool(Translated), Flags);
 }
 
 namespace {
@@ -501,7 +631,7 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
 {
     if (!IsPlainName(Name))
         return Irregular;
-    const bool Record = Name == QByteArrayView(FRecordName);
+    const bool Record = SameBytes(Name, FRecordName);
     if (!Record) {
         // Metadata comes before the records; the records' own names, in any
         // letter case, and the root's name belong to the generic store.
@@ -522,7 +652,7 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
         if (!Lines.Next(Line))
             return NeedMore;
         if (Line.size() == Name.size() + 4 && Line.startsWith("\t</") && Line.endsWith('>')
-            && Line.sliced(3, Name.size()) == Name)
+            && SameBytes(Line.sliced(3, Name.size()), Name))
             break;
         if (!SplitItem(Line, ItemName, Value))
             return Irregular;
@@ -554,51 +684,9 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
     Fields->HashesRead = true;
     ++Count;
     ++NextRecord;
-    FRecordName.resize(6);
-    FRecordName += QByteArray::number(NextRecord);
+    CountUp(FRecordName, 6);
     return Finished;
 }
-
-namespace {
-
-// One thread at a time working beside the caller; it is always joined, also
-// when the caller leaves by an exception, and its own exception comes back
-// from Join.
-class TWorker
-{
-public:
-    ~TWorker()
-    {
-        if (FThread.joinable())
-            FThread.join();
-    }
-
-    template <typename Fn>
-    void Start(Fn Work)
-    {
-        FThread = std::thread([this, Work] {
-            try {
-                Work();
-            } catch (...) {
-                FFailure = std::current_exception();
-            }
-        });
-    }
-
-    void Join()
-    {
-        if (FThread.joinable())
-            FThread.join();
-        if (FFailure)
-            std::rethrow_exception(std::exchange(FFailure, nullptr));
-    }
-
-private:
-    std::thread FThread;
-    std::exception_ptr FFailure;
-};
-
-} // namespace
 
 // The file is read in blocks of FBlockSize, into two buffers in turn. The
 // whole entries of a block are walked; the unfinished entry at its end is
@@ -619,9 +707,11 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
         std::vector<TEntryFields> Batch;
         int Count = 0;
         int First = 0;
+        TTextSpan Span;
     };
     TBlock Blocks[2];
-    // Declared after the blocks, so it is joined before their bytes go.
+    TTextBlocks Texts(FileSize, TextBlockChars());
+    // Declared after the blocks and the texts, so it is joined before they go.
     TWorker Decoder;
     const auto AddRecords = [&](TBlock &Block) {
         for (int Index = 0; Index < Block.Count; ++Index)
@@ -656,15 +746,18 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
             Reserved = true;
         }
         Decoder.Join();
+        if (Pending)
+            Texts.GiveBack(Other.Span);
         if (Result == TRegularScan::Finished) {
             if (Pending)
                 AddRecords(Other);
-            DecodeTexts(Block.Batch, Block.Count);
+            DecodeTexts(Block.Batch, Block.Count, Texts);
             AddRecords(Block);
             break;
         }
+        Block.Span = Texts.Take(TextRoom(Block.Batch, 0, Block.Count));
         if (Block.Count > 0)
-            Decoder.Start([&Block] { DecodeRange(Block.Batch, 0, Block.Count); });
+            Decoder.Start([&Block] { DecodeRange(Block.Batch, 0, Block.Count, Block.Span); });
         if (Pending)
             AddRecords(Other);
         Pending = true;

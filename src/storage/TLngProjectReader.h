@@ -34,15 +34,26 @@ public:
 private:
     struct TEntryFields;
     class TRegularScan;
+    class TTextBlocks;
+    // Room in a text block, filled by one thread.
+    struct TTextSpan
+    {
+        QArrayData *Header = nullptr;
+        char16_t *Data = nullptr;
+        qsizetype Room = 0;
+        qsizetype Used = 0;
+    };
     bool LoadRegular(const QString &FileName, TLngProjectDB &ProjectDB);
     void LoadFromStore(const QString &FileName, TLngProjectDB &ProjectDB);
     void ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
-    void ReadEntries(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
+    void ReadEntries(const TLngProjectDBFile &Store, qint64 FileSize, TLngProjectDB &ProjectDB);
     static void CollectEntry(const TLngProjectDBFile &Store, int EntryIndex, TEntryFields &Fields);
     static void TakeItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected);
-    void AddBatch(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB);
-    static void DecodeRange(std::vector<TEntryFields> &Batch, int From, int To);
-    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count);
+    void AddBatch(std::vector<TEntryFields> &Batch, int Count, int First, TTextBlocks &Texts,
+                  TLngProjectDB &ProjectDB);
+    static qsizetype TextRoom(const std::vector<TEntryFields> &Batch, int From, int To);
+    static void DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TTextSpan &Span);
+    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts);
     void AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB);
 
     // The last group name decoded, as stored and as text: records of one
@@ -51,7 +62,10 @@ private:
     QString FLastGroupName;
     TPath FPath;
     bool FReadRegularly = false;
-    qsizetype FBlockSize = 2 * 1024 * 1024;
+    qsizetype FBlockSize = 512 * 1024;
+    // Texts go into blocks of 16 file blocks' worth of code units (8 M by
+    // default, 16 MiB: most of it on huge pages).
+    qsizetype TextBlockChars() const { return FBlockSize * 16; }
 };
 
 // Loads a project that must hold strings, as every command that works on a

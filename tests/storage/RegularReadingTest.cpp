@@ -13,9 +13,14 @@
 
 namespace {
 
+// Texts read together share blocks; each must still end in its own null.
 QString Quoted(const QString &Text)
 {
-    return Text.isNull() ? QStringLiteral("(null)") : u'[' + Text + u']';
+    if (Text.isNull())
+        return QStringLiteral("(null)");
+    if (Text.utf16()[Text.size()] != 0)
+        return QStringLiteral("(unterminated)");
+    return u'[' + Text + u']';
 }
 
 // Everything a load gives, as one text to compare.
