@@ -18,12 +18,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -438,7 +443,7 @@ void TLngProjectReader::AddBatch(std::vector<TEntryFields> &Batch, int Count, in
 void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB)
 {
     // Only the text "0" is false; no escaped form decodes to it.
-    const auto Bool = [&](TField F) { return Fields.Found[F] && Fields.Stored[F] != "0"; };
+    const auto Bool = [&](TField F) { return Fields.Found[F] && !SameBytes(Fields.Stored[F], "0"); };
     TLngFlags Flags;
     Flags.Set(TLngFlag::DontTranslate, Bool(DoNotTranslate));
     Flags.Set(TLngFlag::ProVersion, Bool(ProVersion));
@@ -448,7 +453,7 @@ void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB
     QString GroupName;
     const QByteArrayView StoredGroup = Fields.Stored[Group];
     if (Fields.Found[Group] && !StoredGroup.isEmpty()) {
-        if (StoredGroup != QByteArrayView(FLastGroupStored)) {
+        if (!SameBytes(StoredGroup, FLastGroupStored)) {
             FLastGroupName = TGenericXMLParserUTF8::ItemToUTF16(StoredGroup);
             FLastGroupStored = StoredGroup.toByteArray();
         }
@@ -462,6 +467,30 @@ void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB
 }
 
 namespace {
+
+// The first byte in [At, End) that is one of Bytes, or End. Every byte of
+// the file passes through here once, 16 at a step where the processor
+// allows: lines are short, and a call to memchr per line costs more than its
+// search.
+template <char... Bytes>
+const char *FindAnyOf(const char *At, const char *End)
+{
+#if defined(__SSE2__)
+    while (End - At >= 16) {
+        const __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
+        __m128i Hits = _mm_setzero_si128();
+        ((Hits = _mm_or_si128(Hits, _mm_cmpeq_epi8(Block, _mm_set1_epi8(Bytes)))), ...);
+        const unsigned Mask = unsigned(_mm_movemask_epi8(Hits));
+        if (Mask != 0)
+            return At + std::countr_zero(Mask);
+        At += 16;
+    }
+#endif
+    for (; At != End; ++At)
+        if (((*At == Bytes) || ...))
+            return At;
+    return End;
+}
 
 // Lines as the line reader splits them: each ends at CR, LF or CR LF. A line
 // is whole only once its end is in the block (a CR at the block's end may
@@ -478,13 +507,7 @@ public:
     {
         if (FAt == FEnd)
             return false;
-        // The next LF is remembered, so a file without any costs one search a block.
-        if (FNextLF < FAt) {
-            const void *LF = memchr(FAt, '\n', size_t(FEnd - FAt));
-            FNextLF = LF ? static_cast<const char *>(LF) : FEnd;
-        }
-        const void *CR = memchr(FAt, '\r', size_t(FNextLF - FAt));
-        const char *LineEnd = CR ? static_cast<const char *>(CR) : FNextLF;
+        const char *const LineEnd = FindAnyOf<'\r', '\n'>(FAt, FEnd);
         const char *Next = LineEnd + 1;
         if (LineEnd == FEnd || (*LineEnd == '\r' && LineEnd + 1 == FEnd)) {
             if (!FFileEnds)
@@ -504,61 +527,51 @@ public:
 private:
     const char *FAt;
     const char *FEnd;
-    const char *FNextLF = nullptr;
     bool FFileEnds;
 };
 
-// Names as this program writes them. Keeping to these keeps every name
-// clear of the markup and entities the generic store would treat apart.
-bool IsPlainName(QByteArrayView Name)
+// Bytes of names as this program writes them. Keeping to these keeps every
+// name clear of the markup and entities the generic store would treat apart.
+struct TNameBytes
 {
-    if (Name.isEmpty())
-        return false;
-    for (const char C : Name) {
-        const bool Plain = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '-'
-                           || C == '_' || C == '.';
-        if (!Plain)
-            return false;
-    }
-    return true;
-}
-
-// Bytes a value may not hold in the regular layout: the writer escapes the
-// markup characters, and a line end cannot be inside a line.
-struct TValueBytes
-{
-    bool Bad[256] = {};
-    constexpr TValueBytes()
+    bool Plain[256] = {};
+    constexpr TNameBytes()
     {
-        for (const char C : {'"', '<', '>', '\r', '\n'})
-            Bad[quint8(C)] = true;
+        for (int C = 0; C < 256; ++C)
+            Plain[C] = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '-'
+                       || C == '_' || C == '.';
     }
 };
-constexpr TValueBytes ValueBytes;
+constexpr TNameBytes NameBytes;
+
+const char *PlainNameEnd(const char *At, const char *End)
+{
+    while (At != End && NameBytes.Plain[quint8(*At)])
+        ++At;
+    return At;
+}
+
+bool IsPlainName(QByteArrayView Name)
+{
+    return !Name.isEmpty() && PlainNameEnd(Name.data(), Name.data() + Name.size()) == Name.data() + Name.size();
+}
 
 // An item line: two tabs, a plain name, '="', the value, '"', and after the
 // entry's last item '>'. Of such a line the generic store takes the same name
-// and value.
+// and value. The value may not hold the markup characters, which the writer
+// escapes; a line holds no line end.
 bool SplitItem(QByteArrayView Line, QByteArrayView &Name, QByteArrayView &Value)
 {
     if (Line.size() < 6 || Line[0] != '\t' || Line[1] != '\t')
         return false;
     const char *const Begin = Line.data() + 2;
     const char *const End = Line.data() + Line.size() - (Line.back() == '>' ? 1 : 0);
-    const void *Equals = memchr(Begin, '=', size_t(End - Begin));
-    if (!Equals)
-        return false;
-    const char *NameEnd = static_cast<const char *>(Equals);
-    if (End - NameEnd < 3 || NameEnd[1] != '"' || End[-1] != '"')
+    const char *const NameEnd = PlainNameEnd(Begin, End);
+    if (NameEnd == Begin || End - NameEnd < 3 || NameEnd[0] != '=' || NameEnd[1] != '"' || End[-1] != '"')
         return false;
     Name = QByteArrayView(Begin, NameEnd - Begin);
     Value = QByteArrayView(NameEnd + 2, End - 1 - (NameEnd + 2));
-    if (!IsPlainName(Name))
-        return false;
-    for (const char C : Value)
-        if (ValueBytes.Bad[quint8(C)])
-            return false;
-    return true;
+    return FindAnyOf<'"', '<', '>'>(Value.data(), End - 1) == End - 1;
 }
 
 } // namespace

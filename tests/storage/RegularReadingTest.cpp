@@ -178,6 +178,13 @@ const TVariant Variants[] = {
     {"SpacesForTabs", [](const QByteArray &B) { return Replaced(B, "\t\tTValue=", "    TValue="); }, false},
     {"RawMarkupInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Save?>0"); }, false},
     {"QuoteInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Sa\"ve?0"); }, false},
+    // Long values are searched many bytes at a step; a character anywhere in a step must count.
+    {"LongValue",
+     [](const QByteArray &B) { return Replaced(B, "Save?0", "Save? and a much longer text &amp; 0123456789 ok 0"); }, true},
+    {"RawMarkupDeepInALongValue",
+     [](const QByteArray &B) { return Replaced(B, "Save?0", "Save? and a much longer text < 0123456789 ok 0"); }, false},
+    {"QuoteDeepInALongValue",
+     [](const QByteArray &B) { return Replaced(B, "Save?0", "Save? and a much longer text, 0123456789\" ok 0"); }, false},
     {"TextAfterRoot", [](const QByteArray &B) { return B + "\t<Entry-40\r\n\t\tOValueHash=\"1\">\r\n\t</Entry-40>\r\n"; },
      false},
     {"TruncatedInAnEntry", [](const QByteArray &B) { return B.left(B.indexOf("\t\tTValue", B.indexOf("\t<Entry-20"))); },
