@@ -1,5 +1,6 @@
 #include "HugePages.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__linux__)
@@ -7,10 +8,24 @@
 #include <unistd.h>
 #endif
 
+namespace {
+constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+}
+
+std::size_t HugePageAlignment(std::size_t Size)
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    if (Size >= 2 * HugePage)
+        return HugePage;
+#else
+    (void)Size;
+#endif
+    return alignof(std::max_align_t);
+}
+
 void AdviseHugePages(const void *Data, std::size_t Size)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
     if (Data == nullptr || Size < 2 * HugePage)
         return;
     const std::uintptr_t Start = (reinterpret_cast<std::uintptr_t>(Data) + HugePage - 1) & ~(HugePage - 1);

@@ -7,6 +7,11 @@
 
 #include <cstddef>
 
+// The alignment that puts a buffer of Size bytes on whole huge pages where
+// it is large enough to get them, else that of any allocation. Aligned, a
+// buffer has no small pages at its ends.
+std::size_t HugePageAlignment(std::size_t Size);
+
 // Asks for huge pages for the whole 2 MiB blocks inside [Data, Data + Size)
 // that have not been touched yet. Small buffers and other systems: nothing.
 void AdviseHugePages(const void *Data, std::size_t Size);

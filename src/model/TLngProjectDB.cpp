@@ -17,14 +17,16 @@ class TLngProjectDB::TItemChunk
 {
 public:
     explicit TItemChunk(size_t Capacity)
-        : FItems(static_cast<TLngItem *>(::operator new(Capacity * sizeof(TLngItem)))), FCapacity(Capacity)
+        : FAlignment(std::align_val_t(HugePageAlignment(Capacity * sizeof(TLngItem)))),
+          FItems(static_cast<TLngItem *>(::operator new(Capacity * sizeof(TLngItem), FAlignment))),
+          FCapacity(Capacity)
     {
         AdviseHugePages(FItems, Capacity * sizeof(TLngItem));
     }
     ~TItemChunk()
     {
         std::destroy_n(FItems, FUsed);
-        ::operator delete(FItems);
+        ::operator delete(FItems, FAlignment);
     }
     TItemChunk(const TItemChunk &) = delete;
     TItemChunk &operator=(const TItemChunk &) = delete;
@@ -33,6 +35,7 @@ public:
     TLngItem &Add() { return *new (FItems + FUsed++) TLngItem(); }
 
 private:
+    const std::align_val_t FAlignment;
     TLngItem *const FItems;
     const size_t FCapacity;
     size_t FUsed = 0;

@@ -139,10 +139,13 @@ public:
         if (Size > FCapacity - FPosition) {
             Leave();
             const qsizetype Capacity = qMax(Size, qsizetype(qMin<qint64>(FBound, FBlockChars)));
-            auto [Header, Data] = QTypedArrayData<char16_t>::allocate(Capacity);
+            const size_t Bytes = size_t(Capacity) * sizeof(char16_t);
+            QArrayData *Header = nullptr;
+            void *const Data =
+                QArrayData::allocate(&Header, sizeof(char16_t), qsizetype(HugePageAlignment(Bytes)), Capacity);
             Q_CHECK_PTR(Data);
-            AdviseHugePages(Data, size_t(Capacity) * sizeof(char16_t));
-            FOwner = QStringPrivate(Header, Data, 0);
+            AdviseHugePages(Data, Bytes);
+            FOwner = QStringPrivate(static_cast<QTypedArrayData<char16_t> *>(Header), static_cast<char16_t *>(Data), 0);
             FCapacity = Capacity;
             FPosition = 0;
         }
