@@ -25,7 +25,7 @@ TAtomicFileWriter::TAtomicFileWriter(const QString &FileName) : FFile(FileName)
     // buffer and would put a short file in place; this class buffers itself.
     if (!FFile.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail(QStringLiteral("cannot be created"));
-    FBuffer.reserve(FlushSize + 4096);
+    FBuffer.resize(FlushSize);
 }
 
 TAtomicFileWriter::~TAtomicFileWriter()
@@ -34,18 +34,19 @@ TAtomicFileWriter::~TAtomicFileWriter()
         FFile.cancelWriting();
 }
 
-void TAtomicFileWriter::Write(const char *Data, qsizetype Size)
+void TAtomicFileWriter::MakeRoom(qsizetype Size)
 {
-    FBuffer.append(Data, Size);
-    if (FBuffer.size() >= FlushSize)
-        Flush();
+    Flush();
+    // A single write larger than the buffer gets a buffer of its size.
+    if (Size > FBuffer.size())
+        FBuffer.resize(Size);
 }
 
 void TAtomicFileWriter::Flush()
 {
-    if (!FBuffer.isEmpty() && FFile.write(FBuffer) != FBuffer.size())
+    if (FUsed > 0 && FFile.write(FBuffer.constData(), FUsed) != FUsed)
         Fail(QStringLiteral("cannot be written"));
-    FBuffer.resize(0);
+    FUsed = 0;
 }
 
 void TAtomicFileWriter::Commit()

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QSaveFile>
 #include <QString>
+#include <cstring>
 
 class TAtomicFileWriter
 {
@@ -18,15 +19,30 @@ public:
     TAtomicFileWriter(const TAtomicFileWriter &) = delete;
     TAtomicFileWriter &operator=(const TAtomicFileWriter &) = delete;
 
-    void Write(const char *Data, qsizetype Size);
+    void Write(const char *Data, qsizetype Size)
+    {
+        memcpy(Room(Size), Data, size_t(Size));
+        FUsed += Size;
+    }
+    // Room for Size bytes behind what was written, to be written in place;
+    // Written then counts those of them that were.
+    char *Room(qsizetype Size)
+    {
+        if (Size > FBuffer.size() - FUsed)
+            MakeRoom(Size);
+        return FBuffer.data() + FUsed;
+    }
+    void Written(qsizetype Count) { FUsed += Count; }
     // Flushes and puts the file in place; throws EFileError on any failure.
     void Commit();
 
 private:
+    void MakeRoom(qsizetype Size);
     void Flush();
     [[noreturn]] void Fail(const QString &What);
 
     QSaveFile FFile;
     QByteArray FBuffer;
+    qsizetype FUsed = 0;
     bool FCommitted = false;
 };

@@ -15,9 +15,13 @@ public:
 
     void WriteLn(QByteArrayView Line)
     {
-        FStream.Write(Line.data(), Line.size());
+        Write(Line);
         FStream.Write("\r\n", 2);
     }
+    // A line may also be written in parts, the last by WriteLn.
+    void Write(QByteArrayView Part) { FStream.Write(Part.data(), Part.size()); }
+    char *Room(qsizetype Size) { return FStream.Room(Size); }
+    void Written(qsizetype Count) { FStream.Written(Count); }
     void Commit() { FStream.Commit(); }
 
 private:

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QHashFunctions>
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -585,27 +586,35 @@ qsizetype TGenericXMLParserUTF8::DecodeItem(QByteArrayView Item, char16_t *Out)
     return UnescapeInPlace(Out, Length);
 }
 
+namespace {
+
+// The entity of each character that has one; they all lie below '?'.
+struct TEntities
+{
+    std::u16string_view Of[u'?'] = {};
+    constexpr TEntities()
+    {
+        Of[u'&'] = u"&amp;";
+        Of[u'\r'] = u"&#13;";
+        Of[u'\n'] = u"&#10;";
+        Of[u'"'] = u"&quot;";
+        Of[u'\''] = u"&apos;";
+        Of[u'<'] = u"&lt;";
+        Of[u'>'] = u"&gt;";
+    }
+    std::u16string_view operator()(char16_t C) const { return C < u'?' ? Of[C] : std::u16string_view(); }
+};
+constexpr TEntities Entity;
+
+} // namespace
+
 QString TGenericXMLParserUTF8::EscapeText(const QString &Text)
 {
-    const auto Entity = [](char16_t C) -> QStringView {
-        switch (C) {
-        case u'&': return u"&amp;";
-        case u'\r': return u"&#13;";
-        case u'\n': return u"&#10;";
-        case u'"': return u"&quot;";
-        case u'\'': return u"&apos;";
-        case u'<': return u"&lt;";
-        case u'>': return u"&gt;";
-        default: return {};
-        }
-    };
     const qsizetype N = Text.size();
     const char16_t *P = reinterpret_cast<const char16_t *>(Text.constData());
     qsizetype Extra = 0;
-    // Every character that needs an entity lies below '?'.
     for (qsizetype I = 0; I < N; ++I)
-        if (P[I] < u'?')
-            Extra += qMax<qsizetype>(Entity(P[I]).size() - 1, 0);
+        Extra += qMax<qsizetype>(qsizetype(Entity(P[I]).size()) - 1, 0);
     if (Extra == 0)
         return Text;
     // One pass gives the same as the seven passes in table order: no
@@ -613,15 +622,42 @@ QString TGenericXMLParserUTF8::EscapeText(const QString &Text)
     QString Out(N + Extra, Qt::Uninitialized);
     char16_t *D = reinterpret_cast<char16_t *>(Out.data());
     for (qsizetype I = 0; I < N; ++I) {
-        const QStringView Replacement = P[I] < u'?' ? Entity(P[I]) : QStringView();
-        if (Replacement.isEmpty()) {
+        const std::u16string_view Replacement = Entity(P[I]);
+        if (Replacement.empty()) {
             *D++ = P[I];
         } else {
-            memcpy(D, Replacement.utf16(), size_t(Replacement.size()) * 2);
+            memcpy(D, Replacement.data(), Replacement.size() * 2);
             D += Replacement.size();
         }
     }
     return Out;
+}
+
+char *TGenericXMLParserUTF8::WriteEscapedUtf8(const QString &Text, char *Out)
+{
+    // Runs between the characters to escape are encoded as they are. A
+    // surrogate sends the text the long way: toUtf8 writes a lone one as
+    // '?', the encoder otherwise.
+    QStringEncoder Encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    char *const Start = Out;
+    const char16_t *const Begin = reinterpret_cast<const char16_t *>(Text.constData());
+    const char16_t *const End = Begin + Text.size();
+    const char16_t *Run = Begin;
+    for (const char16_t *At = Begin; At != End; ++At) {
+        if (QChar::isSurrogate(*At)) {
+            const QByteArray Bytes = EscapeText(Text).toUtf8();
+            memcpy(Start, Bytes.constData(), size_t(Bytes.size()));
+            return Start + Bytes.size();
+        }
+        const std::u16string_view Replacement = Entity(*At);
+        if (Replacement.empty())
+            continue;
+        Out = Encoder.appendToBuffer(Out, QStringView(Run, At));
+        for (const char16_t C : Replacement)
+            *Out++ = char(C);
+        Run = At + 1;
+    }
+    return Encoder.appendToBuffer(Out, QStringView(Run, End));
 }
 
 QString TGenericXMLParserUTF8::UnescapeText(const QString &Text)

@@ -89,6 +89,10 @@ public:
 
     static QString EscapeText(const QString &Text);
     static QString UnescapeText(const QString &Text);
+    // EscapeText(Text).toUtf8(), written at Out, which has room for
+    // EscapedUtf8Room(Text) bytes; returns the end of what was written.
+    static qsizetype EscapedUtf8Room(const QString &Text) { return Text.size() * 6; }
+    static char *WriteEscapedUtf8(const QString &Text, char *Out);
 
 protected:
     explicit TGenericXMLParserUTF8(const TXMLDefinition &Definition);

@@ -13,9 +13,7 @@
 void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProjectDB &ProjectDB)
 {
     TXMLFileLines Lines(FileName, TLngProjectDBFile::InitDefinition());
-    const auto Text = [&Lines](QByteArrayView Name, const QString &Value) {
-        Lines.Item(Name, TGenericXMLParserUTF8::EscapeText(Value).toUtf8());
-    };
+    const auto Text = [&Lines](QByteArrayView Name, const QString &Value) { Lines.TextItem(Name, Value); };
     const auto Number = [](qint64 Value) { return QByteArray::number(Value); };
     const TLngVersion Version = ProjectDB.LangVersion();
     Lines.BeginEntry("General");

@@ -1,3 +1,5 @@
+// Lines are written in parts straight into the file's buffer: no line is
+// put together anywhere else first.
 #include "TXMLFileLines.h"
 
 TXMLFileLines::TXMLFileLines(const QString &FileName, const TXMLDefinition &Definition)
@@ -10,46 +12,53 @@ TXMLFileLines::TXMLFileLines(const QString &FileName, const TXMLDefinition &Defi
 
 void TXMLFileLines::BeginEntry(QByteArrayView Name)
 {
+    CloseItem("\"");
     FName = Name.toByteArray();
-    FLine.resize(0);
-    FLine += "\t<";
-    FLine += Name;
-    FWriter.WriteLn(FLine);
-    FPending = false;
+    FWriter.Write("\t<");
+    FWriter.WriteLn(Name);
+}
+
+void TXMLFileLines::BeginItem(QByteArrayView Name)
+{
+    CloseItem("\"");
+    FWriter.Write("\t\t");
+    FWriter.Write(Name);
+    FWriter.Write("=\"");
+    FPending = true;
 }
 
 void TXMLFileLines::Item(QByteArrayView Name, QByteArrayView Stored)
 {
-    FlushItem("\"");
-    FLine.resize(0);
-    FLine += "\t\t";
-    FLine += Name;
-    FLine += "=\"";
-    FLine += Stored;
-    FPending = true;
+    BeginItem(Name);
+    FWriter.Write(Stored);
+}
+
+void TXMLFileLines::TextItem(QByteArrayView Name, const QString &Value)
+{
+    BeginItem(Name);
+    char *const Room = FWriter.Room(TGenericXMLParserUTF8::EscapedUtf8Room(Value));
+    FWriter.Written(TGenericXMLParserUTF8::WriteEscapedUtf8(Value, Room) - Room);
 }
 
 void TXMLFileLines::EndEntry()
 {
-    FlushItem("\">");
-    FLine.resize(0);
-    FLine += "\t</";
-    FLine += FName;
-    FLine += '>';
-    FWriter.WriteLn(FLine);
+    CloseItem("\">");
+    FWriter.Write("\t</");
+    FWriter.Write(FName);
+    FWriter.WriteLn(">");
 }
 
 void TXMLFileLines::Commit()
 {
+    CloseItem("\"");
     FWriter.WriteLn("</" + FTag + ">");
     FWriter.Commit();
 }
 
-void TXMLFileLines::FlushItem(QByteArrayView Close)
+void TXMLFileLines::CloseItem(QByteArrayView Close)
 {
     if (!FPending)
         return;
-    FLine += Close;
-    FWriter.WriteLn(FLine);
+    FWriter.WriteLn(Close);
     FPending = false;
 }

@@ -17,18 +17,21 @@ public:
     void BeginEntry(QByteArrayView Name);
     // A value as stored: escaped UTF-8.
     void Item(QByteArrayView Name, QByteArrayView Stored);
+    // A text, escaped and encoded on its way into the file.
+    void TextItem(QByteArrayView Name, const QString &Value);
     void EndEntry();
     // Writes the root's end tag and replaces the file.
     void Commit();
 
 private:
-    // An item is held back until the next one comes, because only the
-    // entry's last item closes the start tag.
-    void FlushItem(QByteArrayView Close);
+    // An item's line is written up to its value's end; its close is held
+    // back until the next item comes, because only the entry's last item
+    // closes the start tag.
+    void BeginItem(QByteArrayView Name);
+    void CloseItem(QByteArrayView Close);
 
     TBLAnsiTextFileWriter FWriter;
     QByteArray FTag;
     QByteArray FName;
-    QByteArray FLine;
     bool FPending = false;
 };

@@ -288,6 +288,9 @@ TEST_F(ProjectFileTest, TheWriterWritesWhatTheGenericStoreWrites)
     FDB.AddValue(u"G & <1>"_qs, QString(u'\xd800') + u"x"_qs, u">"_qs, u"\n"_qs, 5, 6, false, TLngFlag::ProVersion);
     FDB.AddValue(u"G & <1>"_qs, u"end"_qs + QChar(u'\xd83d'), QString(u'\xde00') + u"<"_qs, u"\u20ac"_qs, 7, 8, true,
                  {});
+    // Texts larger than the writer's buffer, one with characters to escape.
+    FDB.AddValue(u"Long"_qs, QString(100000, u'\u4e2d'), QString(150000, u'x') + u"<&>"_qs + QString(150000, u'y'),
+                 QString(), 9, 10, false, {});
 
     TLngProjectDBFile Store(Path(u"store.LngProject"), false);
     Store.WriteString(u"General"_qs, u"Author"_qs, FDB.LangAuthor());
