@@ -4,6 +4,7 @@
 
 #include "model/EKorlaneError.h"
 
+#include <cstring>
 #include <zlib.h>
 
 namespace {
@@ -14,6 +15,7 @@ struct TDeflateSink::TState
 {
     z_stream Stream{};
     QByteArray Input;
+    qsizetype Used = 0;
     QByteArray Output;
     bool Open = false;
 };
@@ -23,7 +25,7 @@ TDeflateSink::TDeflateSink(TByteSink &Target) : FState(std::make_unique<TState>(
     if (deflateInit2(&FState->Stream, 1, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw EKorlaneError(QStringLiteral("The compressor cannot be started."));
     FState->Open = true;
-    FState->Input.reserve(BufferSize);
+    FState->Input.resize(BufferSize);
     FState->Output.resize(BufferSize);
 }
 
@@ -35,9 +37,16 @@ TDeflateSink::~TDeflateSink()
 
 void TDeflateSink::Write(const char *Data, qsizetype Size)
 {
-    FState->Input.append(Data, Size);
-    if (FState->Input.size() >= BufferSize)
-        Deflate(Z_NO_FLUSH);
+    // The stream does not depend on how its input is cut into pieces.
+    while (Size > 0) {
+        const qsizetype Part = qMin(Size, BufferSize - FState->Used);
+        memcpy(FState->Input.data() + FState->Used, Data, size_t(Part));
+        FState->Used += Part;
+        Data += Part;
+        Size -= Part;
+        if (FState->Used == BufferSize)
+            Deflate(Z_NO_FLUSH);
+    }
 }
 
 void TDeflateSink::Finish()
@@ -51,7 +60,7 @@ void TDeflateSink::Deflate(int Flush)
 {
     z_stream &Z = FState->Stream;
     Z.next_in = reinterpret_cast<Bytef *>(FState->Input.data());
-    Z.avail_in = uInt(FState->Input.size());
+    Z.avail_in = uInt(FState->Used);
     int Result = Z_OK;
     do {
         Z.next_out = reinterpret_cast<Bytef *>(FState->Output.data());
@@ -61,5 +70,5 @@ void TDeflateSink::Deflate(int Flush)
             throw EKorlaneError(QStringLiteral("The compressor failed."));
         FTarget.Write(FState->Output.constData(), FState->Output.size() - qsizetype(Z.avail_out));
     } while (Z.avail_out == 0 || (Flush == Z_FINISH && Result != Z_STREAM_END));
-    FState->Input.resize(0);
+    FState->Used = 0;
 }
