@@ -273,6 +273,35 @@ TEST_F(ProjectFileTest, TextsReadTogetherBehaveAsStringsOfTheirOwn)
     EXPECT_TRUE(Comment.isEmpty());
 }
 
+// A large project's texts share blocks that start on a huge page boundary,
+// after room the string class does not know of. A text left alone in its
+// block, so changed in place rather than copied, must still grow, shrink and
+// move within it safely.
+TEST_F(ProjectFileTest, ATextAloneInALargeBlockChangesInPlaceSafely)
+{
+    constexpr int Count = 3000;
+    const QByteArray Filler(1000, 'f');
+    QByteArray Bytes = ProjectHead;
+    for (int N = 0; N < Count; ++N)
+        Bytes += EntryLines(N, "G", QByteArray::number(N + 1).constData(), "0", QByteArray::number(N) + Filler);
+    ASSERT_EQ(Load(Bytes), QString());
+    ASSERT_EQ(FDB.ValueCount(), Count);
+    QString First = FDB.GetValue(0, 0)->OValue;
+    QString Middle = FDB.GetValue(0, Count / 2)->OValue;
+    QString Last = FDB.GetValue(0, Count - 1)->OValue;
+    FDB.ClearDB();
+    const QString Tail = QString(Filler);
+    First.prepend(u"before "_qs);
+    Middle.append(QString(5000, u'+'));
+    Middle.prepend(u'<');
+    Last.resize(4);
+    Last.squeeze();
+    First.append(u'!');
+    EXPECT_EQ(First, u"before 0"_qs + Tail + u'!');
+    EXPECT_EQ(Middle, u'<' + QString::number(Count / 2) + Tail + QString(5000, u'+'));
+    EXPECT_EQ(Last, u"2999"_qs);
+}
+
 // The file is written straight from the database; it must be, byte for
 // byte, what the generic store writes for the same items in the same order.
 TEST_F(ProjectFileTest, TheWriterWritesWhatTheGenericStoreWrites)
