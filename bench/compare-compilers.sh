@@ -83,4 +83,7 @@ for Index in "${!Commands[@]}"; do
 done
 printf '%-42s %10s %8s %12s\n' "(inputs: .LngProject / .ts / .po)" "" "" \
   "$(stat -c %s "$Project") / $(stat -c %s "$Work/synthetic.ts") / $(stat -c %s "$Work/synthetic.po")"
-echo "target: korlane-lng export-lng <= 600 ms and faster than lrelease and msgfmt"
+read -r Export _ <<<"${Means[0]}"
+read -r Msgfmt _ <<<"${Means[3]}"
+Ratio=$(awk -v A="$Export" -v B="$Msgfmt" 'BEGIN { printf "%.2f", A / B }')
+echo "korlane-lng export-lng = $Ratio x msgfmt; target <= 250 ms and under 0.4 x msgfmt"
