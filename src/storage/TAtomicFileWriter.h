@@ -21,6 +21,9 @@ public:
 
     void Write(const char *Data, qsizetype Size)
     {
+        // An empty view may have no data at all.
+        if (Size <= 0)
+            return;
         memcpy(Room(Size), Data, size_t(Size));
         FUsed += Size;
     }
