@@ -121,13 +121,19 @@ int TLngCommandLine::Run(const QStringList &Args)
 
 void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB)
 {
+    TLngProjectReader Reader;
+    LoadProject(FileName, DB, Reader);
+}
+
+void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB, TLngProjectReader &Reader)
+{
     const QString Shown = QDir::toNativeSeparators(FileName);
     const QFileInfo Info(FileName);
     if (!Info.exists())
         throw ECommandLineError(QStringLiteral("%1: no such file").arg(Shown));
     if (Info.isDir())
         throw ECommandLineError(QStringLiteral("%1: is a directory, not a file").arg(Shown));
-    LoadLanguageProject(FileName, DB);
+    LoadLanguageProject(FileName, DB, Reader);
 }
 
 // An export writes another kind of file: over its own input it would destroy
@@ -143,7 +149,9 @@ void TLngCommandLine::RefuseOutputOverInput(const QString &Input, const QString 
 int TLngCommandLine::ExportLng(const QStringList &Files, bool Compressed, bool Official)
 {
     TLngProjectDB DB;
-    LoadProject(Files[0], DB);
+    TLngProjectReader Reader;
+    Reader.SetTranslationsOnly(true);
+    LoadProject(Files[0], DB, Reader);
     RefuseOutputOverInput(Files[0], Files[1]);
     TLngProjectExporter Exporter;
     Exporter.SetUseCompression(Compressed);

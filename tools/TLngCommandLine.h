@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 class TLngProjectDB;
+class TLngProjectReader;
 
 class TLngCommandLine
 {
@@ -31,6 +32,7 @@ private:
     int SaveAs(const QStringList &Files);
 
     void LoadProject(const QString &FileName, TLngProjectDB &DB);
+    void LoadProject(const QString &FileName, TLngProjectDB &DB, TLngProjectReader &Reader);
     void RefuseOutputOverInput(const QString &Input, const QString &Output);
     int Usage(const QString &Problem);
     void PrintHelp();

@@ -594,6 +594,8 @@ public:
     // would hold them.
     TLngProjectDBFile Head;
     int NextRecord = 0;
+    // Native texts and comments are left out of the records.
+    bool TranslationsOnly = false;
 
 private:
     enum TStage { Prolog, Body, Closed };
@@ -698,6 +700,8 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
         || NextRecord == std::numeric_limits<qint32>::max() - 1)
         return Irregular;
     Fields->HashesRead = true;
+    if (TranslationsOnly)
+        Fields->Found[OValue] = Fields->Found[Comment] = false;
     ++Count;
     ++NextRecord;
     CountUp(FRecordName, 6);
@@ -735,6 +739,7 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
         Block.Count = 0;
     };
     TRegularScan Scan;
+    Scan.TranslationsOnly = FTranslationsOnly;
     bool Reserved = false;
     bool Pending = false;
     int Current = 0;
@@ -793,7 +798,13 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
 
 void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB)
 {
-    TLngProjectReader().LoadProjectDB(FileName, ProjectDB);
+    TLngProjectReader Reader;
+    LoadLanguageProject(FileName, ProjectDB, Reader);
+}
+
+void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB, TLngProjectReader &Reader)
+{
+    Reader.LoadProjectDB(FileName, ProjectDB);
     if (ProjectDB.ValueCount() == 0)
         throw ENoStringsError(FileName);
 }

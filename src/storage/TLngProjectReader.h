@@ -30,6 +30,9 @@ public:
     // Bytes read at once in the regular layout; tests make it small to put
     // block boundaries everywhere.
     void SetBlockSize(qsizetype Bytes) { FBlockSize = qMax<qsizetype>(Bytes, 1); }
+    // For an export, which needs no more: in the regular layout only each
+    // record's translation is read, its native text and comment stay null.
+    void SetTranslationsOnly(bool Value) { FTranslationsOnly = Value; }
 
 private:
     struct TEntryFields;
@@ -62,6 +65,7 @@ private:
     QString FLastGroupName;
     TPath FPath;
     bool FReadRegularly = false;
+    bool FTranslationsOnly = false;
     qsizetype FBlockSize = 512 * 1024;
     // Texts go into blocks of 16 file blocks' worth of code units (8 M by
     // default, 16 MiB: most of it on huge pages).
@@ -73,3 +77,4 @@ private:
 // none. ProjectDB's content after an error is unspecified, so callers load
 // into a database of their own.
 void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB);
+void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB, TLngProjectReader &Reader);

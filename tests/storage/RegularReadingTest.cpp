@@ -219,4 +219,28 @@ TEST_P(RegularReading, GivesWhatTheGenericStoreGivesWhereverBlocksEnd)
 INSTANTIATE_TEST_SUITE_P(Files, RegularReading, ::testing::ValuesIn(Variants),
                          [](const auto &Info) { return std::string(Info.param.Name); });
 
+// An export reads only the translations: the records are otherwise whole.
+TEST(RegularReadingForExport, LeavesOutOnlyNativeTextsAndComments)
+{
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(u"p.LngProject"_qs);
+    WrittenProject(Path);
+    TLngProjectDB Whole;
+    TLngProjectReader().LoadProjectDB(Path, Whole);
+    for (int G = 0; G < Whole.GroupCount(); ++G)
+        for (TLngItem *Item : Whole.GetValue(quint32(G))->Items) {
+            Item->OValue = QString();
+            Item->Comment = QString();
+        }
+    for (const qsizetype BlockSize : {qsizetype(50), qsizetype(1) << 20}) {
+        TLngProjectDB Translations;
+        TLngProjectReader Reader;
+        Reader.SetTranslationsOnly(true);
+        Reader.SetBlockSize(BlockSize);
+        Reader.LoadProjectDB(Path, Translations);
+        EXPECT_TRUE(Reader.ReadRegularly());
+        EXPECT_EQ(Dump(Translations, QString()), Dump(Whole, QString())) << "block " << BlockSize;
+    }
+}
+
 } // namespace
