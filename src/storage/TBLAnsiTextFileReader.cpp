@@ -3,6 +3,7 @@
 // in memory and nothing per line.
 #include "TBLAnsiTextFileReader.h"
 
+#include "ByteSearch.h"
 #include "model/EKorlaneError.h"
 #include "model/HugePages.h"
 
@@ -73,13 +74,7 @@ QByteArrayView TBLAnsiTextFileReader::ReadLnView()
     const char *P = FData.constData();
     const qsizetype N = FData.size();
     const qsizetype Start = FPos;
-    // The next LF is remembered, so a file without any costs one search only.
-    if (FNextLF < Start) {
-        const void *LF = memchr(P + Start, '\n', size_t(N - Start));
-        FNextLF = LF ? static_cast<const char *>(LF) - P : N;
-    }
-    const void *CR = memchr(P + Start, '\r', size_t(FNextLF - Start));
-    const qsizetype End = CR ? static_cast<const char *>(CR) - P : FNextLF;
+    const qsizetype End = FindLineEnd(P + Start, P + N) - P;
     qsizetype Next = End;
     if (End < N)
         Next = (P[End] == '\r' && End + 1 < N && P[End + 1] == '\n') ? End + 2 : End + 1;

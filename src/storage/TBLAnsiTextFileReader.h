@@ -35,7 +35,6 @@ private:
 
     QByteArray FData;
     qsizetype FPos = 0;
-    qsizetype FNextLF = -1;
     qint64 FCursor = 0;
     qint64 FLnCount = 0;
 };

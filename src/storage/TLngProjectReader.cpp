@@ -8,6 +8,7 @@
 // the database is reset and the generic store reads the file.
 #include "TLngProjectReader.h"
 
+#include "ByteSearch.h"
 #include "IntegerText.h"
 #include "TLngProjectDBFile.h"
 #include "model/AsciiText.h"
@@ -18,17 +19,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <exception>
 #include <limits>
 #include <thread>
 #include <utility>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -471,30 +467,6 @@ void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB
 
 namespace {
 
-// The first byte in [At, End) that is one of Bytes, or End. Every byte of
-// the file passes through here once, 16 at a step where the processor
-// allows: lines are short, and a call to memchr per line costs more than its
-// search.
-template <char... Bytes>
-const char *FindAnyOf(const char *At, const char *End)
-{
-#if defined(__SSE2__)
-    while (End - At >= 16) {
-        const __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
-        __m128i Hits = _mm_setzero_si128();
-        ((Hits = _mm_or_si128(Hits, _mm_cmpeq_epi8(Block, _mm_set1_epi8(Bytes)))), ...);
-        const unsigned Mask = unsigned(_mm_movemask_epi8(Hits));
-        if (Mask != 0)
-            return At + std::countr_zero(Mask);
-        At += 16;
-    }
-#endif
-    for (; At != End; ++At)
-        if (((*At == Bytes) || ...))
-            return At;
-    return End;
-}
-
 // Lines as the line reader splits them: each ends at CR, LF or CR LF. A line
 // is whole only once its end is in the block (a CR at the block's end may
 // yet be followed by an LF), or the block ends the file.
@@ -510,7 +482,7 @@ public:
     {
         if (FAt == FEnd)
             return false;
-        const char *const LineEnd = FindAnyOf<'\r', '\n'>(FAt, FEnd);
+        const char *const LineEnd = FindLineEnd(FAt, FEnd);
         const char *Next = LineEnd + 1;
         if (LineEnd == FEnd || (*LineEnd == '\r' && LineEnd + 1 == FEnd)) {
             if (!FFileEnds)
