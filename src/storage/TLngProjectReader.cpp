@@ -28,13 +28,6 @@
 
 namespace {
 
-// Hash items are converted from their stored bytes: a valid number is plain
-// digits, so decoding matters only for the text the error quotes.
-QString Decoded(QByteArrayView Stored)
-{
-    return TGenericXMLParserUTF8::ItemToUTF16(Stored);
-}
-
 bool OwnerHashValue(QByteArrayView Stored, quint32 &Hash)
 {
     qint64 Value = 0;
@@ -44,14 +37,22 @@ bool OwnerHashValue(QByteArrayView Stored, quint32 &Hash)
     return true;
 }
 
-// The entry's name is made only for the error.
+// Hash items are converted from their stored bytes: a valid number is plain
+// digits, so decoding matters only for the text the error quotes, and the
+// entry's name is made only for the error.
+[[noreturn]] void BadHash(QByteArrayView Stored, int Number, const char *What, const char *Item)
+{
+    // One call fills every place, so a '%' in the quoted text stays as it is.
+    throw EConvertError(QStringLiteral("'%1' is not a valid %2 hash (Entry-%3/%4)")
+                            .arg(TGenericXMLParserUTF8::ItemToUTF16(Stored), QLatin1StringView(What),
+                                 QString::number(Number), QLatin1StringView(Item)));
+}
+
 quint64 ValueHashFromText(QByteArrayView Stored, int Number)
 {
     quint64 Value = 0;
     if (!TryTextToUInt64(Stored, Value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid value hash (Entry-%2/OValueHash)")
-                                .arg(Decoded(Stored))
-                                .arg(Number));
+        BadHash(Stored, Number, "value", "OValueHash");
     return Value;
 }
 
@@ -59,15 +60,9 @@ quint32 OwnerHashFromText(QByteArrayView Stored, int Number)
 {
     quint32 Value = 0;
     if (!OwnerHashValue(Stored, Value))
-        throw EConvertError(QStringLiteral("'%1' is not a valid owner hash (Entry-%2/OwnerHash)")
-                                .arg(Decoded(Stored))
-                                .arg(Number));
+        BadHash(Stored, Number, "owner", "OwnerHash");
     return Value;
 }
-
-} // namespace
-
-namespace {
 
 // One thread at a time working beside the caller; it is always joined, also
 // when the caller leaves by an exception, and its own exception comes back
@@ -162,7 +157,6 @@ public:
     }
 
 private:
-
     // The block's pages not written stay free; the block stays while
     // strings point into it.
     void Leave()
@@ -262,9 +256,9 @@ struct TLngProjectReader::TEntryFields
 };
 
 // Entries go in batches: the items of a batch are found in order, their
-// texts (UTF-8 to UTF-16, unescaping, one allocation each: the bulk of the
-// work) are decoded on both cores, then the records are added in order, so
-// the database and any error come out as from one pass.
+// texts (UTF-8 to UTF-16 and unescaping: the bulk of the work) are decoded on
+// both cores, then the records are added in order, so the database and any
+// error come out as from one pass.
 void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, qint64 FileSize, TLngProjectDB &ProjectDB)
 {
     ProjectDB.Reserve(Store.EntryCount());

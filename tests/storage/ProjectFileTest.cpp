@@ -195,6 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TBadHashCase{"ValueHashNotANumber", "12x", "0", "'12x'"},
                       TBadHashCase{"ValueHashTooLarge", "18446744073709551616", "0", "'18446744073709551616'"},
                       TBadHashCase{"ValueHashNegative", "-1", "0", "'-1'"},
+                      TBadHashCase{"ValueHashWithPlaceMarks", "%2%1", "0", "'%2%1' is not a valid value hash (Entry-1/OValueHash)"},
+                      TBadHashCase{"OwnerHashWithPlaceMarks", "5", "%1", "'%1' is not a valid owner hash (Entry-1/OwnerHash)"},
                       TBadHashCase{"OwnerHashMissing", "5", nullptr, "''"},
                       TBadHashCase{"OwnerHashEmpty", "5", "", "''"},
                       TBadHashCase{"OwnerHashTooLarge", "5", "4294967296", "'4294967296'"},
