@@ -119,13 +119,7 @@ int TLngCommandLine::Run(const QStringList &Args)
     return ExitError;
 }
 
-void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB)
-{
-    TLngProjectReader Reader;
-    LoadProject(FileName, DB, Reader);
-}
-
-void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB, TLngProjectReader &Reader)
+void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB, bool TranslationsOnly)
 {
     const QString Shown = QDir::toNativeSeparators(FileName);
     const QFileInfo Info(FileName);
@@ -133,6 +127,8 @@ void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB, TL
         throw ECommandLineError(QStringLiteral("%1: no such file").arg(Shown));
     if (Info.isDir())
         throw ECommandLineError(QStringLiteral("%1: is a directory, not a file").arg(Shown));
+    TLngProjectReader Reader;
+    Reader.SetTranslationsOnly(TranslationsOnly);
     LoadLanguageProject(FileName, DB, Reader);
 }
 
@@ -149,9 +145,7 @@ void TLngCommandLine::RefuseOutputOverInput(const QString &Input, const QString 
 int TLngCommandLine::ExportLng(const QStringList &Files, bool Compressed, bool Official)
 {
     TLngProjectDB DB;
-    TLngProjectReader Reader;
-    Reader.SetTranslationsOnly(true);
-    LoadProject(Files[0], DB, Reader);
+    LoadProject(Files[0], DB, true);
     RefuseOutputOverInput(Files[0], Files[1]);
     TLngProjectExporter Exporter;
     Exporter.SetUseCompression(Compressed);

@@ -6,7 +6,6 @@
 #include <QTextStream>
 
 class TLngProjectDB;
-class TLngProjectReader;
 
 class TLngCommandLine
 {
@@ -31,8 +30,8 @@ private:
     int Validate(const QStringList &Files);
     int SaveAs(const QStringList &Files);
 
-    void LoadProject(const QString &FileName, TLngProjectDB &DB);
-    void LoadProject(const QString &FileName, TLngProjectDB &DB, TLngProjectReader &Reader);
+    // An export needs only the translations (see TLngProjectReader::SetTranslationsOnly).
+    void LoadProject(const QString &FileName, TLngProjectDB &DB, bool TranslationsOnly = false);
     void RefuseOutputOverInput(const QString &Input, const QString &Output);
     int Usage(const QString &Problem);
     void PrintHelp();

@@ -762,13 +762,7 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
     return true;
 }
 
-void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB)
-{
-    TLngProjectReader Reader;
-    LoadLanguageProject(FileName, ProjectDB, Reader);
-}
-
-void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB, TLngProjectReader &Reader)
+void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB, TLngProjectReader Reader)
 {
     Reader.LoadProjectDB(FileName, ProjectDB);
     if (ProjectDB.ValueCount() == 0)

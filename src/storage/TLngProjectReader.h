@@ -76,5 +76,5 @@ private:
 // project needs: LoadProjectDB, then ENoStringsError when the database holds
 // none. ProjectDB's content after an error is unspecified, so callers load
 // into a database of their own.
-void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB);
-void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB, TLngProjectReader &Reader);
+void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB,
+                         TLngProjectReader Reader = TLngProjectReader());
