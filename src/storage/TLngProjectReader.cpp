@@ -285,7 +285,8 @@ void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, qint64 FileS
             }
             CollectEntry(Store, EntryIndex, Batch[size_t(Count)]);
         }
-        AddBatch(Batch, Count, First, Texts, ProjectDB);
+        DecodeTexts(Batch, Count, Texts);
+        AddEntries(Batch, Count, First, ProjectDB);
         First += Count;
     }
 }
@@ -425,10 +426,9 @@ void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count,
     Texts.GiveBack(Back);
 }
 
-void TLngProjectReader::AddBatch(std::vector<TEntryFields> &Batch, int Count, int First, TTextBlocks &Texts,
-                                 TLngProjectDB &ProjectDB)
+// The first Count entries of Batch, numbered from First, in order.
+void TLngProjectReader::AddEntries(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB)
 {
-    DecodeTexts(Batch, Count, Texts);
     for (int Index = 0; Index < Count; ++Index)
         AddEntry(Batch[size_t(Index)], First + Index, ProjectDB);
 }
@@ -700,8 +700,7 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
     // Declared after the blocks and the texts, so it is joined before they go.
     TWorker Decoder;
     const auto AddRecords = [&](TBlock &Block) {
-        for (int Index = 0; Index < Block.Count; ++Index)
-            AddEntry(Block.Batch[size_t(Index)], Block.First + Index, ProjectDB);
+        AddEntries(Block.Batch, Block.Count, Block.First, ProjectDB);
         Block.Count = 0;
     };
     TRegularScan Scan;

@@ -52,8 +52,7 @@ private:
     void ReadEntries(const TLngProjectDBFile &Store, qint64 FileSize, TLngProjectDB &ProjectDB);
     static void CollectEntry(const TLngProjectDBFile &Store, int EntryIndex, TEntryFields &Fields);
     static void TakeItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected);
-    void AddBatch(std::vector<TEntryFields> &Batch, int Count, int First, TTextBlocks &Texts,
-                  TLngProjectDB &ProjectDB);
+    void AddEntries(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB);
     static qsizetype TextRoom(const std::vector<TEntryFields> &Batch, int From, int To);
     static void DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TTextSpan &Span);
     static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts);
