@@ -15,3 +15,7 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 
 add_compile_options(-Wall -Wextra)
+
+# The fuzz build turns this on: the project reader's batch and block
+# thresholds become small enough for inputs of a few hundred bytes.
+option(KORLANE_SMALL_READER_THRESHOLDS "Small batch and block thresholds in the project reader" OFF)

@@ -28,6 +28,21 @@
 
 namespace {
 
+// The fuzz build makes every threshold small, so that inputs of a few
+// hundred bytes split batches and fill and leave text blocks.
+#ifdef KORLANE_SMALL_READER_THRESHOLDS
+constexpr qsizetype BlockSizeByDefault = 64;
+constexpr int StoreBatchSize = 8;
+constexpr int SplitBatchFrom = 4;
+constexpr size_t BatchGrowth = 4;
+#else
+constexpr qsizetype BlockSizeByDefault = 512 * 1024;
+constexpr int StoreBatchSize = 4096;
+// A second thread only pays for itself on a large batch.
+constexpr int SplitBatchFrom = 256;
+constexpr size_t BatchGrowth = 256;
+#endif
+
 bool OwnerHashValue(QByteArrayView Stored, quint32 &Hash)
 {
     qint64 Value = 0;
@@ -103,12 +118,50 @@ private:
 
 } // namespace
 
+qsizetype TLngProjectReader::DefaultBlockSize()
+{
+    return BlockSizeByDefault;
+}
+
+// Room in a shared text block, filled by one thread. A span holds a
+// reference to its block for as long as it lives, so the block stays while
+// the span is filled and until its texts are made; each text made takes a
+// reference of its own, as a copy of a string would.
+class TLngProjectReader::TTextSpan
+{
+public:
+    TTextSpan() = default;
+    TTextSpan(const QStringPrivate &Block, char16_t *Data, qsizetype Room) : FBlock(Block), FData(Data), FRoom(Room)
+    {
+    }
+
+    char16_t *Data() const { return FData; }
+    qsizetype Room() const { return FRoom; }
+    // The code units written, from the start on.
+    qsizetype Used = 0;
+
+    // The text at Offset in the span; its terminating null is in place.
+    QString Text(qsizetype Offset, qsizetype Length) const
+    {
+        Q_ASSERT(Offset >= 0 && Length > 0 && Offset + Length < Used + 1);
+        QStringPrivate Part = FBlock;
+        Part.setBegin(FData + Offset);
+        Part.size = Length;
+        return QString(std::move(Part));
+    }
+
+private:
+    QStringPrivate FBlock;
+    char16_t *FData = nullptr;
+    qsizetype FRoom = 0;
+};
+
 // Decoded texts are written one after another into large blocks that their
 // strings share, each string holding a reference as a copy of a string would.
 // A record's texts are then no heap blocks of their own: far fewer
 // allocations, less memory per text, and the blocks can be backed by huge
 // pages. A string that is changed later gets a block of its own as usual; a
-// shared block goes when its last string does.
+// shared block goes when its last string and span do.
 class TLngProjectReader::TTextBlocks
 {
 public:
@@ -136,11 +189,12 @@ public:
                 QArrayData::allocate(&Header, sizeof(char16_t), qsizetype(HugePageAlignment(Bytes)), Capacity);
             Q_CHECK_PTR(Data);
             AdviseHugePages(Data, Bytes);
-            FOwner = QStringPrivate(static_cast<QTypedArrayData<char16_t> *>(Header), static_cast<char16_t *>(Data), 0);
+            // Adopts the one reference the block is made with.
+            FBlock = QStringPrivate(static_cast<QTypedArrayData<char16_t> *>(Header), static_cast<char16_t *>(Data), 0);
             FCapacity = Capacity;
             FPosition = 0;
         }
-        const TTextSpan Span{FOwner.d_ptr(), FOwner.data() + FPosition, Size};
+        TTextSpan Span(FBlock, FBlock.data() + FPosition, Size);
         FPosition += Size;
         FBound -= Size;
         return Span;
@@ -150,26 +204,26 @@ public:
     // again by the next.
     void GiveBack(const TTextSpan &Span)
     {
-        if (Span.Room == 0 || Span.Data + Span.Room != FOwner.data() + FPosition)
+        if (Span.Room() == 0 || Span.Data() + Span.Room() != FBlock.data() + FPosition)
             return;
-        FPosition -= Span.Room - Span.Used;
-        FBound += Span.Room - Span.Used;
+        FPosition -= Span.Room() - Span.Used;
+        FBound += Span.Room() - Span.Used;
     }
 
 private:
-    // The block's pages not written stay free; the block stays while
-    // strings point into it.
+    // The block's pages not handed out stay free; the block stays while a
+    // span or a string holds it.
     void Leave()
     {
-        if (FOwner.d_ptr())
-            ReleasePages(FOwner.data() + FPosition, size_t(FCapacity - FPosition) * sizeof(char16_t));
-        FOwner = QStringPrivate();
+        if (FBlock.d_ptr())
+            ReleasePages(FBlock.data() + FPosition, size_t(FCapacity - FPosition) * sizeof(char16_t));
+        FBlock = QStringPrivate();
         FCapacity = 0;
         FPosition = 0;
     }
 
-    // Holds one reference to the block being filled.
-    QStringPrivate FOwner;
+    // The block being handed out.
+    QStringPrivate FBlock;
     qsizetype FCapacity = 0;
     qsizetype FPosition = 0;
     const qsizetype FBlockChars;
@@ -180,8 +234,12 @@ void TLngProjectReader::LoadProjectDB(const QString &FileName, TLngProjectDB &Pr
 {
     ProjectDB.ClearDB();
     FReadRegularly = false;
-    if (!QFileInfo::exists(FileName))
+    const QFileInfo Info(FileName);
+    if (!Info.exists())
         return;
+    // A pipe or a device would block the reading or never end.
+    if (!Info.isDir() && !Info.isFile())
+        throw EFileError(FileName, QStringLiteral("is not a regular file"));
     if (FPath == TPath::RegularFirst) {
         // Items the file lacks keep the database's metadata: the generic
         // reading must start from the same.
@@ -246,7 +304,8 @@ struct TLngProjectReader::TEntryFields
 {
     QByteArrayView Stored[FieldCount];
     bool Found[FieldCount] = {};
-    QString Texts[3]; // OValue, TValue, Comment
+    // Where the three texts (OValue, TValue, Comment) were decoded to.
+    const TTextSpan *Span = nullptr;
     qsizetype Offset[3] = {};
     qsizetype Length[3] = {};
     // Set when the hashes were already checked and converted.
@@ -264,8 +323,9 @@ void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, qint64 FileS
     ProjectDB.Reserve(Store.EntryCount());
     TTextBlocks Texts(FileSize, TextBlockChars());
     const QString ValueHash = QStringLiteral("OValueHash");
-    constexpr int BatchSize = 4096;
+    constexpr int BatchSize = StoreBatchSize;
     std::vector<TEntryFields> Batch(BatchSize);
+    TTextSpan Spans[2];
     QString EntryName = QStringLiteral("Entry-");
     int First = 0;
     bool Done = false;
@@ -285,7 +345,7 @@ void TLngProjectReader::ReadEntries(const TLngProjectDBFile &Store, qint64 FileS
             }
             CollectEntry(Store, EntryIndex, Batch[size_t(Count)]);
         }
-        DecodeTexts(Batch, Count, Texts);
+        DecodeTexts(Batch, Count, Texts, Spans);
         AddEntries(Batch, Count, First, ProjectDB);
         First += Count;
     }
@@ -368,14 +428,15 @@ qsizetype TLngProjectReader::TextRoom(const std::vector<TEntryFields> &Batch, in
     return Room;
 }
 
-// The texts of entries From to To, decoded one after another into Span.
+// The texts of entries From to To, decoded one after another into Span;
+// the strings are made as the records are added.
 void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TTextSpan &Span)
 {
-    char16_t *const Data = Span.Data;
+    char16_t *const Data = Span.Data();
     qsizetype Used = 0;
-    int Shared = 0;
     for (int Index = From; Index < To; ++Index) {
         TEntryFields &Fields = Batch[size_t(Index)];
+        Fields.Span = &Span;
         for (int T = 0; T < 3; ++T) {
             if (!Fields.Found[TextFields[T]])
                 continue;
@@ -384,46 +445,30 @@ void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, 
             Fields.Length[T] = Length;
             Data[Used + Length] = 0;
             Used += Length + 1;
-            Shared += Length > 0 ? 1 : 0;
         }
     }
-    Q_ASSERT(Used <= Span.Room);
+    Q_ASSERT(Used <= Span.Room());
     Span.Used = Used;
-    // One atomic step for all the new references.
-    if (Shared > 0)
-        Span.Header->ref_.fetchAndAddRelaxed(Shared);
-    using TData = QTypedArrayData<char16_t>;
-    TData *const Header = static_cast<TData *>(Span.Header);
-    for (int Index = From; Index < To; ++Index) {
-        TEntryFields &Fields = Batch[size_t(Index)];
-        for (int T = 0; T < 3; ++T) {
-            if (!Fields.Found[TextFields[T]])
-                Fields.Texts[T] = QString();
-            else if (Fields.Length[T] == 0)
-                Fields.Texts[T] = QString(0, Qt::Uninitialized);
-            else
-                Fields.Texts[T] = QString(QStringPrivate(Header, Data + Fields.Offset[T], Fields.Length[T]));
-        }
-    }
 }
 
-void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts)
+void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts,
+                                    TTextSpan (&Spans)[2])
 {
-    // A second thread only pays for itself on a large batch.
-    if (Count < 256) {
-        TTextSpan Span = Texts.Take(TextRoom(Batch, 0, Count));
-        DecodeRange(Batch, 0, Count, Span);
-        Texts.GiveBack(Span);
+    Spans[1] = TTextSpan();
+    if (Count < SplitBatchFrom) {
+        Spans[0] = Texts.Take(TextRoom(Batch, 0, Count));
+        DecodeRange(Batch, 0, Count, Spans[0]);
+        Texts.GiveBack(Spans[0]);
         return;
     }
     const int Half = Count / 2;
-    TTextSpan Front = Texts.Take(TextRoom(Batch, 0, Half));
-    TTextSpan Back = Texts.Take(TextRoom(Batch, Half, Count));
+    Spans[0] = Texts.Take(TextRoom(Batch, 0, Half));
+    Spans[1] = Texts.Take(TextRoom(Batch, Half, Count));
     TWorker Helper;
-    Helper.Start([&] { DecodeRange(Batch, Half, Count, Back); });
-    DecodeRange(Batch, 0, Half, Front);
+    Helper.Start([&] { DecodeRange(Batch, Half, Count, Spans[1]); });
+    DecodeRange(Batch, 0, Half, Spans[0]);
     Helper.Join();
-    Texts.GiveBack(Back);
+    Texts.GiveBack(Spans[1]);
 }
 
 // The first Count entries of Batch, numbered from First, in order.
@@ -454,9 +499,14 @@ void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB
     } else if (Fields.Found[Group]) {
         GroupName = TGenericXMLParserUTF8::ItemToUTF16(StoredGroup);
     }
-    // The texts move on: the batch's slot is used again.
-    ProjectDB.AddValue(GroupName, std::move(Fields.Texts[0]), std::move(Fields.Texts[1]),
-                       std::move(Fields.Texts[2]), ValueCRC, OwnerCRC, Bool(Translated), Flags);
+    const auto Text = [&Fields](int T) {
+        if (!Fields.Found[TextFields[T]])
+            return QString();
+        if (Fields.Length[T] == 0)
+            return QString(0, Qt::Uninitialized);
+        return Fields.Span->Text(Fields.Offset[T], Fields.Length[T]);
+    };
+    ProjectDB.AddValue(GroupName, Text(0), Text(1), Text(2), ValueCRC, OwnerCRC, Bool(Translated), Flags);
 }
 
 namespace {
@@ -624,7 +674,7 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
             return Irregular;
         FHeadItems.clear();
     } else if (size_t(Count) == Batch.size()) {
-        Batch.resize(Batch.size() * 2 + 256);
+        Batch.resize(Batch.size() * 2 + BatchGrowth);
     }
     TEntryFields *const Fields = Record ? &Batch[size_t(Count)] : nullptr;
     if (Fields)
@@ -676,8 +726,8 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
 
 // The file is read in blocks of FBlockSize, into two buffers in turn. The
 // whole entries of a block are walked; the unfinished entry at its end is
-// copied to the other buffer's start and the next block read behind it. An
-// entry longer than a buffer makes the next one grow. The texts of a block
+// copied to the other buffer's start and the next block read behind it. A
+// buffer without a whole entry grows instead. The texts of a block
 // are decoded on a second thread while the next block is walked and the
 // records of the block before are added, so both cores work throughout.
 bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &ProjectDB)
@@ -693,7 +743,8 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
         std::vector<TEntryFields> Batch;
         int Count = 0;
         int First = 0;
-        TTextSpan Span;
+        // Where the batch's texts are decoded to.
+        TTextSpan Spans[2];
     };
     TBlock Blocks[2];
     TTextBlocks Texts(FileSize, TextBlockChars());
@@ -725,6 +776,17 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
             Scan.Scan(Block.Buffer.constData(), Block.Filled, From, FileEnds, Block.Batch, Block.Count);
         if (Result == TRegularScan::Irregular)
             return false;
+        if (Result == TRegularScan::NeedMore && Block.Count == 0) {
+            // No whole record yet: an entry longer than what was read. The
+            // buffer doubles and is walked again from the entry's start, so
+            // all the walks together cost about as much as one.
+            const qsizetype Rest = Block.Filled - From;
+            memmove(Block.Buffer.data(), Block.Buffer.constData() + From, size_t(Rest));
+            Block.Filled = Rest;
+            if (Block.Buffer.size() < Rest + qMax(Rest, FBlockSize))
+                Block.Buffer.resize(Rest + qMax(Rest, FBlockSize));
+            continue;
+        }
         Block.First = Scan.NextRecord - Block.Count;
         // The rest of the records is about as large as these.
         if (!Reserved && Block.Count > 0) {
@@ -733,17 +795,18 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
         }
         Decoder.Join();
         if (Pending)
-            Texts.GiveBack(Other.Span);
+            Texts.GiveBack(Other.Spans[0]);
         if (Result == TRegularScan::Finished) {
             if (Pending)
                 AddRecords(Other);
-            DecodeTexts(Block.Batch, Block.Count, Texts);
+            DecodeTexts(Block.Batch, Block.Count, Texts, Block.Spans);
             AddRecords(Block);
             break;
         }
-        Block.Span = Texts.Take(TextRoom(Block.Batch, 0, Block.Count));
+        Block.Spans[0] = Texts.Take(TextRoom(Block.Batch, 0, Block.Count));
+        Block.Spans[1] = TTextSpan();
         if (Block.Count > 0)
-            Decoder.Start([&Block] { DecodeRange(Block.Batch, 0, Block.Count, Block.Span); });
+            Decoder.Start([&Block] { DecodeRange(Block.Batch, 0, Block.Count, Block.Spans[0]); });
         if (Pending)
             AddRecords(Other);
         Pending = true;

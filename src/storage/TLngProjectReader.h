@@ -38,14 +38,8 @@ private:
     struct TEntryFields;
     class TRegularScan;
     class TTextBlocks;
-    // Room in a text block, filled by one thread.
-    struct TTextSpan
-    {
-        QArrayData *Header = nullptr;
-        char16_t *Data = nullptr;
-        qsizetype Room = 0;
-        qsizetype Used = 0;
-    };
+    class TTextSpan;
+    static qsizetype DefaultBlockSize();
     bool LoadRegular(const QString &FileName, TLngProjectDB &ProjectDB);
     void LoadFromStore(const QString &FileName, TLngProjectDB &ProjectDB);
     void ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
@@ -55,7 +49,7 @@ private:
     void AddEntries(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB);
     static qsizetype TextRoom(const std::vector<TEntryFields> &Batch, int From, int To);
     static void DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TTextSpan &Span);
-    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts);
+    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts, TTextSpan (&Spans)[2]);
     void AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB);
 
     // The last group name decoded, as stored and as text: records of one
@@ -65,7 +59,7 @@ private:
     TPath FPath;
     bool FReadRegularly = false;
     bool FTranslationsOnly = false;
-    qsizetype FBlockSize = 512 * 1024;
+    qsizetype FBlockSize = DefaultBlockSize();
     // Texts go into blocks of 16 file blocks' worth of code units (8 M by
     // default, 16 MiB: most of it on huge pages).
     qsizetype TextBlockChars() const { return FBlockSize * 16; }

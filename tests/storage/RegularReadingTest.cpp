@@ -244,3 +244,58 @@ TEST(RegularReadingForExport, LeavesOutOnlyNativeTextsAndComments)
 }
 
 } // namespace
+
+namespace {
+
+// The lines where two long dumps first part, for the failure's message.
+QString FirstDifference(const QString &A, const QString &B)
+{
+    const QStringList LinesA = A.split(u'\n');
+    const QStringList LinesB = B.split(u'\n');
+    for (qsizetype I = 0; I < qMin(LinesA.size(), LinesB.size()); ++I)
+        if (LinesA[I] != LinesB[I])
+            return QStringLiteral("line %1: %2 / %3").arg(I).arg(LinesA[I].left(200), LinesB[I].left(200));
+    return QStringLiteral("%1 / %2 lines").arg(LinesA.size()).arg(LinesB.size());
+}
+
+// One translation far longer than a text block, then hundreds of records:
+// the records of one batch are decoded in two halves, and the second half
+// needs a text block of its own while the first is still being filled.
+TEST(RegularReadingOfLongTexts, ABatchSplitOverTwoTextBlocksKeepsEveryText)
+{
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(u"long.LngProject"_qs);
+    TLngProjectDB Written;
+    Written.SetLangAuthor(u"A"_qs);
+    Written.SetLangComment(u"C"_qs);
+    Written.SetLangName(u"Deutsch"_qs);
+    const QString Piece = u"Schlie\u00dfen & <\u00f6ffnen> \U0001F600 "_qs;
+    Written.AddValue(u"Long"_qs, u"long one"_qs, Piece.repeated(1200000 / Piece.size()), u"c"_qs, 1, 0, true,
+                     TLngFlags());
+    for (int N = 1; N < 300; ++N) {
+        const QString Number = QString::number(N);
+        Written.AddValue(N < 150 ? u"First"_qs : u"Second"_qs, Number + Piece.repeated(20 + N % 7),
+                         Piece.repeated(25 + N % 5) + Number, Number + Piece.repeated(N % 3), quint64(N) * 977,
+                         quint32(N), N % 2 == 0, TLngFlags());
+    }
+    TLngProjectWriter().SaveProjectDB(Path, Written);
+    const QString Expected = Dump(Written, QString());
+
+    for (const qsizetype BlockSize : {qsizetype(64), qsizetype(1) << 16}) {
+        for (const auto Way : {TLngProjectReader::TPath::RegularFirst, TLngProjectReader::TPath::GenericStoreOnly}) {
+            SCOPED_TRACE(QStringLiteral("block %1, %2")
+                             .arg(BlockSize)
+                             .arg(Way == TLngProjectReader::TPath::RegularFirst ? "regular" : "generic")
+                             .toStdString());
+            TLngProjectDB DB;
+            TLngProjectReader Reader(Way);
+            Reader.SetBlockSize(BlockSize);
+            Reader.LoadProjectDB(Path, DB);
+            EXPECT_EQ(Reader.ReadRegularly(), Way == TLngProjectReader::TPath::RegularFirst);
+            const QString Loaded = Dump(DB, QString());
+            EXPECT_TRUE(Loaded == Expected) << FirstDifference(Loaded, Expected).toStdString();
+        }
+    }
+}
+
+} // namespace
