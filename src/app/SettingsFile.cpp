@@ -126,7 +126,7 @@ void UpdateIniFile(const QString &FileName, const QList<std::pair<QString, QStri
             Kept += Key.toUtf8() + '=' + IniQuotedText(Value) + '\n';
     }
 
-    TAtomicFileWriter Writer(FileName);
+    TAtomicFileWriter Writer(FileName, TAtomicFileWriter::TFolder::Create);
     Writer.Write(Kept.constData(), Kept.size());
     Writer.Commit();
 }

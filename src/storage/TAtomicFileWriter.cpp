@@ -11,15 +11,20 @@ namespace {
 constexpr qsizetype FlushSize = 1 << 18;
 }
 
-TAtomicFileWriter::TAtomicFileWriter(const QString &FileName) : FFile(FileName)
+TAtomicFileWriter::TAtomicFileWriter(const QString &FileName, TFolder Folder) : FFile(FileName)
 {
     const QFileInfo Info(FileName);
     if (FileName.isEmpty())
         throw EFileError(FileName, QStringLiteral("no file name given"));
     if (Info.isDir())
         throw EFileError(FileName, QStringLiteral("is a directory, not a file"));
-    if (!QDir().mkpath(Info.absolutePath()))
-        throw EFileError(FileName, QStringLiteral("its directory cannot be created"));
+    if (Folder == TFolder::Create) {
+        if (!QDir().mkpath(Info.absolutePath()))
+            throw EFileError(FileName, QStringLiteral("its directory cannot be created"));
+    } else if (!QFileInfo(Info.absolutePath()).isDir()) {
+        throw EFileError(FileName, QStringLiteral("The folder %1 does not exist")
+                                       .arg(QDir::toNativeSeparators(Info.absolutePath())));
+    }
     FFile.setDirectWriteFallback(false);
     // Unbuffered: QSaveFile::commit ignores a failure to flush its own
     // buffer and would put a short file in place; this class buffers itself.
@@ -44,8 +49,14 @@ void TAtomicFileWriter::MakeRoom(qsizetype Size)
 
 void TAtomicFileWriter::Flush()
 {
-    if (FUsed > 0 && FFile.write(FBuffer.constData(), FUsed) != FUsed)
-        Fail(QStringLiteral("cannot be written"));
+    // A write cut short sets no error; the write of the rest fails at once
+    // and says why (a full disk, say).
+    for (qsizetype Done = 0; Done < FUsed;) {
+        const qint64 Written = FFile.write(FBuffer.constData() + Done, FUsed - Done);
+        if (Written <= 0)
+            Fail(QStringLiteral("cannot be written"));
+        Done += qsizetype(Written);
+    }
     FUsed = 0;
 }
 

@@ -12,9 +12,12 @@
 class TAtomicFileWriter
 {
 public:
-    // Creates the file's missing directories (a name without a directory
-    // means the current directory). Throws EFileError naming the file.
-    explicit TAtomicFileWriter(const QString &FileName);
+    // A file's folder must exist unless the writer is told to create it: a
+    // mistyped path must not make a tree of folders. A name without a
+    // directory means the current directory. Throws EFileError naming the
+    // file.
+    enum class TFolder { MustExist, Create };
+    explicit TAtomicFileWriter(const QString &FileName, TFolder Folder = TFolder::MustExist);
     ~TAtomicFileWriter();
     TAtomicFileWriter(const TAtomicFileWriter &) = delete;
     TAtomicFileWriter &operator=(const TAtomicFileWriter &) = delete;

@@ -65,6 +65,7 @@ protected:
     QByteArray CoreExport(bool Lng)
     {
         const QString Path = TempPath(Lng ? "core/expected.lng" : "core/expected.csv");
+        QDir().mkpath(TempPath("core"));
         TLngProjectExporter Exporter;
         Exporter.SetExportDate(ExportDate);
         if (Lng)

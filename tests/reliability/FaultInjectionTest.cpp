@@ -21,7 +21,9 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <grp.h>
 #include <optional>
@@ -250,6 +252,9 @@ TEST_P(FullDisk, LeavesThePreviousFileAndNoTemporaryFile)
                 }
                 EXPECT_EQ(Result.Outcome, TOutcome::FailedCleanly) << Result.Message.toStdString();
                 EXPECT_TRUE(Result.Message.contains(u"target file.out"_qs)) << Result.Message.toStdString();
+                // The failed write's own reason, as a full disk would give its own.
+                EXPECT_TRUE(Result.Message.contains(QString::fromLocal8Bit(strerror(EFBIG))))
+                    << Result.Message.toStdString();
                 EXPECT_EQ(QFileInfo::exists(Target), HasPrevious);
                 const QByteArray Left = ReadAllBytes(Target);
                 EXPECT_TRUE(Left == (HasPrevious ? Previous : QByteArray()))
@@ -258,6 +263,17 @@ TEST_P(FullDisk, LeavesThePreviousFileAndNoTemporaryFile)
             }
         }
     }
+}
+
+// A mistyped folder is refused, and no folder is made for it.
+TEST_P(FullDisk, AFolderThatDoesNotExistIsRefused)
+{
+    MakeProject(2);
+    const QStringList Before = DirEntries(FDir.path());
+    const TChildResult Result = WriteLimited(FDir.filePath(u"missing/sub/target file.out"_qs), std::nullopt);
+    EXPECT_EQ(Result.Outcome, TOutcome::FailedCleanly) << Result.Message.toStdString();
+    EXPECT_TRUE(Result.Message.contains(u"does not exist"_qs)) << Result.Message.toStdString();
+    EXPECT_EQ(DirEntries(FDir.path()), Before);
 }
 
 INSTANTIATE_TEST_SUITE_P(WritePaths, FullDisk, ::testing::ValuesIn(WritePaths),

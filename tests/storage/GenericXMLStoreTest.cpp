@@ -116,6 +116,7 @@ TEST(GenericXMLStore, RoundTripsEveryTextAndEmptyEntries)
 {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(u"sub/store.xml"_qs);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"sub"_qs));
     const QStringList Values{u"a\r\nb"_qs, u"&lt;"_qs, u"tab\tin"_qs, u"it's \"q\" <x> & y"_qs,
                              u"\u00c4\u00f6 \u4e2d \U0001F600"_qs, QString(), u"  spaced  "_qs, u"#PARA"_qs};
     {

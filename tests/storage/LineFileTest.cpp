@@ -88,10 +88,20 @@ TEST(LineReader, UnreadableFilesFailNamingTheFile)
     EXPECT_THROW(TBLAnsiTextFileReader Reader(Dir.path()), EFileError);
 }
 
-TEST(LineWriter, WritesCrLfLinesAndCreatesDirectories)
+// A folder that does not exist is refused, never made: a mistyped path
+// would otherwise leave a tree of folders behind.
+TEST(LineWriter, WritesCrLfLinesIntoAnExistingFolderOnly)
 {
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(u"a/b c/\u00e9/file.txt"_qs);
+    try {
+        TBLAnsiTextFileWriter Writer(Path);
+        FAIL() << "no error";
+    } catch (const EFileError &Error) {
+        EXPECT_TRUE(Error.Message().contains(u"does not exist"_qs)) << Error.what();
+    }
+    EXPECT_EQ(DirEntries(Dir.path()), QStringList());
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(u"a/b c/\u00e9"_qs));
     {
         TBLAnsiTextFileWriter Writer(Path);
         Writer.WriteLn("one");
@@ -165,6 +175,7 @@ TEST(LineWriter, ADirectoryRemovedBeforeCommitFailsTheCommit)
 {
     QTemporaryDir Dir;
     const QString Sub = Dir.filePath(u"sub"_qs);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"sub"_qs));
     TBLAnsiTextFileWriter Writer(Sub + u"/file.txt"_qs);
     Writer.WriteLn(QByteArray(300000, 'x'));
     ASSERT_TRUE(QDir(Sub).removeRecursively());

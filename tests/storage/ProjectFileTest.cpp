@@ -512,6 +512,7 @@ TEST_F(ProjectFileTest, HostileInputsLoad)
 TEST_F(ProjectFileTest, NamesWithSpacesAndNonAsciiCharacters)
 {
     FDB.AddValue(u"G"_qs, u"x"_qs);
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"Projekt \u00dcbersetzung"_qs));
     const QString Target = FDir.filePath(u"Projekt \u00dcbersetzung/\u65e5\u672c \u00e9.LngProject"_qs);
     TLngProjectWriter().SaveProjectDB(Target, FDB);
     TLngProjectDB Loaded;

@@ -44,6 +44,7 @@ protected:
 
 TEST_F(CommandLineTest, ExportsTheLanguageFile)
 {
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"out"_qs));
     ASSERT_EQ(Run({u"export-lng"_qs, Path(u"project.LngProject"_qs), Path(u"out/de.lng"_qs), u"--official"_qs}), 0)
         << FErr.toStdString();
     const QByteArray Packed = ReadAllBytes(Path(u"out/de.lng"_qs));
