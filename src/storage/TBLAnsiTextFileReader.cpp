@@ -12,8 +12,12 @@
 
 TBLAnsiTextFileReader::TBLAnsiTextFileReader(const QString &FileName)
 {
-    if (QFileInfo(FileName).isDir())
+    const QFileInfo Info(FileName);
+    if (Info.isDir())
         throw EFileError(FileName, QStringLiteral("is a directory, not a file"));
+    // A pipe or a device would block the reading or never end.
+    if (Info.exists() && !Info.isFile())
+        throw EFileError(FileName, QStringLiteral("is not a regular file"));
     QFile File(FileName);
     if (!File.open(QIODevice::ReadOnly))
         throw EFileError(FileName, QStringLiteral("cannot be opened: %1").arg(File.errorString()));

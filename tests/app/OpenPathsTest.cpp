@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QUrl>
 
+#include <sys/stat.h>
+
 namespace {
 
 TEST(EditorArguments, OneProjectOrAnOptionItKnows)
@@ -130,6 +132,25 @@ TEST_F(OpenPaths, TheArgumentOpensAsOpenDoesAndAFailureShowsTheErrorBox)
     Prompter.AnswerMessage(TMessageButton::No);
     Form->OpenProjectFile(Second);
     ExpectShowing(Second, false);
+}
+
+// A pipe would block the window until a writer came, a device would fill
+// the memory: only regular files are read.
+TEST_F(OpenPaths, APipeOrADeviceIsRefusedWithTheErrorBox)
+{
+    const QString First = Project("first.LngProject");
+    Form->OpenProjectFile(First);
+    const QString Fifo = TempPath("pipe.LngProject");
+    ASSERT_EQ(mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+    for (const QString &Path : {Fifo, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(Path.toStdString());
+        Prompter.ClearQuestions();
+        Prompter.AnswerMessage(TMessageButton::Ok);
+        Form->OpenProjectFile(Path);
+        ExpectOneErrorBox();
+        EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("is not a regular file"));
+        ExpectShowing(First, false);
+    }
 }
 
 TEST_F(OpenPaths, ADroppedProjectFileOpensAfterTheCloseQuestion)

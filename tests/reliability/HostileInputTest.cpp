@@ -6,12 +6,16 @@
 
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
+#include "storage/TBLAnsiTextFileReader.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 #include "ProjectFileText.h"
 #include "TestFiles.h"
 
 #include <QProcess>
+#include <QTextStream>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -150,6 +154,7 @@ TEST_F(HostileInput, ProgramTakesNamesWithSpacesAndNonAsciiLetters)
     const QString Folder = FDir.filePath(u"Projekt \u00dcbersetzung \u65e5\u672c"_qs);
     const QString Input = Folder + u"/Eing\u00e4be 1.LngProject"_qs;
     const QString Output = Folder + u"/Ausg\u00e4be \u00e9/out file.csv"_qs;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Output).absolutePath()));
     TLngProjectWriter().SaveProjectDB(Input, FDB);
     for (const char *Locale : {"C", "C.UTF-8"}) {
         SCOPED_TRACE(Locale);
@@ -162,6 +167,38 @@ TEST_F(HostileInput, ProgramTakesNamesWithSpacesAndNonAsciiLetters)
         ASSERT_TRUE(Process.waitForFinished(60000));
         EXPECT_EQ(Process.exitCode(), 0) << Process.readAllStandardError().toStdString();
         EXPECT_TRUE(ReadAllBytes(Output).startsWith("\xFF\xFE"));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A pipe would block the reading until a writer came, a device would never
+// end: neither is read at all, whichever way asks.
+TEST(NotARegularFile, IsRefusedWithoutBeingRead)
+{
+    QTemporaryDir Dir;
+    const QString Fifo = Dir.filePath(u"pipe.LngProject"_qs);
+    ASSERT_EQ(mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
+    for (const QString &Path : {Fifo, u"/dev/zero"_qs}) {
+        SCOPED_TRACE(Path.toStdString());
+        for (const auto Way : {TLngProjectReader::TPath::RegularFirst, TLngProjectReader::TPath::GenericStoreOnly}) {
+            TLngProjectDB DB;
+            try {
+                TLngProjectReader(Way).LoadProjectDB(Path, DB);
+                ADD_FAILURE() << "no error";
+            } catch (const EFileError &Error) {
+                EXPECT_TRUE(Error.Message().contains(u"is not a regular file"_qs)) << Error.what();
+            }
+        }
+        EXPECT_THROW(TBLAnsiTextFileReader{Path}, EFileError);
+        QString Out;
+        QString Err;
+        QTextStream OutStream(&Out);
+        QTextStream ErrStream(&Err);
+        EXPECT_EQ(TLngCommandLine(OutStream, ErrStream, u'.').Run({u"stats"_qs, Path}), 2);
+        EXPECT_TRUE(Err.contains(u"is not a regular file"_qs)) << Err.toStdString();
     }
 }
 
