@@ -139,6 +139,33 @@ void BM_ReplayJournal(benchmark::State &State)
     State.SetItemsProcessed(State.iterations() * Records);
 }
 
+// One translation of State.range(0) MiB on a single line, then a few
+// records: the reader must take about the time of reading the line once,
+// however many blocks it spans.
+void BM_LoadLongLine(benchmark::State &State)
+{
+    if (BenchDir().isEmpty()) {
+        State.SkipWithError("no temporary directory");
+        return;
+    }
+    const qsizetype Size = qsizetype(State.range(0)) << 20;
+    const QString FileName = BenchDir() + QStringLiteral("/long-line-%1.LngProject").arg(State.range(0));
+    if (!QFileInfo::exists(FileName)) {
+        TLngProjectDB Written;
+        Written.AddValue(QStringLiteral("Long"), QStringLiteral("long"), QString(Size, u'x'), QString(), 1, 0, true,
+                         TLngFlags());
+        for (int N = 0; N < 10; ++N)
+            Written.AddValue(QStringLiteral("Short"), QString::number(N));
+        TLngProjectWriter().SaveProjectDB(FileName, Written);
+    }
+    for ([[maybe_unused]] auto Iteration : State) {
+        TLngProjectDB ProjectDB;
+        TLngProjectReader().LoadProjectDB(FileName, ProjectDB);
+        benchmark::DoNotOptimize(ProjectDB.ValueCount());
+    }
+    SetFileCounters(State, FileName, 11);
+}
+
 void RegisterAll()
 {
     const auto Register = [](const char *Name, void (*Function)(benchmark::State &), int Strings) {
@@ -152,7 +179,9 @@ void RegisterAll()
     Register("BM_ParseProjectStore", BM_ParseProjectStore, DefaultStrings);
     Register("BM_SaveProject", BM_SaveProject, DefaultStrings);
     Register("BM_ReplayJournal", BM_ReplayJournal, DefaultStrings);
+    Register("BM_LoadLongLine", BM_LoadLongLine, 64);
     Register("BM_LoadProject_Large", BM_LoadProject, LargeStrings);
+    Register("BM_LoadLongLine_Large", BM_LoadLongLine, 400);
     Register("BM_SaveProject_Large", BM_SaveProject, LargeStrings);
 }
 
