@@ -31,7 +31,7 @@ namespace {
 // The fuzz build makes every threshold small, so that inputs of a few
 // hundred bytes split batches and fill and leave text blocks.
 #ifdef KORLANE_SMALL_READER_THRESHOLDS
-constexpr qsizetype BlockSizeByDefault = 64;
+constexpr qsizetype BlockSizeByDefault = 8;
 constexpr int StoreBatchSize = 8;
 constexpr int SplitBatchFrom = 4;
 constexpr size_t BatchGrowth = 4;
