@@ -177,6 +177,24 @@ TEST_F(ProjectCommands, AFailedExportShowsTheErrorWithTheFileAndLeavesNoFile)
     ExpectShowing(Project, false);
 }
 
+// A mistyped folder is refused by every command that writes a file, and no
+// folder is made for it.
+TEST_F(ProjectCommands, WritingIntoAFolderThatDoesNotExistIsRefused)
+{
+    const QStringList Before = DirEntries(Dir.path());
+    for (const char *Command : {"MenuExport", "MenuExportToCSV", "MenuSaveAs"}) {
+        SCOPED_TRACE(Command);
+        Prompter.ClearQuestions();
+        Prompter.AnswerFile(TempPath("missing/sub/out.file"));
+        Prompter.AnswerMessage(TMessageButton::Ok);
+        Trigger(Command);
+        ExpectOneErrorBox();
+        EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("does not exist"));
+        EXPECT_EQ(DirEntries(Dir.path()), Before);
+        ExpectShowing(Project, false);
+    }
+}
+
 // The merge's question, its file dialog and what each answer leaves.
 struct TMergeCase
 {
