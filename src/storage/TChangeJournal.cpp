@@ -5,17 +5,27 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+#include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <zlib.h>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
-const QByteArray Magic("KORLANE-JOURNAL\x01", 16);
+// The second version checks each frame's length with its body; a journal of
+// the first version is still read.
+const QByteArray MagicStem("KORLANE-JOURNAL", 15);
+constexpr char Version1 = '\x01';
+constexpr char Version2 = '\x02';
 constexpr quint32 MaxRecordSize = 1u << 30;
 
 quint32 Checksum(QByteArrayView Bytes)
@@ -38,31 +48,83 @@ quint32 GetUInt32(const char *At)
     return Value;
 }
 
-// Length, body, CRC-32 of the body.
+// Length, body, CRC-32 of length and body: a frame of zeros (length 0, CRC
+// 0) never checks out, as the CRC of four zero bytes is not 0.
 QByteArray Frame(const QByteArray &Body)
 {
     QByteArray Out;
     Out.reserve(Body.size() + 8);
     PutUInt32(Out, quint32(Body.size()));
     Out += Body;
-    PutUInt32(Out, Checksum(Body));
+    PutUInt32(Out, Checksum(Out));
     return Out;
 }
 
 // The body of one frame at Offset, advancing it; empty optional when the
-// frame is cut short or its checksum fails.
-std::optional<QByteArray> NextFrame(const QByteArray &Bytes, qsizetype &Offset)
+// frame is cut short, empty (no record is) or its checksum fails. The first
+// version's checksum covers the body alone.
+std::optional<QByteArray> NextFrame(const QByteArray &Bytes, qsizetype &Offset, char Version)
 {
     if (Bytes.size() - Offset < 8)
         return std::nullopt;
     const quint32 Size = GetUInt32(Bytes.constData() + Offset);
-    if (Size > MaxRecordSize || qsizetype(Size) > Bytes.size() - Offset - 8)
+    if (Size == 0 || Size > MaxRecordSize || qsizetype(Size) > Bytes.size() - Offset - 8)
+        return std::nullopt;
+    const QByteArrayView Checked = Version == Version1 ? QByteArrayView(Bytes).sliced(Offset + 4, Size)
+                                                       : QByteArrayView(Bytes).sliced(Offset, 4 + Size);
+    if (GetUInt32(Bytes.constData() + Offset + 4 + Size) != Checksum(Checked))
         return std::nullopt;
     QByteArray Body = Bytes.mid(Offset + 4, Size);
-    if (GetUInt32(Bytes.constData() + Offset + 4 + Size) != Checksum(Body))
-        return std::nullopt;
     Offset += 8 + Size;
     return Body;
+}
+
+// What a crash leaves: the last record cut short, or a tail of zeros where
+// the file system extended the file without its data, and nothing else.
+bool OnlyATornTail(const QByteArray &Bytes, qsizetype Bad)
+{
+    if (Bytes.size() - Bad < 8)
+        return true;
+    const quint32 Size = GetUInt32(Bytes.constData() + Bad);
+    if (Size > MaxRecordSize || qsizetype(Size) > Bytes.size() - Bad - 8)
+        return true;
+    const qsizetype End = Size == 0 ? Bad : Bad + 8 + qsizetype(Size);
+    return std::all_of(Bytes.cbegin() + End, Bytes.cend(), [](char Byte) { return Byte == 0; });
+}
+
+// Looks past a record that does not check out at Bad: byte by byte for
+// later records that do, each counted as a lost change. The checksums
+// computed are bounded by a multiple of what is left, so a hostile file
+// costs linear time; when the bound is reached the count is a lower one.
+void MeasureDamage(const QByteArray &Bytes, qsizetype Bad, char Version, TJournalContents &Contents)
+{
+    qint64 Budget = 16 * qint64(Bytes.size() - Bad) + (1 << 20);
+    int Later = 0;
+    bool Incomplete = false;
+    for (qsizetype At = Bad + 1; Bytes.size() - At >= 8;) {
+        const quint32 Size = GetUInt32(Bytes.constData() + At);
+        if (Size == 0 || Size > MaxRecordSize || qsizetype(Size) > Bytes.size() - At - 8) {
+            ++At;
+            continue;
+        }
+        Budget -= qint64(Size) + 4;
+        if (Budget < 0) {
+            Incomplete = true;
+            break;
+        }
+        qsizetype Next = At;
+        if (NextFrame(Bytes, Next, Version)) {
+            ++Later;
+            At = Next;
+        } else {
+            ++At;
+        }
+    }
+    if (Later == 0 && !Incomplete && OnlyATornTail(Bytes, Bad))
+        return;
+    Contents.DamagedAt = Bad;
+    Contents.Lost = 1 + Later;
+    Contents.LostAtLeast = Incomplete;
 }
 
 QByteArray Record(JournalRecord::TKind Kind, const std::function<void(QDataStream &)> &Fill)
@@ -188,6 +250,113 @@ bool Replay(const QByteArray &Body, TLngProjectDB &DB)
     }
 }
 
+// Whether a record of Kind changes one string (and is replayed when the
+// project file was changed by another program since).
+bool NamesAString(quint8 Kind)
+{
+    return Kind == JournalRecord::Translation || Kind == JournalRecord::Completion;
+}
+
+// The translations of the skipped records, one entry a string with its last
+// text: a skipped translation as typed, a skipped snapshot as the strings
+// whose text differs from the project's (or, where the project has no such
+// string, from the native text).
+class TSkippedTexts
+{
+public:
+    void Add(const QByteArray &Body, const TLngProjectDB &DB)
+    {
+        QDataStream Stream(Body);
+        Stream.setVersion(QDataStream::Qt_6_0);
+        quint8 Kind = 0;
+        Stream >> Kind;
+        if (Kind == JournalRecord::Translation) {
+            TStringRef String;
+            QString TValue;
+            Stream >> String >> TValue;
+            if (Stream.status() == QDataStream::Ok)
+                Put(String, QString(), TValue);
+        } else if (Kind == JournalRecord::WholeProject) {
+            TLngProjectDB Snapshot;
+            if (ReadWholeProject(Stream, Snapshot))
+                AddDifferences(Snapshot, DB);
+        }
+    }
+
+    // The list, with the native texts the records do not hold looked up by
+    // their hash in the project and in the journal's snapshots.
+    std::vector<TSkippedText> Take(const TLngProjectDB &DB, const std::vector<QByteArray> &Records)
+    {
+        FillNativeTexts(DB);
+        for (const QByteArray &Body : Records) {
+            if (Body.isEmpty() || quint8(Body[0]) != JournalRecord::WholeProject || !Missing())
+                continue;
+            QDataStream Stream(Body);
+            Stream.setVersion(QDataStream::Qt_6_0);
+            quint8 Kind = 0;
+            Stream >> Kind;
+            TLngProjectDB Snapshot;
+            if (ReadWholeProject(Stream, Snapshot))
+                FillNativeTexts(Snapshot);
+        }
+        return std::move(FTexts);
+    }
+
+private:
+    void AddDifferences(const TLngProjectDB &Snapshot, const TLngProjectDB &DB)
+    {
+        QHash<QString, int> Groups;
+        for (int G = DB.GroupCount() - 1; G >= 0; --G)
+            Groups.insert(DB.GetValue(quint32(G))->GroupName, G);
+        for (int G = 0; G < Snapshot.GroupCount(); ++G) {
+            const TLngGroup &Group = *Snapshot.GetValue(quint32(G));
+            const auto Now = Groups.constFind(Group.GroupName);
+            const TLngGroup *NowGroup = Now == Groups.cend() ? nullptr : DB.GetValue(quint32(*Now));
+            for (size_t Position = 0; Position < Group.Items.size(); ++Position) {
+                const TLngItem &Item = *Group.Items[Position];
+                const TLngItem *Current = NowGroup != nullptr && Position < NowGroup->Items.size()
+                                              ? NowGroup->Items[Position]
+                                              : nullptr;
+                const bool Fits = Current != nullptr && Current->OValueCRC == Item.OValueCRC &&
+                                  Current->OwnerCRC == Item.OwnerCRC;
+                if (Fits ? Current->TValue != Item.TValue : Item.TValue != Item.OValue)
+                    Put({Group.GroupName, qint32(Position), Item.OValueCRC, Item.OwnerCRC}, Item.OValue,
+                        Item.TValue);
+            }
+        }
+    }
+
+    void Put(const TStringRef &String, const QString &OValue, const QString &TValue)
+    {
+        const auto [At, New] =
+            FIndex.try_emplace({String.Group, String.Position, String.OValueCRC, String.OwnerCRC}, FTexts.size());
+        if (New)
+            FTexts.push_back({String, OValue, TValue});
+        TSkippedText &Text = FTexts[At->second];
+        Text.TValue = TValue;
+        if (Text.OValue.isEmpty())
+            Text.OValue = OValue;
+    }
+
+    bool Missing() const
+    {
+        return std::any_of(FTexts.begin(), FTexts.end(), [](const TSkippedText &T) { return T.OValue.isEmpty(); });
+    }
+
+    void FillNativeTexts(const TLngProjectDB &DB)
+    {
+        for (TSkippedText &Text : FTexts) {
+            int Group = 0;
+            int Position = 0;
+            if (Text.OValue.isEmpty() && DB.FindValue(DB.ValueIndex(Text.String.OValueCRC), Group, Position))
+                Text.OValue = DB.GetValue(quint32(Group), quint32(Position))->OValue;
+        }
+    }
+
+    std::vector<TSkippedText> FTexts;
+    std::map<std::tuple<QString, qint32, quint64, quint32>, size_t> FIndex;
+};
+
 } // namespace
 
 namespace JournalRecord {
@@ -230,23 +399,28 @@ QByteArray OfWholeProject(const TLngProjectDB &DB)
 
 TJournalContents ParseJournal(const QByteArray &Bytes)
 {
-    if (!Bytes.startsWith(Magic))
+    const char Version = Bytes.size() > MagicStem.size() ? Bytes[MagicStem.size()] : '\0';
+    if (!Bytes.startsWith(MagicStem) || (Version != Version1 && Version != Version2))
         throw EJournalError(QStringLiteral("not a change journal of this program"));
-    qsizetype Offset = Magic.size();
-    const std::optional<QByteArray> HeaderBody = NextFrame(Bytes, Offset);
+    qsizetype Offset = MagicStem.size() + 1;
+    const std::optional<QByteArray> HeaderBody = NextFrame(Bytes, Offset, Version);
     if (!HeaderBody)
         throw EJournalError(QStringLiteral("the journal's header is damaged"));
     TJournalContents Contents;
     QDataStream Stream(*HeaderBody);
     Stream.setVersion(QDataStream::Qt_6_0);
-    Stream >> Contents.Header.ProjectFile >> Contents.Header.Started >> Contents.Header.FileSize >>
-        Contents.Header.FileModified;
+    TJournalHeader &Header = Contents.Header;
+    Stream >> Header.ProjectFile >> Header.Started >> Header.FileSize >> Header.FileModified;
+    if (Version != Version1)
+        Stream >> Header.FileModifiedNs >> Header.FileDevice >> Header.FileInode;
     if (Stream.status() != QDataStream::Ok)
         throw EJournalError(QStringLiteral("the journal's header is damaged"));
     while (Offset < Bytes.size()) {
-        std::optional<QByteArray> Body = NextFrame(Bytes, Offset);
+        const qsizetype Start = Offset;
+        std::optional<QByteArray> Body = NextFrame(Bytes, Offset, Version);
         if (!Body) {
             Contents.Torn = true;
+            MeasureDamage(Bytes, Start, Version, Contents);
             break;
         }
         Contents.Records.push_back(std::move(*Body));
@@ -270,12 +444,43 @@ TJournalContents ReadJournal(const QString &FileName)
     }
 }
 
-TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectDB &DB)
+TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectDB &DB, TReplayScope Scope)
 {
     TReplayResult Result;
-    for (const QByteArray &Body : Records)
-        ++(Replay(Body, DB) ? Result.Applied : Result.Skipped);
+    TSkippedTexts Skipped;
+    for (const QByteArray &Body : Records) {
+        const bool InScope = Scope == TReplayScope::Everything || (!Body.isEmpty() && NamesAString(quint8(Body[0])));
+        if (InScope && Replay(Body, DB)) {
+            ++Result.Applied;
+            continue;
+        }
+        ++Result.Skipped;
+        Skipped.Add(Body, DB);
+    }
+    Result.SkippedTexts = Skipped.Take(DB, Records);
     return Result;
+}
+
+TJournalHeader JournalHeaderFor(const QString &ProjectFile, const QDateTime &Started, const TFileStamp &File)
+{
+    return {ProjectFile,
+            Started,
+            File.Size,
+            QDateTime::fromMSecsSinceEpoch(File.ModifiedNs / 1000000, Qt::UTC),
+            File.ModifiedNs,
+            File.Device,
+            File.Inode};
+}
+
+bool ProjectChangedSince(const TJournalHeader &Header, const TFileStamp &Now)
+{
+    if (Header.FileSize != Now.Size)
+        return true;
+    if (Header.FileInode != 0 && (Header.FileDevice != Now.Device || Header.FileInode != Now.Inode))
+        return true;
+    if (Header.FileModifiedNs != 0)
+        return Header.FileModifiedNs != Now.ModifiedNs;
+    return Header.FileModified.toMSecsSinceEpoch() != Now.ModifiedNs / 1000000;
 }
 
 QString JournalFileName(const QString &Folder, const QString &ProjectFile)
@@ -285,8 +490,35 @@ QString JournalFileName(const QString &Folder, const QString &ProjectFile)
         QStringLiteral("%1.journal").arg(StringHash64(Absolute), 16, 16, QLatin1Char('0')));
 }
 
+QString JournalLockFileName(const QString &JournalFile)
+{
+    const QFileInfo Journal(JournalFile);
+    return Journal.dir().filePath(Journal.completeBaseName() + QStringLiteral(".lock"));
+}
+
+QString KeepJournalAside(const QString &FileName, const QString &Why, bool LeaveOriginal)
+{
+    const QString Stem =
+        QStringLiteral("%1.%2-%3").arg(FileName, Why, QString::number(QDateTime::currentMSecsSinceEpoch()));
+    QString Aside = Stem;
+    for (int Try = 2; QFileInfo::exists(Aside); ++Try)
+        Aside = QStringLiteral("%1-%2").arg(Stem).arg(Try);
+    bool Kept = false;
+    if (!LeaveOriginal) {
+        Kept = QFile::rename(FileName, Aside);
+    } else {
+#ifdef Q_OS_UNIX
+        // A second name costs no room on a full disk.
+        Kept = ::link(QFile::encodeName(FileName).constData(), QFile::encodeName(Aside).constData()) == 0;
+#endif
+        if (!Kept)
+            Kept = QFile::copy(FileName, Aside);
+    }
+    return Kept ? Aside : QString();
+}
+
 TChangeJournalWriter::TChangeJournalWriter(const QString &FileName, const TJournalHeader &Header)
-    : FFile(FileName)
+    : FFile(FileName), FFileName(FileName)
 {
     QDir().mkpath(QFileInfo(FileName).absolutePath());
     if (!FFile.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -294,8 +526,9 @@ TChangeJournalWriter::TChangeJournalWriter(const QString &FileName, const TJourn
     QByteArray Body;
     QDataStream Stream(&Body, QIODevice::WriteOnly);
     Stream.setVersion(QDataStream::Qt_6_0);
-    Stream << Header.ProjectFile << Header.Started << Header.FileSize << Header.FileModified;
-    Write(Magic + Frame(Body));
+    Stream << Header.ProjectFile << Header.Started << Header.FileSize << Header.FileModified
+           << Header.FileModifiedNs << Header.FileDevice << Header.FileInode;
+    Write(MagicStem + Version2 + Frame(Body));
 }
 
 void TChangeJournalWriter::Append(const QByteArray &Record)
@@ -306,13 +539,39 @@ void TChangeJournalWriter::Append(const QByteArray &Record)
 void TChangeJournalWriter::Write(const QByteArray &Bytes)
 {
     if (FFile.write(Bytes) != Bytes.size())
-        throw EFileError(FFile.fileName(), FFile.errorString());
+        throw EFileError(FFileName, FFile.errorString());
 }
 
 void TChangeJournalWriter::Sync()
 {
 #ifdef Q_OS_UNIX
     if (::fsync(FFile.handle()) != 0)
-        throw EFileError(FFile.fileName(), QStringLiteral("cannot be written to the disk"));
+        throw EFileError(FFileName, QStringLiteral("cannot be written to the disk"));
+#endif
+}
+
+void TChangeJournalWriter::MoveTo(const QString &FileName)
+{
+    Sync();
+#ifdef Q_OS_UNIX
+    // The open file goes on being this journal under its new name.
+    if (::rename(QFile::encodeName(FFileName).constData(), QFile::encodeName(FileName).constData()) != 0)
+        throw EFileError(FileName, QString::fromLocal8Bit(strerror(errno)));
+    const int Folder = ::open(QFile::encodeName(QFileInfo(FileName).absolutePath()).constData(), O_RDONLY);
+    if (Folder >= 0) {
+        ::fsync(Folder);
+        ::close(Folder);
+    }
+    FFileName = FileName;
+#else
+    // Elsewhere a file open for writing cannot be renamed: closed, moved, reopened.
+    FFile.close();
+    QFile::remove(FileName);
+    if (!QFile::rename(FFileName, FileName))
+        throw EFileError(FileName, QStringLiteral("cannot be replaced"));
+    FFileName = FileName;
+    FFile.setFileName(FileName);
+    if (!FFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+        throw EFileError(FileName, FFile.errorString());
 #endif
 }

@@ -1,15 +1,20 @@
 // The change journal: each kind of record replays to the project the direct
-// change gives, a torn or damaged tail is dropped, a foreign or empty file is
-// refused, records that no longer fit are skipped, and what was appended
-// survives the writer being killed.
+// change gives, a torn or damaged tail is dropped, zeros are never records,
+// damage before the end is measured, a foreign or empty file is refused,
+// records that no longer fit are skipped with their texts kept, a changed
+// project file is recognised, and what was appended survives the writer
+// being killed or moved into place.
 #include "model/StringHash.h"
 #include "storage/TChangeJournal.h"
 #include "storage/TLngProjectWriter.h"
 
 #include "TestFiles.h"
 
+#include <QDataStream>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -241,6 +246,344 @@ TEST_F(ChangeJournal, EveryAppendedRecordSurvivesTheWriterBeingKilled)
     EXPECT_FALSE(Read.Torn);
     ReplayJournal(Read.Records, DB);
     EXPECT_EQ(DB.GetValue(0, 0)->TValue, "499");
+}
+
+// Three translations of one string, framed one after another.
+class JournalBytes : public ChangeJournal
+{
+protected:
+    void SetUp() override
+    {
+        FillProject(DB);
+        TChangeJournalWriter Writer(Path("a.journal"), Header());
+        for (const char *Text : {"eins", "zwei", "drei", "vier", "fuenf"}) {
+            Records.push_back(JournalRecord::OfTranslation(RefOf(DB, 0, 0), QString::fromLatin1(Text)));
+            Writer.Append(Records.back());
+        }
+        Whole = ReadAllBytes(Path("a.journal"));
+        // Where each record's frame starts.
+        qsizetype End = Whole.size();
+        for (auto Record = Records.rbegin(); Record != Records.rend(); ++Record)
+            Starts.insert(Starts.begin(), End -= Record->size() + 8);
+    }
+
+    TLngProjectDB DB;
+    std::vector<QByteArray> Records;
+    QByteArray Whole;
+    std::vector<qsizetype> Starts;
+};
+
+// A file system may extend a file without its data after a crash: zeros
+// are a torn tail, never records, however many and wherever the cut.
+TEST_F(JournalBytes, ZerosAreATornTailAndNeverRecords)
+{
+    struct TCase
+    {
+        const char *Name;
+        QByteArray Bytes;
+        size_t Kept;
+    };
+    QByteArray LastZeroed = Whole;
+    LastZeroed.replace(Starts[4] + 4, Whole.size() - Starts[4] - 4, QByteArray(Whole.size() - Starts[4] - 4, '\0'));
+    const TCase Cases[] = {
+        {"one zero", Whole + QByteArray(1, '\0'), 5},
+        {"a zero frame", Whole + QByteArray(8, '\0'), 5},
+        {"a block of zeros", Whole + QByteArray(4096, '\0'), 5},
+        {"the last record's body and checksum zeroed", LastZeroed, 4},
+        {"the last record cut, then zeros", Whole.left(Whole.size() - 5) + QByteArray(3000, '\0'), 4},
+        {"all records zeroed", Whole.left(Starts[0]) + QByteArray(Whole.size() - Starts[0], '\0'), 0},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const TJournalContents Read = ParseJournal(Case.Bytes);
+        EXPECT_EQ(Read.Records, std::vector<QByteArray>(Records.begin(), Records.begin() + Case.Kept));
+        EXPECT_TRUE(Read.Torn);
+        EXPECT_EQ(Read.DamagedAt, -1);
+        EXPECT_EQ(Read.Lost, 0);
+    }
+}
+
+// Damage before the end is not a torn tail: it says where, and counts the
+// changes lost with it, that record and the later ones that still check out.
+TEST_F(JournalBytes, DamageBeforeTheEndIsPlacedAndItsLostChangesCounted)
+{
+    struct TCase
+    {
+        const char *Name;
+        qsizetype Flip; // offset of a byte to flip, or -1
+        QByteArray Bytes;
+        size_t Kept;
+        qint64 DamagedAt;
+        int Lost;
+    };
+    QByteArray ZeroedSecond = Whole;
+    ZeroedSecond.replace(Starts[1], Starts[2] - Starts[1], QByteArray(Starts[2] - Starts[1], '\0'));
+    const QByteArray Junk("\x03\0\0\0abcWXYZ-and-more", 20);
+    const TCase Cases[] = {
+        {"a byte of the second's text", Starts[1] + 20, Whole, 1, Starts[1], 4},
+        {"a byte of the second's length", Starts[1] + 1, Whole, 1, Starts[1], 4},
+        {"a byte of the fourth's checksum", Starts[4] - 2, Whole, 3, Starts[3], 2},
+        {"the second zeroed", -1, ZeroedSecond, 1, Starts[1], 4},
+        {"a bad frame with more after it", -1, Whole + Junk, 5, Whole.size(), 1},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        QByteArray Bytes = Case.Bytes;
+        if (Case.Flip >= 0)
+            Bytes[Case.Flip] = char(Bytes[Case.Flip] ^ 0x04);
+        const TJournalContents Read = ParseJournal(Bytes);
+        EXPECT_EQ(Read.Records, std::vector<QByteArray>(Records.begin(), Records.begin() + Case.Kept));
+        EXPECT_TRUE(Read.Torn);
+        EXPECT_EQ(Read.DamagedAt, Case.DamagedAt);
+        EXPECT_EQ(Read.Lost, Case.Lost);
+        EXPECT_FALSE(Read.LostAtLeast);
+    }
+}
+
+// Lengths that all fit make every byte a candidate; the search for later
+// records stops at a bound instead of taking quadratic time, and says so.
+TEST_F(JournalBytes, TheSearchPastDamageIsBoundedAndThenCountsAtLeast)
+{
+    QByteArray Bytes = Whole.left(Starts[1]) + QByteArray("\x01\0\0\0\0\0\0\0", 8);
+    for (int I = 0; I < (1 << 20); ++I)
+        Bytes.append("\0\0\x20\0", 4);
+    const TJournalContents Read = ParseJournal(Bytes);
+    EXPECT_EQ(Read.Records.size(), 1u);
+    EXPECT_EQ(Read.DamagedAt, Starts[1]);
+    EXPECT_TRUE(Read.LostAtLeast);
+    EXPECT_GE(Read.Lost, 1);
+}
+
+// A journal of the first version, whose checksums cover the bodies alone,
+// still reads; its zeros are no records either.
+TEST_F(JournalBytes, AJournalOfTheFirstVersionStillReads)
+{
+    const auto Frame = [](const QByteArray &Body) {
+        QByteArray Out;
+        for (int Shift = 0; Shift < 32; Shift += 8)
+            Out.append(char((Body.size() >> Shift) & 0xFF));
+        const quint32 Crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(Body.data()), uInt(Body.size())));
+        Out += Body;
+        for (int Shift = 0; Shift < 32; Shift += 8)
+            Out.append(char((Crc >> Shift) & 0xFF));
+        return Out;
+    };
+    QByteArray HeaderBody;
+    {
+        QDataStream Stream(&HeaderBody, QIODevice::WriteOnly);
+        Stream.setVersion(QDataStream::Qt_6_0);
+        Stream << Header().ProjectFile << Header().Started << Header().FileSize << Header().FileModified;
+    }
+    QByteArray Old = QByteArray("KORLANE-JOURNAL\x01", 16) + Frame(HeaderBody);
+    for (const QByteArray &Record : Records)
+        Old += Frame(Record);
+    const TJournalContents Read = ParseJournal(Old + QByteArray(64, '\0'));
+    EXPECT_EQ(Read.Header.ProjectFile, Header().ProjectFile);
+    EXPECT_EQ(Read.Header.FileSize, 1234);
+    EXPECT_EQ(Read.Header.FileModifiedNs, 0);
+    EXPECT_EQ(Read.Records, Records);
+    EXPECT_TRUE(Read.Torn);
+    EXPECT_EQ(Read.DamagedAt, -1);
+}
+
+TEST(ProjectChangedSince, ComparesSizeTimeToTheNanosecondAndIdentity)
+{
+    const TFileStamp Seen{5000, 1734250000123456789, 41, 7};
+    const TJournalHeader Header =
+        JournalHeaderFor(QStringLiteral("/p.LngProject"), QDateTime::currentDateTimeUtc(), Seen);
+    // The first version's header: size and time to the millisecond only.
+    TJournalHeader Old = Header;
+    Old.FileModifiedNs = 0;
+    Old.FileDevice = 0;
+    Old.FileInode = 0;
+    struct TCase
+    {
+        const char *Name;
+        TFileStamp Now;
+        bool Changed;
+        bool ChangedForOld;
+    };
+    const TCase Cases[] = {
+        {"as seen", Seen, false, false},
+        {"other size", {5001, Seen.ModifiedNs, 41, 7}, true, true},
+        {"a microsecond later", {5000, Seen.ModifiedNs + 1000, 41, 7}, true, false},
+        {"a millisecond later", {5000, Seen.ModifiedNs + 1000000, 41, 7}, true, true},
+        {"another file in its place", {5000, Seen.ModifiedNs, 41, 8}, true, false},
+        {"on another device", {5000, Seen.ModifiedNs, 42, 7}, true, false},
+        {"gone", TFileStamp(), true, true},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        EXPECT_EQ(ProjectChangedSince(Header, Case.Now), Case.Changed);
+        EXPECT_EQ(ProjectChangedSince(Old, Case.Now), Case.ChangedForOld);
+        EXPECT_EQ(Case.Now == Seen, !Case.Changed);
+    }
+}
+
+TEST_F(ChangeJournal, AFileStampTellsAReplacedFileOfTheSameSizeAndTime)
+{
+    const QString File = Path("p.LngProject");
+    WriteAllBytes(File, "12345");
+    const TFileStamp Before = FileStampOf(File);
+    EXPECT_EQ(Before.Size, 5);
+    EXPECT_NE(Before.Inode, 0u);
+    EXPECT_EQ(FileStampOf(File), Before);
+    EXPECT_EQ(FileStampOf(Path("missing")).Size, -1);
+    // Replaced by another file of the same size and time.
+    WriteAllBytes(Path("other"), "54321");
+    ASSERT_TRUE(QFile::remove(File));
+    ASSERT_TRUE(QFile::rename(Path("other"), File));
+    QFile Other(File);
+    ASSERT_TRUE(Other.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(Other.setFileTime(QDateTime::fromMSecsSinceEpoch(Before.ModifiedNs / 1000000, Qt::UTC),
+                                  QFileDevice::FileModificationTime));
+    Other.close();
+    const TFileStamp After = FileStampOf(File);
+    EXPECT_EQ(After.Size, Before.Size);
+    EXPECT_NE(After.Inode, Before.Inode);
+    EXPECT_NE(After, Before);
+}
+
+// Only changes of single strings are replayed onto a changed project; what
+// is skipped comes back as texts to copy, one a string with its last text,
+// the native text found by its hash in the project or in a snapshot.
+TEST_F(ChangeJournal, OnlyStringChangesReplayOntoAChangedFileAndSkippedTextsAreKept)
+{
+    TLngProjectDB Session;
+    FillProject(Session);
+    Session.AddValue(QStringLiteral("Gone"), QStringLiteral("Removed"), QStringLiteral("Entfernt"), QString(),
+                     StringHash64(QStringLiteral("Removed")), 9, false, TLngFlags());
+    Session.AddValue(QStringLiteral("Gone"), QStringLiteral("Kept"), QStringLiteral("Kept"), QString(),
+                     StringHash64(QStringLiteral("Kept")), 10, false, TLngFlags());
+    Session.GetValue(0, 0)->TValue = QStringLiteral("Offnen");
+    TStringRef Moved = RefOf(Session, 1, 0); // "Close", which the file moved into another group
+    TStringRef NoLonger = RefOf(Session, 0, 0);
+    NoLonger.OValueCRC = 12345; // a native text found nowhere
+    const std::vector<QByteArray> Records = {
+        JournalRecord::OfWholeProject(Session),
+        JournalRecord::OfTranslation(Moved, QStringLiteral("Schlie")),
+        JournalRecord::OfTranslation(RefOf(Session, 0, 1), QStringLiteral("fits")),
+        JournalRecord::OfProperties(Session),
+        JournalRecord::OfMarkAll(),
+        JournalRecord::OfTranslation(Moved, QStringLiteral("Schlie\xdf" "en\rjetzt")),
+        JournalRecord::OfTranslation(NoLonger, QStringLiteral("lost")),
+        JournalRecord::OfTranslation(RefOf(Session, 2, 0), QStringLiteral("Entfernt!")),
+        JournalRecord::OfTranslation(RefOf(Session, 2, 1), QStringLiteral("Behalten")),
+    };
+    // The file as another program left it.
+    TLngProjectDB DB;
+    DB.AddValue(QStringLiteral("Menu"), QStringLiteral("Open"), QStringLiteral("Auf"), QString(),
+                StringHash64(QStringLiteral("Open")), 1, false, TLngFlags());
+    DB.AddValue(QStringLiteral("Menu"), QStringLiteral("Open"), QStringLiteral("Open"), QString(),
+                StringHash64(QStringLiteral("Open")), 2, false, TLngFlags());
+    DB.AddValue(QStringLiteral("Other"), QStringLiteral("Close"), QStringLiteral("Close"), QString(),
+                StringHash64(QStringLiteral("Close")), 3, false, TLngFlags());
+    const TReplayResult Result = ReplayJournal(Records, DB, TReplayScope::StringsOnly);
+    EXPECT_EQ(Result.Applied, 1);
+    EXPECT_EQ(Result.Skipped, 8);
+    EXPECT_EQ(DB.GetValue(0, 0)->TValue, "Auf");
+    EXPECT_EQ(DB.GetValue(0, 1)->TValue, "fits");
+    EXPECT_EQ(DB.LangAuthor(), "");
+    EXPECT_FALSE(DB.GetValue(0, 0)->IsTranslated);
+
+    struct TExpected
+    {
+        const char *Group;
+        const char *OValue;
+        const char *TValue;
+    };
+    const TExpected Expected[] = {
+        {"Menu", "Open", "Offnen"},                        // the snapshot's text, not the file's
+        {"Gone", "Removed", "Entfernt!"},                  // the snapshot's string, typed on
+        {"Dialog", "Close", "Schlie\xc3\x9f" "en\rjetzt"}, // the last one typed; native text by hash
+        {"Menu", "", "lost"},                              // a native text found nowhere
+        {"Gone", "Kept", "Behalten"},                      // native text from the snapshot
+    };
+    ASSERT_EQ(Result.SkippedTexts.size(), std::size(Expected));
+    for (size_t I = 0; I < std::size(Expected); ++I) {
+        SCOPED_TRACE(I);
+        EXPECT_EQ(Result.SkippedTexts[I].String.Group, QString::fromUtf8(Expected[I].Group));
+        EXPECT_EQ(Result.SkippedTexts[I].OValue, QString::fromUtf8(Expected[I].OValue));
+        EXPECT_EQ(Result.SkippedTexts[I].TValue, QString::fromUtf8(Expected[I].TValue));
+    }
+}
+
+// A new journal is written whole beside the old one and then takes its
+// place in one step; the writer goes on appending there.
+TEST_F(ChangeJournal, AJournalMovedIntoPlaceReplacesTheOldOneAndGoesOn)
+{
+    TLngProjectDB DB;
+    FillProject(DB);
+    const QString Final = Path("j/a.journal");
+    {
+        TChangeJournalWriter Old(Final, Header());
+        Old.Append(JournalRecord::OfMarkAll());
+    }
+    const QByteArray OldBytes = ReadAllBytes(Final);
+    TChangeJournalWriter Writer(Final + ".new", Header());
+    Writer.Append(JournalRecord::OfWholeProject(DB));
+    EXPECT_EQ(ReadAllBytes(Final), OldBytes);
+    const QString Linked = KeepJournalAside(Final, QStringLiteral("skipped"), true);
+    const QString Second = KeepJournalAside(Final, QStringLiteral("skipped"), true);
+    Writer.MoveTo(Final);
+    Writer.Append(JournalRecord::OfProperties(DB));
+    EXPECT_EQ(Writer.FileName(), Final);
+    EXPECT_FALSE(QFile::exists(Final + ".new"));
+    const TJournalContents Read = ReadJournal(Final);
+    ASSERT_EQ(Read.Records.size(), 2u);
+    EXPECT_EQ(Read.Records[0], JournalRecord::OfWholeProject(DB));
+    EXPECT_FALSE(Read.Torn);
+    // The old journal's bytes stay under each name it was kept as.
+    EXPECT_TRUE(Linked.startsWith(Final + ".skipped-")) << Linked.toStdString();
+    EXPECT_NE(Second, Linked);
+    EXPECT_EQ(ReadAllBytes(Linked), OldBytes);
+    EXPECT_EQ(ReadAllBytes(Second), OldBytes);
+    const QString Moved = KeepJournalAside(Final, QStringLiteral("declined"));
+    EXPECT_FALSE(QFile::exists(Final));
+    EXPECT_EQ(ReadJournal(Moved).Records.size(), 2u);
+}
+
+// The journal's lock: its name is none of the journal's own names; a second
+// lock in the same process is refused (two windows of one program), a live
+// owner keeps it however old it is, and a dead one's is taken over.
+TEST_F(ChangeJournal, TheLockHasOneOwnerAndADeadOnesIsTakenOver)
+{
+    const QString Journal = JournalFileName(Path("j"), QStringLiteral("/work/a.LngProject"));
+    const QString LockName = JournalLockFileName(Journal);
+    EXPECT_FALSE(QFileInfo(LockName).fileName().startsWith(QFileInfo(Journal).fileName()));
+    EXPECT_EQ(QFileInfo(LockName).absolutePath(), QFileInfo(Journal).absolutePath());
+    QDir().mkpath(Path("j"));
+    {
+        QLockFile First(LockName);
+        First.setStaleLockTime(0);
+        ASSERT_TRUE(First.tryLock(0));
+        QFile Aged(LockName);
+        ASSERT_TRUE(Aged.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(Aged.setFileTime(QDateTime::fromMSecsSinceEpoch(1000000000000, Qt::UTC),
+                                     QFileDevice::FileModificationTime));
+        Aged.close();
+        QLockFile Second(LockName);
+        Second.setStaleLockTime(0);
+        EXPECT_FALSE(Second.tryLock(0));
+        EXPECT_EQ(Second.error(), QLockFile::LockFailedError);
+    }
+    const pid_t Child = fork();
+    ASSERT_GE(Child, 0);
+    if (Child == 0) {
+        QLockFile Lock(LockName);
+        _exit(Lock.tryLock(0) ? 0 : 1);
+    }
+    int Status = 0;
+    ASSERT_EQ(waitpid(Child, &Status, 0), Child);
+    ASSERT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+    QLockFile Taker(LockName);
+    Taker.setStaleLockTime(0);
+    qint64 Pid = 0;
+    QString Host;
+    QString App;
+    ASSERT_TRUE(Taker.getLockInfo(&Pid, &Host, &App));
+    EXPECT_EQ(Pid, Child);
+    EXPECT_TRUE(Taker.tryLock(0));
 }
 
 TEST(JournalFileName, LivesInTheGivenFolderNamedByTheProjectsAbsolutePath)
