@@ -22,6 +22,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -248,15 +249,24 @@ void TMainform::CreateStatusBar()
 {
     // The last panel takes the rest of the width: it may say why the filter was cleared.
     static const int Widths[5] = {150, 60, 50, 110, 0};
+    // What a panel must show whole in any font: the journal's one text.
+    static const char *const Widest[5] = {nullptr, nullptr, "No journal", nullptr, nullptr};
     QStatusBar *Bar = statusBar();
     Bar->setObjectName(QStringLiteral("StatusBar"));
     for (int Panel = 0; Panel < 5; ++Panel) {
         auto *Label = new QLabel;
         Label->setObjectName(QStringLiteral("StatusPanel%1").arg(Panel));
-        if (Widths[Panel] > 0)
-            Label->setFixedWidth(Widths[Panel]);
         Label->setFrameStyle(Panel < 2 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
         Label->setIndent(3);
+        if (Widths[Panel] > 0) {
+            int Width = Widths[Panel];
+            if (Widest[Panel] != nullptr) {
+                Label->setText(QLatin1String(Widest[Panel]));
+                Width = std::max(Width, Label->sizeHint().width());
+                Label->clear();
+            }
+            Label->setFixedWidth(Width);
+        }
         Bar->addWidget(Label, Widths[Panel] > 0 ? 0 : 1);
         StatusPanels[Panel] = Label;
     }

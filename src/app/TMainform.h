@@ -24,6 +24,7 @@
 #include <optional>
 
 class QLabel;
+class QLockFile;
 class QTimer;
 class TDBView;
 class TDBViewModel;
@@ -42,6 +43,8 @@ public:
     static const QString SaveQuestionText;
     static const QString RevertQuestionText;
     static const QString MergeQuestionText;
+    static const QString FileChangedQuestionText;
+    static const QString JournalElsewhereText;
 
     explicit TMainform(TPrompter &Prompter, QWidget *Parent = nullptr);
     ~TMainform() override;
@@ -106,9 +109,11 @@ public:
     void SetExportDate(const QDate &Date) { FExportDate = Date; }
 
     // The change journal; journals live in Folder (by default the user's
-    // application data, never beside the project).
+    // application data, never beside the project). A window that changes the
+    // folder gives up the journal it owns (left on disk) and takes the one in
+    // the new folder with its next change.
     static QString DefaultJournalFolder();
-    void SetJournalFolder(const QString &Folder) { FJournalFolder = Folder; }
+    void SetJournalFolder(const QString &Folder);
     QString JournalFile() const;
 
     // The translation editor.
@@ -249,9 +254,29 @@ private:
     void Journal(const QByteArray &Record);
     TStringRef StringRefOf(const QModelIndex &Node) const;
     void JournalFailed();
+    // "No journal" in the status bar with the reason (keyboard and screen
+    // readers get it too); an empty reason clears it.
+    void ShowJournalStatus(const QString &Why);
     void SyncJournal();
-    void EndJournal();
+    // The project's changes were saved (Saved) or given up: its journal has
+    // done its work; journals kept aside until a save go as well.
+    void EndJournal(bool Saved = false);
+    // Makes this window the one writer of the open project's journal; false
+    // when another window owns it (said once) or it cannot be locked.
+    bool TakeJournal();
+    // TakeJournal for a project that was not offered its journal: a journal
+    // found there is kept aside, never written over.
+    void TakeFreshJournal();
+    // The project leaves the window: its journal is ended when GiveUp, else
+    // left on disk; the lock goes either way.
+    void LeaveJournal(bool GiveUp);
     void OfferJournal();
+    void RecoverJournal(const TJournalContents &Contents, bool FileChanged);
+    void ReportRecovery(const TJournalContents &Contents, const TReplayResult &Result, const QString &KeptAs,
+                        const QString &Failure);
+    // False when the project's file was changed by another program since it
+    // was read or saved here and the user chose not to overwrite it.
+    bool MayOverwriteFile();
 
     void LoadSettings();
     void SaveSettings();
@@ -272,7 +297,17 @@ private:
     QDate FExportDate;
     QString FJournalFolder = DefaultJournalFolder();
     std::unique_ptr<TChangeJournalWriter> FJournal;
+    // Held while this window owns the journal of FJournalName.
+    std::unique_ptr<QLockFile> FJournalLock;
+    QString FJournalName;
+    // Another window owns the project's journal: this one keeps none.
+    bool FJournalElsewhere = false;
     bool FJournalFailed = false;
+    // "No" at the close question: the journal goes when the project does.
+    bool FChangesGivenUp = false;
+    QStringList FJournalsKeptUntilSaved;
+    // The project's file as it was read or last saved here.
+    TFileStamp FFileStamp;
     QTimer *FJournalSyncTimer = nullptr;
     TProjectProblems FProblems;
     TStringFilter FFilter;

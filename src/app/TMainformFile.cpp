@@ -3,7 +3,10 @@
 // it over only when the whole file was read and holds strings, so a failed
 // Open leaves the shown project, its name and its modified state untouched. Unsaved work is
 // never dropped silently: Open and closing ask first, and "Yes" goes on only
-// after the save succeeded.
+// after the save succeeded; "No" gives the changes (and their journal) up
+// only once the project is really replaced or closed. Save does not write
+// over a file that another program or window saved since it was read here
+// without asking.
 #include "TMainform.h"
 
 #include "TFilterBar.h"
@@ -14,6 +17,9 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+
+const QString TMainform::FileChangedQuestionText =
+    QStringLiteral("The file has been changed by another program since it was opened. Overwrite it?");
 
 namespace {
 
@@ -60,12 +66,16 @@ void TMainform::LoadProject(const QString &FileName)
 {
     TLngProjectDB Loaded;
     CopyMetadata(FDB, Loaded);
+    // Seen before reading: a change made meanwhile counts as one made since.
+    const TFileStamp Stamp = FileStampOf(FileName);
     LoadLanguageProject(FileName, Loaded);
     FDB.Swap(Loaded);
-    // A journal still open here holds changes nobody saved or gave up: it
-    // stays on disk and is offered when its project is opened again.
-    FJournal.reset();
-    FJournalFailed = false;
+    // The journal of the project shown so far goes with it when its changes
+    // were given up; otherwise they were saved, or nobody saved or gave them
+    // up, and it stays on disk to be offered when that project is opened again.
+    LeaveJournal(FChangesGivenUp);
+    FChangesGivenUp = false;
+    FFileStamp = Stamp;
     // Another project starts unfiltered, its groups closed.
     FFilter = {};
     FilterBar->SetFilter(FFilter);
@@ -98,11 +108,14 @@ bool TMainform::SaveProject()
     // A file that has disappeared since (or a name never given) needs a new name.
     if (!QFileInfo(FFileName).isFile())
         return SaveProjectAs();
+    if (!MayOverwriteFile())
+        return false;
     return RunCommand([this] {
         TWaitCursor Wait;
         TLngProjectWriter().SaveProjectDB(FFileName, FDB);
+        FFileStamp = FileStampOf(FFileName);
         SetModified(false);
-        EndJournal();
+        EndJournal(true);
         AddRecentProject(FFileName);
     });
 }
@@ -117,17 +130,31 @@ bool TMainform::SaveProjectAs()
             return;
         TWaitCursor Wait;
         TLngProjectWriter().SaveProjectDB(DBSaveDialog.FileName, FDB);
+        // The old name's journal has done its work; the new name's is this window's now.
+        EndJournal(true);
+        LeaveJournal(false);
         SetFileName(DBSaveDialog.FileName);
+        FFileStamp = FileStampOf(FFileName);
         SetModified(false);
-        EndJournal();
+        TakeFreshJournal();
         AddRecentProject(FFileName);
         Saved = true;
     });
     return Saved;
 }
 
+// Compared in full: size, time to the nanosecond and identity, as a save
+// within the same second, or one that kept the size, must not pass for none.
+bool TMainform::MayOverwriteFile()
+{
+    return FileStampOf(FFileName) == FFileStamp ||
+           FPrompter.ShowMessage(TMessageKind::Confirmation, FileChangedQuestionText,
+                                 TMessageButtons::YesNo) == TMessageButton::Yes;
+}
+
 bool TMainform::AskToSaveChanges()
 {
+    FChangesGivenUp = false;
     if (!FModified)
         return true;
     switch (
@@ -135,7 +162,7 @@ bool TMainform::AskToSaveChanges()
     case TMessageButton::Yes:
         return SaveProject();
     case TMessageButton::No:
-        EndJournal();
+        FChangesGivenUp = true;
         return true;
     default:
         return false;
@@ -159,6 +186,8 @@ void TMainform::closeEvent(QCloseEvent *Event)
         Event->ignore();
         return;
     }
+    LeaveJournal(FChangesGivenUp);
+    FChangesGivenUp = false;
     FormClose();
     Event->accept();
 }

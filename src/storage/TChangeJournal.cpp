@@ -328,8 +328,8 @@ private:
 
     void Put(const TStringRef &String, const QString &OValue, const QString &TValue)
     {
-        const auto [At, New] =
-            FIndex.try_emplace({String.Group, String.Position, String.OValueCRC, String.OwnerCRC}, FTexts.size());
+        const auto [At, New] = FIndex.try_emplace(
+            {String.Group, String.Position, String.OValueCRC, String.OwnerCRC}, FTexts.size());
         if (New)
             FTexts.push_back({String, OValue, TValue});
         TSkippedText &Text = FTexts[At->second];
@@ -340,7 +340,8 @@ private:
 
     bool Missing() const
     {
-        return std::any_of(FTexts.begin(), FTexts.end(), [](const TSkippedText &T) { return T.OValue.isEmpty(); });
+        return std::any_of(FTexts.begin(), FTexts.end(),
+                           [](const TSkippedText &T) { return T.OValue.isEmpty(); });
     }
 
     void FillNativeTexts(const TLngProjectDB &DB)
@@ -449,7 +450,8 @@ TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectD
     TReplayResult Result;
     TSkippedTexts Skipped;
     for (const QByteArray &Body : Records) {
-        const bool InScope = Scope == TReplayScope::Everything || (!Body.isEmpty() && NamesAString(quint8(Body[0])));
+        const bool InScope =
+            Scope == TReplayScope::Everything || (!Body.isEmpty() && NamesAString(quint8(Body[0])));
         if (InScope && Replay(Body, DB)) {
             ++Result.Applied;
             continue;
@@ -463,12 +465,9 @@ TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectD
 
 TJournalHeader JournalHeaderFor(const QString &ProjectFile, const QDateTime &Started, const TFileStamp &File)
 {
-    return {ProjectFile,
-            Started,
-            File.Size,
-            QDateTime::fromMSecsSinceEpoch(File.ModifiedNs / 1000000, Qt::UTC),
-            File.ModifiedNs,
-            File.Device,
+    return {ProjectFile,     Started,
+            File.Size,       QDateTime::fromMSecsSinceEpoch(File.ModifiedNs / 1000000, Qt::UTC),
+            File.ModifiedNs, File.Device,
             File.Inode};
 }
 

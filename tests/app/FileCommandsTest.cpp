@@ -123,8 +123,85 @@ TEST_F(FileCommands, SaveWritesAlsoWhenNothingChanged)
 {
     OpenProject(ProjectA);
     ASSERT_NO_FATAL_FAILURE(WriteAllBytes(ProjectA, "junk"));
+    // Written by another program since: asked first.
+    Prompter.AnswerMessage(TMessageButton::Yes);
     Trigger("MenuSave");
+    EXPECT_EQ(Prompter.Questions().constLast().Text,
+              "The file has been changed by another program since it was opened. Overwrite it?");
     EXPECT_EQ(StringCount(ProjectA), 3);
+}
+
+// Save does not write over a file that another program (or window) saved
+// since it was read or saved here without asking; No keeps the file and the
+// project as they are. Each way of changing it keeps the other two marks
+// (size, time, identity), and the times are set outright, not taken from
+// the clock.
+TEST_F(FileCommands, SaveAsksBeforeWritingOverAFileChangedSinceItWasRead)
+{
+    const qint64 Seen = 1600000000000;
+    const auto SetTime = [this](qint64 Ms) {
+        QFile File(ProjectA);
+        ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(
+            File.setFileTime(QDateTime::fromMSecsSinceEpoch(Ms, Qt::UTC), QFileDevice::FileModificationTime));
+    };
+    const auto InPlace = [this](const QByteArray &From, const QByteArray &To) {
+        QByteArray Bytes = ReadAllBytes(ProjectA);
+        ASSERT_TRUE(Bytes.contains(From));
+        QFile File(ProjectA);
+        ASSERT_TRUE(File.open(QIODevice::ReadWrite));
+        File.write(Bytes.replace(From, To));
+    };
+    struct TCase
+    {
+        const char *Name;
+        std::function<void()> Change;
+    };
+    const TCase Cases[] = {
+        {"another file of the same size and time in its place",
+         [&] {
+             WriteProjectOfSizes(ProjectA, {2, 1}, "Omega");
+             SetTime(Seen);
+         }},
+        {"rewritten in place to the same size at another time",
+         [&] {
+             InPlace("Alpha 1.0", "Omega 1.0");
+             SetTime(Seen + 1000);
+         }},
+        {"rewritten in place to another size at the same time",
+         [&] {
+             InPlace("Alpha 1.0", "Alpha 1.0 and more");
+             SetTime(Seen);
+         }},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        WriteProjectOfSizes(ProjectA, {2, 1}, "Alpha");
+        SetTime(Seen);
+        OpenProject(ProjectA);
+        MakeModified(QStringLiteral("mine"));
+        Case.Change();
+        const QByteArray Theirs = ReadAllBytes(ProjectA);
+        Prompter.AnswerMessage(TMessageButton::No);
+        Trigger("MenuSave");
+        const auto &Question = Prompter.Questions().constLast();
+        EXPECT_EQ(Question.MessageKind, TMessageKind::Confirmation);
+        EXPECT_EQ(Question.Buttons, TMessageButtons::YesNo);
+        EXPECT_EQ(Question.Text,
+                  "The file has been changed by another program since it was opened. Overwrite it?");
+        EXPECT_EQ(ReadAllBytes(ProjectA), Theirs);
+        ExpectShowing(ProjectA, true);
+        EXPECT_EQ(Form->DB().GetValue(0, 0)->TValue, "mine");
+
+        Prompter.AnswerMessage(TMessageButton::Yes);
+        Trigger("MenuSave");
+        ExpectShowing(ProjectA, false);
+        EXPECT_EQ(FirstTranslation(ProjectA), "mine");
+        // Saved here: the next save has nothing to ask.
+        const qsizetype Asked = Prompter.Questions().size();
+        Trigger("MenuSave");
+        EXPECT_EQ(Prompter.Questions().size(), Asked);
+    }
 }
 
 TEST_F(FileCommands, SaveOfAVanishedFileAsksForANewName)

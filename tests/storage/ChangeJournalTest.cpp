@@ -284,7 +284,8 @@ TEST_F(JournalBytes, ZerosAreATornTailAndNeverRecords)
         size_t Kept;
     };
     QByteArray LastZeroed = Whole;
-    LastZeroed.replace(Starts[4] + 4, Whole.size() - Starts[4] - 4, QByteArray(Whole.size() - Starts[4] - 4, '\0'));
+    LastZeroed.replace(Starts[4] + 4, Whole.size() - Starts[4] - 4,
+                       QByteArray(Whole.size() - Starts[4] - 4, '\0'));
     const TCase Cases[] = {
         {"one zero", Whole + QByteArray(1, '\0'), 5},
         {"a zero frame", Whole + QByteArray(8, '\0'), 5},
@@ -362,7 +363,8 @@ TEST_F(JournalBytes, AJournalOfTheFirstVersionStillReads)
         QByteArray Out;
         for (int Shift = 0; Shift < 32; Shift += 8)
             Out.append(char((Body.size() >> Shift) & 0xFF));
-        const quint32 Crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(Body.data()), uInt(Body.size())));
+        const quint32 Crc =
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(Body.data()), uInt(Body.size())));
         Out += Body;
         for (int Shift = 0; Shift < 32; Shift += 8)
             Out.append(char((Crc >> Shift) & 0xFF));
@@ -465,7 +467,8 @@ TEST_F(ChangeJournal, OnlyStringChangesReplayOntoAChangedFileAndSkippedTextsAreK
         JournalRecord::OfTranslation(RefOf(Session, 0, 1), QStringLiteral("fits")),
         JournalRecord::OfProperties(Session),
         JournalRecord::OfMarkAll(),
-        JournalRecord::OfTranslation(Moved, QStringLiteral("Schlie\xdf" "en\rjetzt")),
+        JournalRecord::OfTranslation(Moved, QStringLiteral("Schlie\xdf"
+                                                           "en\rjetzt")),
         JournalRecord::OfTranslation(NoLonger, QStringLiteral("lost")),
         JournalRecord::OfTranslation(RefOf(Session, 2, 0), QStringLiteral("Entfernt!")),
         JournalRecord::OfTranslation(RefOf(Session, 2, 1), QStringLiteral("Behalten")),
@@ -493,11 +496,13 @@ TEST_F(ChangeJournal, OnlyStringChangesReplayOntoAChangedFileAndSkippedTextsAreK
         const char *TValue;
     };
     const TExpected Expected[] = {
-        {"Menu", "Open", "Offnen"},                        // the snapshot's text, not the file's
-        {"Gone", "Removed", "Entfernt!"},                  // the snapshot's string, typed on
-        {"Dialog", "Close", "Schlie\xc3\x9f" "en\rjetzt"}, // the last one typed; native text by hash
-        {"Menu", "", "lost"},                              // a native text found nowhere
-        {"Gone", "Kept", "Behalten"},                      // native text from the snapshot
+        {"Menu", "Open", "Offnen"},       // the snapshot's text, not the file's
+        {"Gone", "Removed", "Entfernt!"}, // the snapshot's string, typed on
+        {"Dialog", "Close",
+         "Schlie\xc3\x9f"
+         "en\rjetzt"},                // the last one typed; native text by hash
+        {"Menu", "", "lost"},         // a native text found nowhere
+        {"Gone", "Kept", "Behalten"}, // native text from the snapshot
     };
     ASSERT_EQ(Result.SkippedTexts.size(), std::size(Expected));
     for (size_t I = 0; I < std::size(Expected); ++I) {
