@@ -160,7 +160,9 @@ TEST_F(FileCommands, SaveAsksBeforeWritingOverAFileChangedSinceItWasRead)
     const TCase Cases[] = {
         {"another file of the same size and time in its place",
          [&] {
-             WriteProjectOfSizes(ProjectA, {2, 1}, "Omega");
+             WriteAllBytes(TempPath("theirs"), ReadAllBytes(ProjectA).replace("Alpha 1.0", "Omega 1.0"));
+             ASSERT_TRUE(QFile::remove(ProjectA));
+             ASSERT_TRUE(QFile::rename(TempPath("theirs"), ProjectA));
              SetTime(Seen);
          }},
         {"rewritten in place to the same size at another time",
@@ -180,8 +182,10 @@ TEST_F(FileCommands, SaveAsksBeforeWritingOverAFileChangedSinceItWasRead)
         SetTime(Seen);
         OpenProject(ProjectA);
         MakeModified(QStringLiteral("mine"));
+        const QByteArray Ours = ReadAllBytes(ProjectA);
         Case.Change();
         const QByteArray Theirs = ReadAllBytes(ProjectA);
+        ASSERT_NE(Theirs, Ours);
         Prompter.AnswerMessage(TMessageButton::No);
         Trigger("MenuSave");
         const auto &Question = Prompter.Questions().constLast();

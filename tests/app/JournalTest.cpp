@@ -511,6 +511,25 @@ TEST_F(Journal, ANewJournalThatCannotBeWrittenLeavesTheOldOneWhole)
     EXPECT_EQ(Record(0, 0).TValue, "Openx");
 }
 
+// Save As ends the old name's journal; later changes go to the new name's.
+TEST_F(Journal, AfterSaveAsTheJournalFollowsTheNewName)
+{
+    Type({0, 0}, "x");
+    const QString OldJournal = Form->JournalFile();
+    Prompter.AnswerFile(TempPath("copy.LngProject"));
+    Trigger("MenuSaveAs");
+    ExpectShowing(TempPath("copy.LngProject"), false);
+    EXPECT_FALSE(QFileInfo::exists(OldJournal));
+    Type({0, 0}, "y");
+    EXPECT_NE(Form->JournalFile(), OldJournal);
+    EXPECT_TRUE(QFileInfo::exists(Form->JournalFile()));
+    Restart();
+    Prompter.AnswerFile(TempPath("copy.LngProject"));
+    Prompter.AnswerMessage(TMessageButton::Yes);
+    Trigger("MenuOpen");
+    EXPECT_EQ(Record(0, 0).TValue, "Openxy");
+}
+
 // "No" to the question before Open gives the changes up only when another
 // project really takes their place: a cancelled Open keeps the journal.
 TEST_F(Journal, NoBeforeACancelledOpenKeepsTheJournal)
