@@ -81,14 +81,18 @@ void TMainform::LoadEditors(const TLngItem *Item)
 
 // The record follows the editor on every change; only its checks run again
 // and only its row is repainted, so a keystroke costs work in proportion to
-// the string, not the project.
+// the string, not the project. The journal gets the edit, not the text, so a
+// keystroke in a long text writes a few bytes.
 void TMainform::TranslationEditChange()
 {
     if (FUpdateCount == 0) {
         const QModelIndex Node = FocusedNode();
         if (const pLngItem Item = GetNodeValue(Node)) {
-            Item->TValue = ParaMarkersToBreaks(EditorPanel->TranslationEdit->PlainText());
-            Journal(JournalRecord::OfTranslation(StringRefOf(Node), Item->TValue));
+            QString TValue = ParaMarkersToBreaks(EditorPanel->TranslationEdit->PlainText());
+            if (TValue != Item->TValue) {
+                Journal(JournalRecord::OfTranslationChange(StringRefOf(Node), Item->TValue, TValue));
+                Item->TValue = std::move(TValue);
+            }
             if (FProblems.Recheck(FDBViewModel->GlobalIndexOf(Node), *Item))
                 ShowProblemCount();
             FDBViewModel->RowChanged(Node);

@@ -7,9 +7,12 @@
 #include <QFileInfo>
 #include <QHash>
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <tuple>
 #include <zlib.h>
 
 #ifdef Q_OS_UNIX
@@ -212,6 +215,83 @@ bool ReadWholeProject(QDataStream &Stream, TLngProjectDB &DB)
     return true;
 }
 
+// Texts of megabytes are compared a block at a time before the last block
+// is narrowed down character by character.
+qsizetype CommonStart(QStringView A, QStringView B)
+{
+    constexpr qsizetype Block = 256;
+    const qsizetype Most = std::min(A.size(), B.size());
+    qsizetype At = 0;
+    while (Most - At >= Block && std::memcmp(A.data() + At, B.data() + At, Block * sizeof(QChar)) == 0)
+        At += Block;
+    while (At < Most && A[At] == B[At])
+        ++At;
+    return At;
+}
+
+qsizetype CommonEnd(QStringView A, QStringView B)
+{
+    constexpr qsizetype Block = 256;
+    const qsizetype Most = std::min(A.size(), B.size());
+    qsizetype Count = 0;
+    while (Most - Count >= Block &&
+           std::memcmp(A.data() + A.size() - Count - Block, B.data() + B.size() - Count - Block,
+                       Block * sizeof(QChar)) == 0)
+        Count += Block;
+    while (Count < Most && A[A.size() - Count - 1] == B[B.size() - Count - 1])
+        ++Count;
+    return Count;
+}
+
+// The edit that turns Before into After: the longest common start is kept,
+// then the longest common end of what is left.
+struct TTextEdit
+{
+    qsizetype Position;
+    qsizetype Removed;
+    QStringView Inserted;
+};
+
+TTextEdit EditBetween(QStringView Before, QStringView After)
+{
+    const qsizetype Start = CommonStart(Before, After);
+    const qsizetype End = CommonEnd(Before.sliced(Start), After.sliced(Start));
+    return {Start, Before.size() - Start - End, After.sliced(Start, After.size() - Start - End)};
+}
+
+// A translation edit as read: the string, the length of the text it was
+// made on, and what it does to that text.
+struct TEditRecord
+{
+    TStringRef String;
+    qint64 Length = 0;
+    qint64 Position = 0;
+    qint64 Removed = 0;
+    QString Inserted;
+
+    bool Read(QDataStream &Stream)
+    {
+        Stream >> String >> Length >> Position >> Removed >> Inserted;
+        return Stream.status() == QDataStream::Ok;
+    }
+    // Applies the edit when Text is as long as the text it was made on and
+    // the edit lies within it.
+    bool ApplyTo(QString &Text) const
+    {
+        if (Length != Text.size() || Position < 0 || Removed < 0 || Position > Length - Removed)
+            return false;
+        Text.replace(Position, Removed, Inserted);
+        return true;
+    }
+};
+
+bool ReplayTranslationEdit(QDataStream &Stream, TLngProjectDB &DB)
+{
+    TEditRecord Edit;
+    const pLngItem Item = Edit.Read(Stream) ? Find(DB, Edit.String) : nullptr;
+    return Item != nullptr && Edit.ApplyTo(Item->TValue);
+}
+
 bool Replay(const QByteArray &Body, TLngProjectDB &DB)
 {
     QDataStream Stream(Body);
@@ -245,6 +325,8 @@ bool Replay(const QByteArray &Body, TLngProjectDB &DB)
         return ReadProperties(Stream, DB);
     case JournalRecord::WholeProject:
         return ReadWholeProject(Stream, DB);
+    case JournalRecord::TranslationEdit:
+        return ReplayTranslationEdit(Stream, DB);
     default:
         return false;
     }
@@ -254,8 +336,74 @@ bool Replay(const QByteArray &Body, TLngProjectDB &DB)
 // project file was changed by another program since).
 bool NamesAString(quint8 Kind)
 {
-    return Kind == JournalRecord::Translation || Kind == JournalRecord::Completion;
+    return Kind == JournalRecord::Translation || Kind == JournalRecord::Completion ||
+           Kind == JournalRecord::TranslationEdit;
 }
+
+using TStringKey = std::tuple<QString, qint32, quint64, quint32>;
+
+TStringKey KeyOf(const TStringRef &String)
+{
+    return {String.Group, String.Position, String.OValueCRC, String.OwnerCRC};
+}
+
+// An edit is made on the text the records before it left. Once a string's
+// text is not that (its whole text or an edit of it was skipped, or a
+// snapshot was), a later edit could fit by length alone and garble it: the
+// string's edits are skipped until a whole text of it applies again.
+class TEditChains
+{
+public:
+    bool Allows(const QByteArray &Body) const
+    {
+        const std::optional<TStringKey> Key = StringOf(Body);
+        if (Kind(Body) != JournalRecord::TranslationEdit || !Key)
+            return true;
+        return FAllBroken ? FRebased.count(*Key) > 0 : FBroken.count(*Key) == 0;
+    }
+    void Applied(const QByteArray &Body)
+    {
+        if (Kind(Body) == JournalRecord::WholeProject) {
+            FAllBroken = false;
+            FBroken.clear();
+            FRebased.clear();
+        } else if (const std::optional<TStringKey> Key = StringOf(Body);
+                   Key && Kind(Body) == JournalRecord::Translation) {
+            FBroken.erase(*Key);
+            FRebased.insert(*Key);
+        }
+    }
+    void Skipped(const QByteArray &Body)
+    {
+        if (Kind(Body) == JournalRecord::WholeProject) {
+            FAllBroken = true;
+            FRebased.clear();
+        } else if (const std::optional<TStringKey> Key = StringOf(Body);
+                   Key && (Kind(Body) == JournalRecord::Translation ||
+                           Kind(Body) == JournalRecord::TranslationEdit)) {
+            FBroken.insert(*Key);
+            FRebased.erase(*Key);
+        }
+    }
+
+private:
+    static quint8 Kind(const QByteArray &Body) { return Body.isEmpty() ? 0 : quint8(Body[0]); }
+    static std::optional<TStringKey> StringOf(const QByteArray &Body)
+    {
+        QDataStream Stream(Body);
+        Stream.setVersion(QDataStream::Qt_6_0);
+        quint8 Kind = 0;
+        TStringRef String;
+        Stream >> Kind >> String;
+        if (Stream.status() != QDataStream::Ok)
+            return std::nullopt;
+        return KeyOf(String);
+    }
+
+    bool FAllBroken = false;
+    std::set<TStringKey> FBroken;
+    std::set<TStringKey> FRebased;
+};
 
 // The translations of the skipped records, one entry a string with its last
 // text: a skipped translation as typed, a skipped snapshot as the strings
@@ -276,6 +424,13 @@ public:
             Stream >> String >> TValue;
             if (Stream.status() == QDataStream::Ok)
                 Put(String, QString(), TValue);
+        } else if (Kind == JournalRecord::TranslationEdit) {
+            // Typed on a text kept here, the edit keeps it as typed; on a
+            // text the journal does not hold, there is nothing to keep.
+            TEditRecord Edit;
+            const auto At = Edit.Read(Stream) ? FIndex.find(KeyOf(Edit.String)) : FIndex.end();
+            if (At != FIndex.end())
+                Edit.ApplyTo(FTexts[At->second].TValue);
         } else if (Kind == JournalRecord::WholeProject) {
             TLngProjectDB Snapshot;
             if (ReadWholeProject(Stream, Snapshot))
@@ -328,8 +483,7 @@ private:
 
     void Put(const TStringRef &String, const QString &OValue, const QString &TValue)
     {
-        const auto [At, New] = FIndex.try_emplace(
-            {String.Group, String.Position, String.OValueCRC, String.OwnerCRC}, FTexts.size());
+        const auto [At, New] = FIndex.try_emplace(KeyOf(String), FTexts.size());
         if (New)
             FTexts.push_back({String, OValue, TValue});
         TSkippedText &Text = FTexts[At->second];
@@ -355,7 +509,7 @@ private:
     }
 
     std::vector<TSkippedText> FTexts;
-    std::map<std::tuple<QString, qint32, quint64, quint32>, size_t> FIndex;
+    std::map<TStringKey, size_t> FIndex;
 };
 
 } // namespace
@@ -365,6 +519,17 @@ namespace JournalRecord {
 QByteArray OfTranslation(const TStringRef &String, const QString &TValue)
 {
     return Record(Translation, [&](QDataStream &Stream) { Stream << String << TValue; });
+}
+
+QByteArray OfTranslationChange(const TStringRef &String, const QString &Before, const QString &After)
+{
+    const TTextEdit Edit = EditBetween(Before, After);
+    if (Edit.Inserted.size() == After.size())
+        return OfTranslation(String, After);
+    return Record(TranslationEdit, [&](QDataStream &Stream) {
+        Stream << String << qint64(Before.size()) << qint64(Edit.Position) << qint64(Edit.Removed)
+               << Edit.Inserted.toString();
+    });
 }
 
 QByteArray OfCompletion(const TStringRef &String, bool Complete)
@@ -449,13 +614,16 @@ TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectD
 {
     TReplayResult Result;
     TSkippedTexts Skipped;
+    TEditChains Chains;
     for (const QByteArray &Body : Records) {
         const bool InScope =
             Scope == TReplayScope::Everything || (!Body.isEmpty() && NamesAString(quint8(Body[0])));
-        if (InScope && Replay(Body, DB)) {
+        if (InScope && Chains.Allows(Body) && Replay(Body, DB)) {
+            Chains.Applied(Body);
             ++Result.Applied;
             continue;
         }
+        Chains.Skipped(Body);
         ++Result.Skipped;
         Skipped.Add(Body, DB);
     }

@@ -62,10 +62,16 @@ enum TKind : quint8 {
     Completion = 2,
     MarkAllCompleted = 3,
     Properties = 4,
-    WholeProject = 5
+    WholeProject = 5,
+    TranslationEdit = 6
 };
 
 QByteArray OfTranslation(const TStringRef &String, const QString &TValue);
+// A translation changed from Before to After, as the one edit that does it:
+// where, how much of Before went and what came in. Replayed only onto a text
+// of Before's length that the edit fits. When nothing of Before is kept, the
+// whole text (OfTranslation), which needs no earlier state.
+QByteArray OfTranslationChange(const TStringRef &String, const QString &Before, const QString &After);
 QByteArray OfCompletion(const TStringRef &String, bool Complete);
 QByteArray OfMarkAll();
 // The project's five metadata values.

@@ -17,6 +17,8 @@
 #include <zlib.h>
 
 #include <csignal>
+#include <functional>
+#include <limits>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,19 @@ QByteArray SavedBytes(const TLngProjectDB &DB, const QString &Path)
     return ReadAllBytes(Path);
 }
 
+// A translation edit written by hand, as a damaged or foreign journal could
+// hold it.
+QByteArray EditRecord(const TStringRef &String, qint64 Length, qint64 Position, qint64 Removed,
+                      const QString &Inserted)
+{
+    QByteArray Body;
+    QDataStream Stream(&Body, QIODevice::WriteOnly);
+    Stream.setVersion(QDataStream::Qt_6_0);
+    Stream << quint8(JournalRecord::TranslationEdit) << String.Group << String.Position << String.OValueCRC
+           << String.OwnerCRC << Length << Position << Removed << Inserted;
+    return Body;
+}
+
 class ChangeJournal : public ::testing::Test
 {
 protected:
@@ -73,6 +88,12 @@ TEST_F(ChangeJournal, EveryKindOfRecordReplaysToTheDirectChange)
          [](TLngProjectDB &DB) {
              DB.GetValue(0, 1)->TValue = QStringLiteral("\u00d6ffnen\rneu \U0001F600");
              return JournalRecord::OfTranslation(RefOf(DB, 0, 1), DB.GetValue(0, 1)->TValue);
+         }},
+        {"translation edit",
+         [](TLngProjectDB &DB) {
+             const QString Before = DB.GetValue(0, 1)->TValue;
+             DB.GetValue(0, 1)->TValue.insert(3, QStringLiteral("\u00e4"));
+             return JournalRecord::OfTranslationChange(RefOf(DB, 0, 1), Before, DB.GetValue(0, 1)->TValue);
          }},
         {"completion",
          [](TLngProjectDB &DB) {
@@ -220,6 +241,147 @@ TEST_F(ChangeJournal, RecordsThatNoLongerFitTheProjectAreSkipped)
     EXPECT_EQ(DB.GetValue(0, 1)->TValue, "fits");
     DB.GetValue(0, 1)->TValue = QStringLiteral("Open");
     EXPECT_EQ(SavedBytes(DB, Path("after.LngProject")), Before);
+}
+
+// A change of a long translation is journaled as the edit it is: a few
+// bytes, which replay to exactly the text the editor had, whatever the edit.
+TEST_F(ChangeJournal, ATranslationEditIsJournaledSmallAndReplaysToTheExactText)
+{
+    const QString Long = QStringLiteral("Ein langer Absatz, der sich wiederholt. ").repeated(2000);
+    const QString Pair = QStringLiteral("\U0001F600");
+    struct TCase
+    {
+        const char *Name;
+        QString Before;
+        QString After;
+        qsizetype MostInserted; // code units the record must carry at most
+    };
+    const TCase Cases[] = {
+        {"insert at the start", Long, QStringLiteral("Neu: ") + Long, 5},
+        {"insert in the middle", Long, Long.left(40000) + QStringLiteral("x") + Long.mid(40000), 1},
+        {"insert at the end", Long, Long + QStringLiteral("!"), 1},
+        {"insert a letter already beside it", Long, Long.left(2) + QStringLiteral("n") + Long.mid(2), 1},
+        {"delete", Long, Long.left(100) + Long.mid(150), 0},
+        {"replace", Long, Long.left(500) + QStringLiteral("Satz") + Long.mid(507), 4},
+        {"paste across a paragraph break", Long + QStringLiteral("\r") + Long,
+         Long.left(79990) + QStringLiteral("eingef\u00fcgt") + Long.mid(10), 10},
+        {"a surrogate pair for another with the same first half", Long + Pair + Long,
+         Long + QStringLiteral("\U0001F601") + Long, 2},
+        {"a character between two pairs", Long + Pair + Pair + Long,
+         Long + Pair + QStringLiteral("-") + Pair + Long, 1},
+        {"a pair taken out of a row of them", Pair.repeated(3) + Long, Pair.repeated(2) + Long, 0},
+        {"everything new", QStringLiteral("alt"), QStringLiteral("neu"), 3},
+        {"from nothing", QString(), QStringLiteral("neu"), 3},
+        {"to nothing", Long, QString(), 0},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TLngProjectDB DB;
+        FillProject(DB);
+        DB.GetValue(0, 1)->TValue = Case.Before;
+        const QByteArray Record =
+            JournalRecord::OfTranslationChange(RefOf(DB, 0, 1), Case.Before, Case.After);
+        EXPECT_LE(Record.size(), 100 + 2 * Case.MostInserted);
+        const TReplayResult Result = ReplayJournal({Record}, DB);
+        EXPECT_EQ(Result.Applied, 1);
+        EXPECT_EQ(DB.GetValue(0, 1)->TValue, Case.After);
+        EXPECT_EQ(DB.GetValue(0, 0)->TValue, "\u00d6ffnen");
+    }
+    // One letter changed, wherever it stands.
+    const QString Text = Long.left(1100);
+    for (qsizetype At = 0; At < Text.size(); ++At) {
+        QString After = Text;
+        After[At] = QLatin1Char('#');
+        TLngProjectDB DB;
+        FillProject(DB);
+        DB.GetValue(0, 1)->TValue = Text;
+        const QByteArray Record = JournalRecord::OfTranslationChange(RefOf(DB, 0, 1), Text, After);
+        ASSERT_LE(Record.size(), 102) << At;
+        ReplayJournal({Record}, DB);
+        ASSERT_EQ(DB.GetValue(0, 1)->TValue, After) << At;
+    }
+}
+
+// Keystroke after keystroke, each journaled from the text the one before
+// left, and a whole project in between that the later edits build on.
+TEST_F(ChangeJournal, EditsInARowReplayOneOnAnother)
+{
+    TLngProjectDB Direct;
+    FillProject(Direct);
+    TLngProjectDB Replayed;
+    FillProject(Replayed);
+    std::vector<QByteArray> Records;
+    const auto Edit = [&](int Group, int Position, const std::function<void(QString &)> &Change) {
+        QString &Text = Direct.GetValue(quint32(Group), quint32(Position))->TValue;
+        const QString Before = Text;
+        Change(Text);
+        Records.push_back(JournalRecord::OfTranslationChange(RefOf(Direct, Group, Position), Before, Text));
+    };
+    qsizetype At = 1;
+    for (const char *Typed : {"S", "c", "h", "l", "i", "e", "s", "s", "e", "n"})
+        Edit(0, 0, [Typed, &At](QString &Text) { Text.insert(At++, QLatin1String(Typed)); });
+    Edit(0, 0, [](QString &Text) { Text.remove(0, 1); });
+    Records.push_back(JournalRecord::OfWholeProject(Direct));
+    Edit(0, 0, [](QString &Text) { Text.append(QStringLiteral(" \u2026")); });
+    Edit(1, 0, [](QString &Text) { Text.replace(QStringLiteral("os"), QStringLiteral("\r")); });
+    const TReplayResult Result = ReplayJournal(Records, Replayed);
+    EXPECT_EQ(Result.Skipped, 0);
+    EXPECT_EQ(Replayed.GetValue(0, 0)->TValue, QStringLiteral("Schliessenffnen \u2026"));
+    EXPECT_EQ(SavedBytes(Replayed, Path("replayed.LngProject")),
+              SavedBytes(Direct, Path("direct.LngProject")));
+}
+
+// An edit is made on one text; on a text of another length, or where its
+// place lies outside the text, it would garble it and is skipped.
+TEST_F(ChangeJournal, ATranslationEditThatNoLongerFitsIsSkipped)
+{
+    TLngProjectDB DB;
+    FillProject(DB);
+    const TStringRef Ref = RefOf(DB, 0, 1);
+    TStringRef OtherHash = Ref;
+    OtherHash.OValueCRC ^= 1;
+    const QByteArray Fits = EditRecord(Ref, 4, 4, 0, QStringLiteral("!"));
+    const QByteArray Misfits[] = {
+        JournalRecord::OfTranslationChange(Ref, QStringLiteral("Open it"), QStringLiteral("Open it!")),
+        EditRecord(Ref, 3, 0, 1, QStringLiteral("x")),
+        EditRecord(Ref, 4, 5, 0, QStringLiteral("x")),
+        EditRecord(Ref, 4, 3, 2, QStringLiteral("x")),
+        EditRecord(Ref, 4, -1, 1, QStringLiteral("x")),
+        EditRecord(Ref, 4, 1, -1, QStringLiteral("x")),
+        EditRecord(Ref, 4, std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(), QString()),
+        EditRecord(OtherHash, 4, 0, 0, QStringLiteral("x")),
+        Fits.left(Fits.size() - 1),
+    };
+    for (const QByteArray &Record : Misfits) {
+        const TReplayResult Result = ReplayJournal({Record}, DB);
+        EXPECT_EQ(Result.Skipped, 1);
+        EXPECT_EQ(DB.GetValue(0, 1)->TValue, "Open");
+    }
+    EXPECT_EQ(ReplayJournal({Fits}, DB).Applied, 1);
+    EXPECT_EQ(DB.GetValue(0, 1)->TValue, "Open!");
+}
+
+// Once an edit of a string is skipped, its text is not the one the later
+// edits were made on: they are skipped too, even where one fits by length,
+// until a whole text of the string applies. Other strings go on.
+TEST_F(ChangeJournal, EditsAfterASkippedOneWaitForAWholeText)
+{
+    TLngProjectDB DB;
+    FillProject(DB);
+    const TStringRef Open = RefOf(DB, 0, 1);
+    const TStringRef Close = RefOf(DB, 1, 0);
+    const std::vector<QByteArray> Records = {
+        EditRecord(Open, 3, 0, 0, QStringLiteral("x")),  // made on a text of 3: skipped
+        EditRecord(Open, 4, 0, 0, QStringLiteral("y")),  // fits by length alone: skipped
+        EditRecord(Close, 5, 5, 0, QStringLiteral("!")), // another string: applied
+        JournalRecord::OfTranslation(Open, QStringLiteral("Neu")),
+        EditRecord(Open, 3, 3, 0, QStringLiteral("!")), // on the whole text: applied
+    };
+    const TReplayResult Result = ReplayJournal(Records, DB);
+    EXPECT_EQ(Result.Applied, 3);
+    EXPECT_EQ(Result.Skipped, 2);
+    EXPECT_EQ(DB.GetValue(0, 1)->TValue, "Neu!");
+    EXPECT_EQ(DB.GetValue(1, 0)->TValue, "Close!");
 }
 
 // Appended records reach the system at once: a writer killed without any
@@ -515,6 +677,33 @@ TEST_F(ChangeJournal, OnlyStringChangesReplayOntoAChangedFileAndSkippedTextsAreK
 
 // A new journal is written whole beside the old one and then takes its
 // place in one step; the writer goes on appending there.
+// Onto a changed project, edits of strings that still fit replay too; edits
+// typed on a whole text that was skipped are applied to the kept text, so it
+// is the text as typed.
+TEST_F(ChangeJournal, EditsReplayOntoAChangedFileAndKeepSkippedTextsAsTyped)
+{
+    TLngProjectDB DB;
+    FillProject(DB);
+    const TStringRef Fits = RefOf(DB, 0, 1);
+    TStringRef Moved = RefOf(DB, 1, 0);
+    Moved.Group = QStringLiteral("Elsewhere");
+    const std::vector<QByteArray> Records = {
+        JournalRecord::OfTranslationChange(Fits, QStringLiteral("Open"), QStringLiteral("Opened")),
+        JournalRecord::OfTranslation(Moved, QStringLiteral("Schlie\u00dfen")),
+        JournalRecord::OfTranslationChange(Moved, QStringLiteral("Schlie\u00dfen"),
+                                           QStringLiteral("Schlie\u00dfen!")),
+        JournalRecord::OfTranslationChange(Moved, QStringLiteral("Schlie\u00dfen!"),
+                                           QStringLiteral("Sch\u00f6n!")),
+    };
+    const TReplayResult Result = ReplayJournal(Records, DB, TReplayScope::StringsOnly);
+    EXPECT_EQ(Result.Applied, 1);
+    EXPECT_EQ(Result.Skipped, 3);
+    EXPECT_EQ(DB.GetValue(0, 1)->TValue, "Opened");
+    ASSERT_EQ(Result.SkippedTexts.size(), 1u);
+    EXPECT_EQ(Result.SkippedTexts[0].String.Group, "Elsewhere");
+    EXPECT_EQ(Result.SkippedTexts[0].TValue, "Sch\u00f6n!");
+}
+
 TEST_F(ChangeJournal, AJournalMovedIntoPlaceReplacesTheOldOneAndGoesOn)
 {
     TLngProjectDB DB;
