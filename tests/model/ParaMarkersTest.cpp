@@ -1,4 +1,5 @@
 // Conversions between stored texts (CR breaks) and editor texts (" #PARA ").
+#include "model/AsciiText.h"
 #include "model/ParaMarkers.h"
 
 #include "TestFiles.h"
@@ -53,6 +54,39 @@ TEST(ParaMarkers, StoredTextsSurviveADisplayRoundTrip)
     }
     // "#PARA" as ordinary stored text does not survive.
     EXPECT_EQ(ParaMarkersToBreaks(BreaksToParaMarkers(u"a #PARA b"_qs)), u"a\rb"_qs);
+}
+
+// The conversion works on the stretches around each "#" only; it must give
+// what the four passes over the whole text give, however the markers, their
+// blanks and other "#"s crowd together or stand apart, and in a long text.
+TEST(ParaMarkers, ConvertingAroundEachHashEqualsPassesOverTheWholeText)
+{
+    const auto WholeTextPasses = [](QString Text) {
+        Text.remove(u'\r');
+        Text.remove(u'\n');
+        for (const char16_t *Form : {u" #PARA ", u"#PARA ", u" #PARA", u"#PARA"})
+            ReplaceAllAsciiFolded(Text, QStringView(Form), u"\r");
+        return Text;
+    };
+    // Pieces that make markers, near-markers and lone "#"s at every distance.
+    const QString Pieces[] = {u" "_qs, u"#"_qs, u"#PARA"_qs, u"#para"_qs, u"PARA"_qs, u"x"_qs,
+                              u"#PA"_qs, u"\n"_qs, u"\r"_qs, u"      "_qs, u"\U0001F600"_qs};
+    quint32 Seed = 12345;
+    const auto Random = [&Seed](quint32 Below) {
+        Seed = Seed * 1103515245u + 12345u;
+        return (Seed >> 16) % Below;
+    };
+    for (int Case = 0; Case < 3000; ++Case) {
+        QString Text;
+        const quint32 Count = Random(24);
+        for (quint32 I = 0; I < Count; ++I)
+            Text += Pieces[Random(std::size(Pieces))];
+        ASSERT_EQ(ParaMarkersToBreaks(Text), WholeTextPasses(Text)) << Text.toStdString();
+    }
+    QString Long;
+    for (int I = 0; I < 2000; ++I)
+        Long += QStringLiteral("Absatz %1 #PARA #para#PARA x # PARA ##PARA  ").arg(I).repeated(1 + I % 3);
+    EXPECT_EQ(ParaMarkersToBreaks(Long), WholeTextPasses(Long));
 }
 
 } // namespace
