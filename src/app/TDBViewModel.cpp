@@ -20,6 +20,18 @@ const TGradient DontTranslateGradient{QColor(255, 212, 212), QColor(255, 192, 19
 const TGradient ProVersionGradient{QColor(212, 212, 255), QColor(192, 192, 255)};
 const TGradient NewValueGradient{QColor(212, 255, 212), QColor(192, 255, 192)};
 
+// Painting and sizing a cell lay out all of its text, which for a text of
+// megabytes takes seconds; no cell shows more than its first CellTextLength
+// code units. A longer text is cut (never inside a surrogate pair) and ends
+// in an ellipsis, which a narrower cell's elision replaces with its own.
+QString CellText(const QString &Text)
+{
+    constexpr qsizetype Length = TDBViewModel::CellTextLength;
+    if (Text.size() <= Length)
+        return Text;
+    return Text.left(Text[Length - 1].isHighSurrogate() ? Length - 1 : Length) + QChar(0x2026);
+}
+
 QString TypeText(quint32 OwnerCRC)
 {
     if (OwnerCRC == 0xFFFFFFFFu)
@@ -265,11 +277,11 @@ QString TDBViewModel::StringText(const TLngItem &Item, int Column) const
     case TypeColumn:
         return TypeText(Item.OwnerCRC);
     case NativeTextColumn:
-        return BreaksToParaMarkers(Item.OValue);
+        return BreaksToParaMarkers(CellText(Item.OValue));
     case TranslatedTextColumn:
-        return BreaksToParaMarkers(Item.TValue);
+        return BreaksToParaMarkers(CellText(Item.TValue));
     case CommentColumn:
-        return Item.Comment;
+        return CellText(Item.Comment);
     default:
         return QString();
     }

@@ -25,6 +25,9 @@ class TDBViewModel : public QAbstractItemModel
 public:
     enum TColumn { GroupStringColumn, TypeColumn, NativeTextColumn, TranslatedTextColumn, CommentColumn };
     static constexpr int ColumnCount = 5;
+    // A cell never shows more than a wide screen's width of text, so a text
+    // column shows at most this many code units of a text.
+    static constexpr qsizetype CellTextLength = 1000;
     enum TRole {
         ImageIndexRole = Qt::UserRole + 1, // 0 complete, 1 not complete; string rows, column 0
         GradientRole,                      // a TGradient for the cell background, or nothing
