@@ -5,6 +5,7 @@
 
 #include "GradientFill.h"
 #include "TDBViewModel.h"
+#include "model/ParaMarkers.h"
 #include "model/StringHash.h"
 
 #include "TestFiles.h"
@@ -85,6 +86,29 @@ TEST_F(DBViewModelTest, CellTextsComeFromTheRecords)
     for (int Column = 0; Column < TDBViewModel::ColumnCount; ++Column)
         Headers << Model.headerData(Column, Qt::Horizontal).toString();
     EXPECT_EQ(Headers, QStringList({"Group/String", "Type", "Native Text", "Translated Text", "Comment"}));
+}
+
+// Painting or sizing a cell lays out all its text: a text column hands out
+// no more than a screen's worth, cut before a surrogate pair it would split,
+// and marked as cut by an ellipsis; a text up to the limit shows whole.
+TEST_F(DBViewModelTest, ATextCellShowsAtMostTheStartOfALongText)
+{
+    const qsizetype Limit = TDBViewModel::CellTextLength;
+    const QString Whole = QStringLiteral("a\rb").repeated(int(Limit / 3)) + QStringLiteral("c");
+    const QString Native = QString(Limit - 1, QLatin1Char('n')) + QStringLiteral("\U0001F600") + QStringLiteral("x").repeated(5000);
+    const QString Translated = QStringLiteral("T\r") + QString(5'000'000, QLatin1Char('t'));
+    const QString Comment = QString(Limit + 1, QLatin1Char('c'));
+    DB.AddValue(QStringLiteral("G"), Native, Translated, Comment, 1, 0, false, TLngFlags());
+    DB.AddValue(QStringLiteral("G"), Whole, Whole, QString(Limit, QLatin1Char('k')), 2, 0, false, TLngFlags());
+    Model.Rebuild(true);
+    const QString Ellipsis(QChar(0x2026));
+    EXPECT_EQ(Text(0, 0, TDBViewModel::NativeTextColumn), QString(Limit - 1, QLatin1Char('n')) + Ellipsis);
+    EXPECT_EQ(Text(0, 0, TDBViewModel::TranslatedTextColumn),
+              QStringLiteral("T #PARA ") + QString(Limit - 2, QLatin1Char('t')) + Ellipsis);
+    EXPECT_EQ(Text(0, 0, TDBViewModel::CommentColumn), QString(Limit, QLatin1Char('c')) + Ellipsis);
+    EXPECT_EQ(Text(0, 1, TDBViewModel::NativeTextColumn), BreaksToParaMarkers(Whole));
+    EXPECT_EQ(Text(0, 1, TDBViewModel::TranslatedTextColumn), BreaksToParaMarkers(Whole));
+    EXPECT_EQ(Text(0, 1, TDBViewModel::CommentColumn), QString(Limit, QLatin1Char('k')));
 }
 
 TEST_F(DBViewModelTest, StringsWithEqualNativeTextShowTheFirstOnesNumber)
