@@ -72,9 +72,8 @@ void TMainform::LoadEditors(const TLngItem *Item)
              EditorPanel->DefaultEdit, EditorPanel->TranslationEdit, EditorPanel->IsTranslatedCheckbox,
              EditorPanel->DeleteTranslationButton})
         Control->setEnabled(Item != nullptr);
-    EditorPanel->DefaultEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
-    EditorPanel->TranslationEdit->setPlainText(Item != nullptr ? BreaksToParaMarkers(Item->TValue)
-                                                               : QString());
+    EditorPanel->DefaultEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
+    EditorPanel->TranslationEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->TValue) : QString());
     EditorPanel->IsTranslatedCheckbox->setChecked(Item != nullptr && Item->IsTranslated);
     UpdateHistory(Item != nullptr);
 }

@@ -30,11 +30,16 @@ bool TRichEdit::KeywordsHighlighted() const
     return FHighlighter->IsActive();
 }
 
+void TRichEdit::LoadText(const QString &Text)
+{
+    setPlainText(InLayoutBlocks(Text));
+}
+
 void TRichEdit::ReplaceText(const QString &Text)
 {
     QTextCursor Cursor(document());
     Cursor.select(QTextCursor::Document);
-    Cursor.insertText(Text);
+    Cursor.insertText(InLayoutBlocks(Text));
 }
 
 QString TRichEdit::PlainText() const
@@ -50,6 +55,37 @@ QString TRichEdit::PastedText(const QString &Text)
     Out.remove(QLatin1Char('\n'));
     Out.remove(QChar::ParagraphSeparator);
     return BreaksToParaMarkers(Out);
+}
+
+// The editor lays out a changed block whole, and a block of megabytes takes
+// seconds. Breaking after a blank keeps the lines where wrapping would put
+// them, nearly; a text without blanks is broken between two characters.
+QString TRichEdit::InLayoutBlocks(const QString &Text)
+{
+    if (Text.size() <= LayoutBlockLength)
+        return Text;
+    QString Out;
+    Out.reserve(Text.size() + Text.size() / (LayoutBlockLength / 2) + 1);
+    qsizetype Start = 0;
+    while (Text.size() - Start > LayoutBlockLength) {
+        const QStringView Block = QStringView(Text).sliced(Start, LayoutBlockLength);
+        const qsizetype Break = Block.lastIndexOf(QLatin1Char('\n'));
+        qsizetype Cut = Break;
+        if (Cut < 0) {
+            const qsizetype Blank = Block.lastIndexOf(QLatin1Char(' '));
+            Cut = Blank >= LayoutBlockLength / 2 ? Blank + 1 : LayoutBlockLength;
+            while (Cut > 1 && (Text[Start + Cut].isLowSurrogate() || Text[Start + Cut].isMark()))
+                --Cut;
+        } else {
+            ++Cut;
+        }
+        Out += Block.first(Cut);
+        if (Break < 0)
+            Out += QLatin1Char('\n');
+        Start += Cut;
+    }
+    Out += QStringView(Text).sliced(Start);
+    return Out;
 }
 
 bool TRichEdit::IsWindowClipboardKey(const QKeyEvent *Event)
@@ -85,5 +121,5 @@ bool TRichEdit::canInsertFromMimeData(const QMimeData *Source) const
 void TRichEdit::insertFromMimeData(const QMimeData *Source)
 {
     if (Source->hasText())
-        insertPlainText(PastedText(Source->text()));
+        insertPlainText(InLayoutBlocks(PastedText(Source->text())));
 }

@@ -20,6 +20,8 @@ public:
     // Bold keywords on or off; switching re-formats the shown text.
     void HighlightKeywords(bool On);
     bool KeywordsHighlighted() const;
+    // Shows Text in place of the editor's text and history.
+    void LoadText(const QString &Text);
     // Replaces the whole text as one step the user can undo.
     void ReplaceText(const QString &Text);
     // The text as typed: unlike toPlainText, no-break spaces and line
@@ -30,6 +32,12 @@ public:
     // before an LF) becomes the #PARA marker, any other line or paragraph
     // break is dropped.
     static QString PastedText(const QString &Text);
+
+    // The longest text the editor lays out as one block; longer texts get a
+    // line break (which the stored form drops) after a blank about this often.
+    static constexpr qsizetype LayoutBlockLength = 10000;
+    // Text with the line breaks that keep each of its blocks short.
+    static QString InLayoutBlocks(const QString &Text);
 
     // The keys the window's Cut, Copy and Paste commands own.
     static bool IsWindowClipboardKey(const QKeyEvent *Event);

@@ -6,6 +6,7 @@
 
 #include "TDBViewModel.h"
 #include "TKeywordHighlighter.h"
+#include "model/ParaMarkers.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextLayout>
 
 namespace {
@@ -141,6 +143,80 @@ TEST_F(TranslationEditor, EditingKeepsNoBreakSpacesAndLineSeparators)
     Focus({0, 0});
     TypeAtEnd("!");
     EXPECT_EQ(Record(0, 0).TValue, QStringLiteral("Nom\u00A0:\u2028suite!"));
+}
+
+// A long text goes into the editor in blocks of at most LayoutBlockLength
+// and more than half of it, broken after a blank where there is one and
+// never inside a surrogate pair or before a combining mark; the breaks are
+// all it adds, and a text that fits, or whose own line breaks keep it
+// short, gets none.
+TEST(InLayoutBlocks, BreaksALongTextIntoShortBlocksAndAddsNothingElse)
+{
+    const qsizetype Limit = TRichEdit::LayoutBlockLength;
+    struct TCase
+    {
+        const char *Name;
+        QString Text;
+        bool Broken;
+        bool AfterBlanks; // every added break follows a blank
+    };
+    const TCase Cases[] = {
+        {"empty", QString(), false, false},
+        {"as long as a block", QString(Limit, QLatin1Char('x')), false, false},
+        {"own line breaks keep it short",
+         (QString(Limit - 1, QLatin1Char('x')) + QLatin1Char('\n')).repeated(3), false, false},
+        {"words", QStringLiteral("Ein Satz #PARA mit Worten. ").repeated(int(3 * Limit / 27)), true, true},
+        {"one blank early in a block", QStringLiteral("a ") + QString(3 * Limit, QLatin1Char('x')), true, false},
+        {"surrogate pairs", QStringLiteral("x") + QStringLiteral("\U0001F600").repeated(int(Limit)), true, false},
+        {"combining marks", QStringLiteral("x") + QStringLiteral("e\u0301").repeated(int(Limit)), true, false},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        const QString Shown = TRichEdit::InLayoutBlocks(Case.Text);
+        EXPECT_EQ(QString(Shown).remove(QLatin1Char('\n')), QString(Case.Text).remove(QLatin1Char('\n')));
+        const qsizetype Added = Shown.count(QLatin1Char('\n')) - Case.Text.count(QLatin1Char('\n'));
+        EXPECT_EQ(Added > 0, Case.Broken);
+        const QStringList Blocks = Shown.split(QLatin1Char('\n'));
+        for (qsizetype I = 0; I < Blocks.size(); ++I) {
+            EXPECT_LE(Blocks[I].size(), Limit);
+            if (I + 1 < Blocks.size()) {
+                EXPECT_GT(Blocks[I].size(), Limit / 2);
+            }
+            EXPECT_TRUE(Blocks[I].isEmpty() || (!Blocks[I].front().isLowSurrogate() && !Blocks[I].front().isMark()));
+        }
+        if (Case.AfterBlanks) {
+            EXPECT_EQ(Shown.count(QStringLiteral(" \n")), Added);
+        }
+    }
+}
+
+// A long translation shows in short blocks, and editing it, at a block's
+// break too, stores exactly the text typed: the breaks never reach the record.
+TEST_F(TranslationEditor, ALongTranslationIsShownInShortBlocksAndEditedExactly)
+{
+    const QByteArray Long =
+        QByteArray("Ein Satz mit \"%s\" & mehr.\rZweiter Absatz. ").repeated(int(3 * TRichEdit::LayoutBlockLength / 40));
+    Open({{.OValue = "Long", .TValue = Long.constData()}});
+    Focus({0, 0});
+    QTextDocument *Document = TranslationEdit()->document();
+    ASSERT_GT(Document->blockCount(), 1);
+    for (QTextBlock Block = Document->begin(); Block.isValid(); Block = Block.next())
+        EXPECT_LE(Block.length() - 1, TRichEdit::LayoutBlockLength);
+    const QString Stored = Record(0, 0).TValue;
+    EXPECT_EQ(TranslationEdit()->toPlainText().remove(QLatin1Char('\n')), BreaksToParaMarkers(Stored));
+
+    // Delete at the end of the first block takes only the break away.
+    TranslationEdit()->setFocus();
+    QTextCursor Cursor(Document->firstBlock());
+    Cursor.movePosition(QTextCursor::EndOfBlock);
+    TranslationEdit()->setTextCursor(Cursor);
+    QTest::keyClick(TranslationEdit(), Qt::Key_Delete);
+    EXPECT_EQ(Record(0, 0).TValue, Stored);
+    // Typed there, a letter lands between the same two characters of the record.
+    const qsizetype Before =
+        ParaMarkersToBreaks(TranslationEdit()->toPlainText().left(TranslationEdit()->textCursor().position())).size();
+    QTest::keyClicks(TranslationEdit(), QStringLiteral("Q"));
+    EXPECT_EQ(Record(0, 0).TValue, QString(Stored).insert(Before, QLatin1Char('Q')));
 }
 
 TEST(KeywordRanges, MarksParaInAnyCaseAmpersandPercentAndQuote)
