@@ -201,6 +201,36 @@ TEST_F(Journal, EachKindOfChangeReplaysToTheSameProjectAsTheUninterruptedSession
     EXPECT_EQ(Form->DB().ValueCount(), 3);
 }
 
+// Typing into a long translation journals each keystroke as a small edit,
+// not the text, and the recovered text is exactly the one typed.
+TEST_F(Journal, KeystrokesInALongTranslationAreJournaledSmallAndComeBackExactly)
+{
+    const QByteArray Long = QByteArray("Ein \"%s\" & ein Absatz.\r\xF0\x9F\x98\x80 Noch einer. ").repeated(2500);
+    WriteProject(Project, {{.Group = "Menu", .OValue = "Long", .TValue = Long.constData()}});
+    Prompter.AnswerFile(Project);
+    Trigger("MenuOpen");
+    Focus({0, 0});
+    TranslationEdit()->setFocus();
+    QTextCursor Cursor = TranslationEdit()->textCursor();
+    Cursor.setPosition(40000);
+    TranslationEdit()->setTextCursor(Cursor);
+    QTest::keyClicks(TranslationEdit(), QStringLiteral("neu #PARA "));
+    QTest::keyClick(TranslationEdit(), Qt::Key_Backspace);
+    QTest::keyClick(TranslationEdit(), Qt::Key_Delete);
+    const QString Typed = Record(0, 0).TValue;
+    ASSERT_NE(Typed, QString::fromUtf8(Long));
+
+    const TJournalContents Contents = ReadJournal(Form->JournalFile());
+    ASSERT_GE(Contents.Records.size(), 8u);
+    for (const QByteArray &Record : Contents.Records) {
+        EXPECT_LT(Record.size(), 200);
+        EXPECT_EQ(Record.front(), char(JournalRecord::TranslationEdit));
+    }
+    Restart();
+    Reopen(TMessageButton::Yes);
+    EXPECT_EQ(Record(0, 0).TValue, Typed);
+}
+
 TEST_F(Journal, NoKeepsTheJournalAsideAndTheProjectAsItIs)
 {
     Type({0, 0}, "x");
