@@ -6,7 +6,9 @@
 // last string, Go To to the last string, and a change of the filter's text
 // or of a toggle up to the tree painted. The keystroke and the row change
 // run on 1,000 and 100,000 strings: their cost must not grow with the
-// project.
+// project. A translation of 5,000,000 characters is selected, and typed
+// into, up to the window painted: their cost must not grow with the text
+// beyond reading it once.
 #include "SyntheticProject.h"
 
 #include "TBenchPrompter.h"
@@ -15,16 +17,26 @@
 #include "TMainform.h"
 #include "WindowBenchMain.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -45,6 +57,7 @@ struct TBenchWindow
     {
         return Form.findChild<QTextEdit *>(QStringLiteral("TranslationEdit"));
     }
+    QTextEdit *DefaultEdit() const { return Form.findChild<QTextEdit *>(QStringLiteral("DefaultEdit")); }
     TFindDialog *FindDialog() const { return Form.findChild<TFindDialog *>(QStringLiteral("FindDialog")); }
     void GoTo(int Number)
     {
@@ -221,6 +234,127 @@ void BM_FilterToggle(benchmark::State &State)
     });
 }
 
+// A long text as translators paste it: sentences, with keywords in each
+// (five in 90 characters, as in marked-up text) or in none, a paragraph
+// break now and then, Length code units in all.
+QString LongText(qsizetype Length, bool Keywords)
+{
+    const QString Sentence =
+        Keywords ? QStringLiteral("Die Datei \"%s\" wurde gespeichert & gepr\u00fcft, 100% sicher. "
+                                  "Weiter mit dem n\u00e4chsten Schritt. ")
+                 : QStringLiteral("Die Datei wurde gespeichert und gepr\u00fcft, ganz sicher. "
+                                  "Weiter mit dem n\u00e4chsten Schritt. ");
+    QString Text;
+    Text.reserve(Length + Sentence.size());
+    for (int Count = 1; Text.size() < Length; ++Count) {
+        Text += Sentence;
+        if (Count % 40 == 0)
+            Text.back() = QLatin1Char('\r');
+    }
+    Text.truncate(Length);
+    return Text;
+}
+
+// A project of 1,000 strings whose first string has a native text and a
+// translation of LongTextLength code units, the window painted after each step.
+struct TLongTextWindow : TBenchWindow
+{
+    static constexpr qsizetype LongTextLength = 5'000'000;
+
+    explicit TLongTextWindow(bool Keywords) : TBenchWindow(SmallStrings)
+    {
+        TLngItem &Item = *Form.DB().GetValue(0, 0);
+        Item.OValue = LongText(LongTextLength, Keywords);
+        Item.TValue = Item.OValue;
+        Tree()->expandAll();
+        QCoreApplication::processEvents();
+    }
+    void Select(int Row)
+    {
+        Tree()->setCurrentIndex(Tree()->model()->index(Row, 0, Tree()->model()->index(0, 0)));
+        QCoreApplication::processEvents();
+    }
+};
+
+// The editors lay out the rest of a long text in the background, a step at
+// a time, while the window takes input: the longest pass of the event loop
+// until both editors have laid out their last block is how long the window
+// can stall after a selection.
+double LongestLayoutStepMs(const std::vector<QTextEdit *> &Editors)
+{
+    const auto Finished = [&Editors] {
+        return std::all_of(Editors.begin(), Editors.end(), [](const QTextEdit *Editor) {
+            return Editor->document()->lastBlock().layout()->lineCount() > 0;
+        });
+    };
+    QElapsedTimer Total;
+    Total.start();
+    qint64 Longest = 0;
+    while (!Finished() && Total.elapsed() < 60000) {
+        QElapsedTimer Step;
+        Step.start();
+        QCoreApplication::processEvents();
+        Longest = std::max(Longest, Step.nsecsElapsed());
+        QThread::msleep(1);
+    }
+    return double(Longest) / 1e6;
+}
+
+// From a short string to the long one: both editors load it, the tree and
+// the editors are painted. Not timed: the rest of the layout, done in the
+// background, whose longest step is the counter longest_step_ms.
+void BM_SelectLongTranslation(benchmark::State &State)
+{
+    TLongTextWindow Window(State.range(0) != 0);
+    bool Loaded = true;
+    double LongestStep = 0;
+    for ([[maybe_unused]] auto Iteration : State) {
+        State.PauseTiming();
+        Window.Select(1);
+        State.ResumeTiming();
+        Window.Select(0);
+        State.PauseTiming();
+        Loaded = Loaded &&
+                 Window.TranslationEdit()->document()->characterCount() > TLongTextWindow::LongTextLength;
+        LongestStep =
+            std::max(LongestStep, LongestLayoutStepMs({Window.TranslationEdit(), Window.DefaultEdit()}));
+        State.ResumeTiming();
+    }
+    if (!Loaded)
+        State.SkipWithError("the long translation did not reach the editor");
+    State.counters["longest_step_ms"] = LongestStep;
+}
+
+// One key typed in the middle of the long translation (and rubbed out by
+// turns), up to the window painted: the record, the journal, the checks, the
+// highlighting and the layout.
+void BM_KeystrokeInLongTranslation(benchmark::State &State)
+{
+    TLongTextWindow Window(State.range(0) != 0);
+    Window.Select(0);
+    QTextEdit *Editor = Window.TranslationEdit();
+    Editor->setFocus();
+    QTextCursor Cursor = Editor->textCursor();
+    Cursor.setPosition(int(TLongTextWindow::LongTextLength / 2));
+    Editor->setTextCursor(Cursor);
+    // The whole text laid out first, so that only the keystroke is measured.
+    LongestLayoutStepMs({Editor, Window.DefaultEdit()});
+    const qsizetype Length = Window.Form.DB().GetValue(0, 0)->TValue.size();
+    bool Typed = false;
+    for ([[maybe_unused]] auto Iteration : State) {
+        if (Typed)
+            SendKey(Editor, Qt::Key_Backspace, QString());
+        else
+            SendKey(Editor, Qt::Key_Percent, QStringLiteral("%"));
+        Typed = !Typed;
+        QCoreApplication::processEvents();
+    }
+    if (Window.Form.DB().GetValue(0, 0)->TValue.size() - Length != (Typed ? 1 : 0))
+        State.SkipWithError("the keystrokes did not reach the translation");
+    const QFileInfo Journal(Window.Form.JournalFile());
+    State.counters["journal_bytes"] = double(Journal.exists() ? Journal.size() : 0);
+}
+
 void RegisterAll()
 {
     for (const auto &[Name, Function] :
@@ -254,6 +388,15 @@ void RegisterAll()
                                          std::pair{"BM_GoToLastString", &BM_GoToLastString}})
         benchmark::RegisterBenchmark(Name, Function)
             ->Arg(DefaultStrings)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    for (const auto &[Name, Function] :
+         {std::pair{"BM_SelectLongTranslation", &BM_SelectLongTranslation},
+          std::pair{"BM_KeystrokeInLongTranslation", &BM_KeystrokeInLongTranslation}})
+        benchmark::RegisterBenchmark(Name, Function)
+            ->ArgName("keywords")
+            ->Args({0})
+            ->Args({1})
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
 }
