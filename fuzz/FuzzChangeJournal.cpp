@@ -6,7 +6,9 @@
 // throw, and written into a new journal (moved into place as a recovery
 // does), which must read back as the same header and records, also with a
 // tail of zeros behind it and, with a byte of an earlier record flipped, as
-// damage at that record.
+// damage at that record. The input as a text, and every translation a
+// replay left, are journaled as edits from the texts before them and must
+// replay to exactly themselves.
 #include "FuzzSupport.h"
 
 #include "model/StringHash.h"
@@ -21,6 +23,24 @@ void FillProject(TLngProjectDB &DB)
                     StringHash64(QString::fromLatin1(Text)), 1, false, TLngFlags());
 }
 
+TStringRef RefOf(const TLngProjectDB &DB, quint32 Group, quint32 Position)
+{
+    const TLngItem &Item = *DB.GetValue(Group, Position);
+    return {DB.GetValue(Group)->GroupName, qint32(Position), Item.OValueCRC, Item.OwnerCRC};
+}
+
+// The edit from Before to After, replayed onto a fresh project whose first
+// string holds Before, must leave After there.
+void CheckEdit(const QString &Before, const QString &After)
+{
+    TLngProjectDB DB;
+    FillProject(DB);
+    DB.GetValue(0, 0)->TValue = Before;
+    const QByteArray Record = JournalRecord::OfTranslationChange(RefOf(DB, 0, 0), Before, After);
+    const TReplayResult Result = ReplayJournal({Record}, DB);
+    FUZZ_CHECK(Result.Applied == 1 && DB.GetValue(0, 0)->TValue == After, After);
+}
+
 void Replay(const std::vector<QByteArray> &Records, TReplayScope Scope)
 {
     TLngProjectDB DB;
@@ -29,6 +49,9 @@ void Replay(const std::vector<QByteArray> &Records, TReplayScope Scope)
     FUZZ_CHECK(Result.Applied + Result.Skipped == int(Records.size()), QString::number(Result.Applied));
     FUZZ_CHECK(Result.SkippedTexts.size() <= size_t(DB.ValueCount()) + Records.size() * 4,
                QString::number(Result.SkippedTexts.size()));
+    for (int G = 0; G < DB.GroupCount(); ++G)
+        for (const TLngItem *Item : DB.GetValue(quint32(G))->Items)
+            CheckEdit(QStringLiteral("Open"), Item->TValue);
 }
 
 } // namespace
@@ -49,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
         FUZZ_CHECK(!Record.isEmpty(), QString());
     Replay(Contents.Records, TReplayScope::Everything);
     Replay(Contents.Records, TReplayScope::StringsOnly);
+
+    const QString Text = InputText(Data, Size);
+    CheckEdit(QStringLiteral("Open"), Text);
+    CheckEdit(Text, Text.left(Text.size() / 2) + QStringLiteral("\U0001F600") + Text.mid(Text.size() / 3));
 
     const QString Path = ScratchPath("again.journal");
     {
