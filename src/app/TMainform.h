@@ -297,6 +297,9 @@ private:
     QDate FExportDate;
     QString FJournalFolder = DefaultJournalFolder();
     std::unique_ptr<TChangeJournalWriter> FJournal;
+    // The journal that holds the focused string's whole text since it was
+    // loaded into the editor; its later changes go there as edits.
+    const TChangeJournalWriter *FEditBaseJournal = nullptr;
     // Held while this window owns the journal of FJournalName.
     std::unique_ptr<QLockFile> FJournalLock;
     QString FJournalName;

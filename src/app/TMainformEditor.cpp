@@ -68,6 +68,7 @@ void TMainform::DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &P
 void TMainform::LoadEditors(const TLngItem *Item)
 {
     const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
+    FEditBaseJournal = nullptr;
     for (QWidget *Control : std::initializer_list<QWidget *>{
              EditorPanel->DefaultEdit, EditorPanel->TranslationEdit, EditorPanel->IsTranslatedCheckbox,
              EditorPanel->DeleteTranslationButton})
@@ -80,8 +81,10 @@ void TMainform::LoadEditors(const TLngItem *Item)
 
 // The record follows the editor on every change; only its checks run again
 // and only its row is repainted, so a keystroke costs work in proportion to
-// the string, not the project. The journal gets the edit, not the text, so a
-// keystroke in a long text writes a few bytes.
+// the string, not the project. The journal gets the string's whole text once
+// (after it was loaded, and in each new journal), then each change as the
+// edit it is, so a keystroke in a long text writes a few bytes; the whole
+// text lets a recovery onto a changed file keep the text as typed.
 void TMainform::TranslationEditChange()
 {
     if (FUpdateCount == 0) {
@@ -89,7 +92,10 @@ void TMainform::TranslationEditChange()
         if (const pLngItem Item = GetNodeValue(Node)) {
             QString TValue = ParaMarkersToBreaks(EditorPanel->TranslationEdit->PlainText());
             if (TValue != Item->TValue) {
-                Journal(JournalRecord::OfTranslationChange(StringRefOf(Node), Item->TValue, TValue));
+                const bool HasBase = FJournal != nullptr && FJournal.get() == FEditBaseJournal;
+                Journal(HasBase ? JournalRecord::OfTranslationChange(StringRefOf(Node), Item->TValue, TValue)
+                                : JournalRecord::OfTranslation(StringRefOf(Node), TValue));
+                FEditBaseJournal = FJournal.get();
                 Item->TValue = std::move(TValue);
             }
             if (FProblems.Recheck(FDBViewModel->GlobalIndexOf(Node), *Item))

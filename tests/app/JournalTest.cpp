@@ -201,8 +201,8 @@ TEST_F(Journal, EachKindOfChangeReplaysToTheSameProjectAsTheUninterruptedSession
     EXPECT_EQ(Form->DB().ValueCount(), 3);
 }
 
-// Typing into a long translation journals each keystroke as a small edit,
-// not the text, and the recovered text is exactly the one typed.
+// Typing into a long translation journals its whole text once, then each
+// keystroke as a small edit, and the recovered text is exactly the one typed.
 TEST_F(Journal, KeystrokesInALongTranslationAreJournaledSmallAndComeBackExactly)
 {
     const QByteArray Long = QByteArray("Ein \"%s\" & ein Absatz.\r\xF0\x9F\x98\x80 Noch einer. ").repeated(2500);
@@ -220,11 +220,13 @@ TEST_F(Journal, KeystrokesInALongTranslationAreJournaledSmallAndComeBackExactly)
     const QString Typed = Record(0, 0).TValue;
     ASSERT_NE(Typed, QString::fromUtf8(Long));
 
+    // The whole text once, then edits.
     const TJournalContents Contents = ReadJournal(Form->JournalFile());
     ASSERT_GE(Contents.Records.size(), 8u);
-    for (const QByteArray &Record : Contents.Records) {
-        EXPECT_LT(Record.size(), 200);
-        EXPECT_EQ(Record.front(), char(JournalRecord::TranslationEdit));
+    EXPECT_EQ(Contents.Records.front().front(), char(JournalRecord::Translation));
+    for (size_t I = 1; I < Contents.Records.size(); ++I) {
+        EXPECT_LT(Contents.Records[I].size(), 200) << I;
+        EXPECT_EQ(Contents.Records[I].front(), char(JournalRecord::TranslationEdit)) << I;
     }
     Restart();
     Reopen(TMessageButton::Yes);
