@@ -339,6 +339,12 @@ void BM_KeystrokeInLongTranslation(benchmark::State &State)
     Editor->setTextCursor(Cursor);
     // The whole text laid out first, so that only the keystroke is measured.
     LongestLayoutStepMs({Editor, Window.DefaultEdit()});
+    // The first change of a string puts its whole text into the journal, once.
+    SendKey(Editor, Qt::Key_Percent, QStringLiteral("%"));
+    SendKey(Editor, Qt::Key_Backspace, QString());
+    QCoreApplication::processEvents();
+    const auto JournalSize = [&Window] { return QFileInfo(Window.Form.JournalFile()).size(); };
+    const qint64 JournalBefore = JournalSize();
     const qsizetype Length = Window.Form.DB().GetValue(0, 0)->TValue.size();
     bool Typed = false;
     for ([[maybe_unused]] auto Iteration : State) {
@@ -351,8 +357,8 @@ void BM_KeystrokeInLongTranslation(benchmark::State &State)
     }
     if (Window.Form.DB().GetValue(0, 0)->TValue.size() - Length != (Typed ? 1 : 0))
         State.SkipWithError("the keystrokes did not reach the translation");
-    const QFileInfo Journal(Window.Form.JournalFile());
-    State.counters["journal_bytes"] = double(Journal.exists() ? Journal.size() : 0);
+    State.counters["journal_bytes_per_key"] =
+        benchmark::Counter(double(JournalSize() - JournalBefore), benchmark::Counter::kAvgIterations);
 }
 
 void RegisterAll()
