@@ -1,9 +1,13 @@
-// Each block (an editor's text is one block unless a drop brought line
-// breaks in) is scanned once per change, so a keystroke costs work in
-// proportion to the text, not to the project.
+// Each block a change touches is scanned once, so a keystroke costs work in
+// proportion to its block, not to the text or the project.
 #include "TKeywordHighlighter.h"
 
 #include "model/AsciiText.h"
+
+#include <QScopedValueRollback>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 
 std::vector<TKeywordRange> KeywordRanges(QStringView Text)
 {
@@ -18,8 +22,11 @@ std::vector<TKeywordRange> KeywordRanges(QStringView Text)
     return Ranges;
 }
 
-TKeywordHighlighter::TKeywordHighlighter(QTextDocument *Document) : QSyntaxHighlighter(Document)
+TKeywordHighlighter::TKeywordHighlighter(QTextDocument *Document) : QObject(Document), FDocument(Document)
 {
+    FBold.setFontWeight(QFont::Bold);
+    connect(Document, &QTextDocument::contentsChange, this, &TKeywordHighlighter::Reformat);
+    FormatAll();
 }
 
 void TKeywordHighlighter::SetActive(bool Active)
@@ -27,15 +34,51 @@ void TKeywordHighlighter::SetActive(bool Active)
     if (Active == FActive)
         return;
     FActive = Active;
-    rehighlight();
+    FormatAll();
 }
 
-void TKeywordHighlighter::highlightBlock(const QString &Text)
+void TKeywordHighlighter::FormatAll()
 {
-    if (!FActive)
+    if (FDocument)
+        Reformat(0, 0, FDocument->characterCount());
+}
+
+// The blocks from the one holding From to the one holding the change's end;
+// a removal may have joined the block after it.
+void TKeywordHighlighter::Reformat(int From, int CharsRemoved, int CharsAdded)
+{
+    if (FFormatting || !FDocument)
         return;
-    QTextCharFormat Bold;
-    Bold.setFontWeight(QFont::Bold);
-    for (const TKeywordRange &Range : KeywordRanges(Text))
-        setFormat(Range.Start, Range.Length, Bold);
+    const QScopedValueRollback Guard(FFormatting, true);
+    QTextBlock Block = FDocument->findBlock(From);
+    const QTextBlock Last = FDocument->findBlock(From + CharsAdded + (CharsRemoved > 0 ? 1 : 0));
+    const int End = Last.isValid() ? Last.position() + Last.length() : FDocument->characterCount();
+    for (; Block.isValid() && Block.position() < End; Block = Block.next())
+        FormatBlock(Block);
+}
+
+// The layout's formats are set only when they change; an input method's
+// preedit formats stay as they are.
+void TKeywordHighlighter::FormatBlock(const QTextBlock &Block)
+{
+    QTextLayout *const Layout = Block.layout();
+    if (!Layout)
+        return;
+    QList<QTextLayout::FormatRange> Ranges;
+    const int PreeditStart = Layout->preeditAreaPosition();
+    const int PreeditLength = int(Layout->preeditAreaText().size());
+    if (PreeditLength > 0)
+        for (const QTextLayout::FormatRange &Range : Layout->formats())
+            if (Range.start >= PreeditStart && Range.start + Range.length <= PreeditStart + PreeditLength)
+                Ranges.append(Range);
+    const qsizetype Kept = Ranges.size();
+    if (FActive)
+        for (const TKeywordRange &Range : KeywordRanges(Block.text()))
+            Ranges.append({Range.Start, Range.Length, FBold});
+    if (Ranges.size() == Kept && Layout->formats().size() == Kept)
+        return;
+    if (Layout->formats() == Ranges)
+        return;
+    Layout->setFormats(Ranges);
+    FDocument->markContentsDirty(Block.position(), Block.length());
 }

@@ -2,11 +2,21 @@
 // double quotation mark. The bold lives in the text layout, never in the
 // document, so it follows the keywords exactly as the text changes, nothing
 // of it is stored, and the editor's undo history holds only real edits.
+//
+// Works as a syntax highlighter does, on the blocks each change touches, but
+// costs nothing per character of a block without keywords: a general
+// highlighter keeps a format for every character, which made loading a text
+// of megabytes take a tenth of a second.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QStringView>
-#include <QSyntaxHighlighter>
+#include <QTextCharFormat>
 #include <vector>
+
+class QTextBlock;
+class QTextDocument;
 
 struct TKeywordRange
 {
@@ -19,20 +29,25 @@ struct TKeywordRange
 // ASCII case folding, the others exactly.
 std::vector<TKeywordRange> KeywordRanges(QStringView Text);
 
-class TKeywordHighlighter : public QSyntaxHighlighter
+class TKeywordHighlighter : public QObject
 {
     Q_OBJECT
 
 public:
+    // Follows Document's changes from now on; a child of the document.
     explicit TKeywordHighlighter(QTextDocument *Document);
 
     bool IsActive() const { return FActive; }
     // Switching re-formats the whole document at once.
     void SetActive(bool Active);
 
-protected:
-    void highlightBlock(const QString &Text) override;
-
 private:
+    void Reformat(int From, int CharsRemoved, int CharsAdded);
+    void FormatBlock(const QTextBlock &Block);
+    void FormatAll();
+
+    QPointer<QTextDocument> FDocument;
+    QTextCharFormat FBold;
     bool FActive = true;
+    bool FFormatting = false;
 };
