@@ -85,6 +85,16 @@ void SendKey(QWidget *Target, Qt::Key Key, const QString &Text)
     QCoreApplication::sendEvent(Target, &Release);
 }
 
+// Types a '%' and rubs it out again by turns, so the text's length stays.
+void TypeOrRubOut(QWidget *Editor, bool &Typed)
+{
+    if (Typed)
+        SendKey(Editor, Qt::Key_Backspace, QString());
+    else
+        SendKey(Editor, Qt::Key_Percent, QStringLiteral("%"));
+    Typed = !Typed;
+}
+
 // Typing and rubbing out by turns keeps the string's length steady. The
 // string in the middle of the project gets the same translation whatever the
 // project's size, then Go To loads it. The second argument 1 has every group
@@ -110,11 +120,7 @@ void RunKeystrokes(benchmark::State &State, bool Repaint, bool Journal = true)
     const qsizetype Length = Editor->toPlainText().size();
     bool Typed = false;
     for ([[maybe_unused]] auto Iteration : State) {
-        if (Typed)
-            SendKey(Editor, Qt::Key_Backspace, QString());
-        else
-            SendKey(Editor, Qt::Key_Percent, QStringLiteral("%"));
-        Typed = !Typed;
+        TypeOrRubOut(Editor, Typed);
         if (Repaint)
             QCoreApplication::processEvents();
     }
@@ -348,11 +354,7 @@ void BM_KeystrokeInLongTranslation(benchmark::State &State)
     const qsizetype Length = Window.Form.DB().GetValue(0, 0)->TValue.size();
     bool Typed = false;
     for ([[maybe_unused]] auto Iteration : State) {
-        if (Typed)
-            SendKey(Editor, Qt::Key_Backspace, QString());
-        else
-            SendKey(Editor, Qt::Key_Percent, QStringLiteral("%"));
-        Typed = !Typed;
+        TypeOrRubOut(Editor, Typed);
         QCoreApplication::processEvents();
     }
     if (Window.Form.DB().GetValue(0, 0)->TValue.size() - Length != (Typed ? 1 : 0))
