@@ -44,6 +44,8 @@ TEditorPanel::TEditorPanel(QWidget *Parent) : QWidget(Parent)
     HistoryButton->hide();
     HistoryPopup = new QMenu(HistoryButton);
     HistoryPopup->setObjectName(QStringLiteral("HistoryPopup"));
+    // Narrower, the history button would cover the row's last button.
+    setMinimumWidth(ContinueButton->geometry().right() + 1 + 2 + HistoryButton->width() + 2);
 
     DefaultEdit = new TRichEdit(this);
     DefaultEdit->setObjectName(QStringLiteral("DefaultEdit"));

@@ -280,7 +280,7 @@ private:
 
     void LoadSettings();
     void SaveSettings();
-    void PlaceOnWorkArea();
+    void PlaceOnWorkArea(bool OnlyIfOutside = false);
 
     TPrompter &FPrompter;
     TLngProjectDB FDB;

@@ -186,19 +186,33 @@ void TMainform::setVisible(bool Visible)
 {
     // Only the first show places the window, before its native window exists,
     // so a window that starts maximized keeps this as its normal placement.
-    if (Visible && !FPlaced) {
+    const bool Placing = Visible && !FPlaced;
+    if (Placing) {
         FPlaced = true;
         PlaceOnWorkArea();
         if (FStartMaximized)
             setWindowState(windowState() | Qt::WindowMaximized);
     }
     QMainWindow::setVisible(Visible);
+    // Where the frame is known only once the window is shown, it may not fit
+    // yet: placed again with it.
+    if (Placing && !FStartMaximized && frameGeometry().size() != size())
+        PlaceOnWorkArea(true);
 }
 
-void TMainform::PlaceOnWorkArea()
+void TMainform::PlaceOnWorkArea(bool OnlyIfOutside)
 {
     QList<TScreenArea> Screens;
     for (const QScreen *Screen : QGuiApplication::screens())
         Screens.append({Screen->geometry(), Screen->availableGeometry()});
-    move(CentredPosition(frameGeometry(), Screens));
+    const int Screen = ScreenForWindow(frameGeometry(), Screens);
+    if (OnlyIfOutside && (Screen < 0 || Screens[Screen].WorkArea.contains(frameGeometry())))
+        return;
+    // The frame (known only once shown) around the client area keeps its size.
+    const QRect Frame = frameGeometry();
+    const QSize FrameExtra = Frame.size() - size();
+    const QRect Placed =
+        PlacedGeometry(Frame, minimumSize().expandedTo(minimumSizeHint()) + FrameExtra, Screens);
+    resize(Placed.size() - FrameExtra);
+    move(Placed.topLeft());
 }

@@ -41,6 +41,16 @@ int ScreenForWindow(const QRect &Window, const QList<TScreenArea> &Screens)
     return Best;
 }
 
+QRect PlacedGeometry(const QRect &Window, const QSize &Minimum, const QList<TScreenArea> &Screens)
+{
+    const int Screen = ScreenForWindow(Window, Screens);
+    if (Screen < 0)
+        return Window;
+    const QSize Fitted = Window.size().boundedTo(Screens[Screen].WorkArea.size()).expandedTo(Minimum);
+    const QRect Sized(Window.topLeft(), Fitted);
+    return QRect(CentredPosition(Sized, Screens), Fitted);
+}
+
 QPoint CentredPosition(const QRect &Window, const QList<TScreenArea> &Screens)
 {
     const int Screen = ScreenForWindow(Window, Screens);

@@ -20,3 +20,8 @@ int ScreenForWindow(const QRect &Window, const QList<TScreenArea> &Screens);
 // Top-left corner of Window centred on the work area of its monitor, never
 // left of or above the work area. Window's own position when Screens is empty.
 QPoint CentredPosition(const QRect &Window, const QList<TScreenArea> &Screens);
+
+// Window no larger than the work area of its monitor (a size saved on a larger
+// monitor, or at another scale, would leave its edges off-screen), yet not
+// smaller than Minimum, centred there as CentredPosition does.
+QRect PlacedGeometry(const QRect &Window, const QSize &Minimum, const QList<TScreenArea> &Screens);

@@ -281,7 +281,7 @@ TEST_F(MainformFrame, EditorsShareThePanelWidthOnEveryResize)
     QWidget *DefaultEdit = Child<QWidget>("DefaultEdit");
     QWidget *RightBar = Child<QWidget>("TranslationEditTitleBar");
     QWidget *TranslationEdit = Child<QWidget>("TranslationEdit");
-    for (int Width : {842, 600, 1001, 1366, 841}) {
+    for (int Width : {842, 700, 1001, 1366, 841}) {
         SCOPED_TRACE(Width);
         Form->resize(Width, 730);
         QCoreApplication::processEvents();

@@ -129,15 +129,33 @@ TEST_F(Settings, AValueOfTheWrongTypeStopsReadingThereWithTheErrorBox)
     EXPECT_EQ(Prompter.Questions().size(), 2);
 }
 
+// A size stored for a larger screen is cut to this one's work area; the
+// window never gets narrower than its editor's button row.
+TEST_F(Settings, AWindowLargerThanTheScreenFitsItsWorkArea)
+{
+    StoreSettings({{"Width", 6000}, {"Height", 5000}, {"Top", 0}, {"Left", 0}});
+    TMainform &Window = NewWindow();
+    Window.show();
+    const QRect Work = QGuiApplication::screens().first()->availableGeometry();
+    EXPECT_TRUE(Work.contains(Window.frameGeometry())) << Window.frameGeometry().width() << "x"
+                                                      << Window.frameGeometry().height();
+    Window.resize(10, 10);
+    const QWidget *Continue = Window.findChild<QWidget *>(QStringLiteral("ContinueButton"));
+    const QWidget *History = Window.findChild<QWidget *>(QStringLiteral("HistoryButton"));
+    ASSERT_TRUE(Continue && History);
+    EXPECT_GE(Window.width(), Continue->geometry().right() + History->width());
+    CloseWindow();
+}
+
 TEST_F(Settings, AWindowStoredOffAllMonitorsAppearsCentredOnTheNearest)
 {
-    StoreSettings({{"Width", 400}, {"Height", 500}, {"Top", 5000}, {"Left", 7000}});
+    StoreSettings({{"Width", 700}, {"Height", 500}, {"Top", 5000}, {"Left", 7000}});
     TMainform &Window = NewWindow();
     ASSERT_EQ(Window.pos(), QPoint(7000, 5000));
     Window.show();
     const QRect Work = QGuiApplication::screens().first()->availableGeometry();
     EXPECT_EQ(Window.frameGeometry().topLeft(),
-              QPoint(Work.left() + (Work.width() - 400) / 2, Work.top() + (Work.height() - 500) / 2));
+              QPoint(Work.left() + (Work.width() - 700) / 2, Work.top() + (Work.height() - 500) / 2));
     EXPECT_TRUE(Work.contains(Window.frameGeometry()));
     CloseWindow();
 }
@@ -164,6 +182,31 @@ TEST(WindowPlacement, CentresOnTheWorkAreaOfTheMonitorHoldingMostOfTheWindow)
     for (const TPlacementCase &Case : Cases)
         EXPECT_EQ(CentredPosition(Case.Window, Screens), Case.Expected) << Case.Name;
     EXPECT_EQ(CentredPosition(QRect(5, 6, 10, 10), {}), QPoint(5, 6));
+}
+
+// A window larger than its monitor's work area (a size saved at another
+// scale, say) shrinks to it, but never below its minimum.
+TEST(WindowPlacement, ALargerWindowShrinksToTheWorkAreaButNotBelowItsMinimum)
+{
+    const QList<TScreenArea> Screens = {{QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1040)},
+                                        {QRect(1920, 0, 1280, 1024), QRect(1920, 30, 1280, 994)}};
+    struct TCase
+    {
+        const char *Name;
+        QRect Window;
+        QSize Minimum;
+        QRect Expected;
+    };
+    const TCase Cases[] = {
+        {"fits", QRect(100, 100, 842, 730), QSize(700, 400), QRect(539, 155, 842, 730)},
+        {"scaled twice", QRect(2000, 10, 1684, 1460), QSize(700, 400), QRect(1920, 30, 1280, 994)},
+        {"too wide only", QRect(0, 0, 2500, 500), QSize(700, 400), QRect(0, 270, 1920, 500)},
+        {"minimum larger than the screen", QRect(2000, 0, 1684, 1460), QSize(1400, 400),
+         QRect(1920, 30, 1400, 994)},
+    };
+    for (const TCase &Case : Cases)
+        EXPECT_EQ(PlacedGeometry(Case.Window, Case.Minimum, Screens), Case.Expected) << Case.Name;
+    EXPECT_EQ(PlacedGeometry(QRect(5, 6, 10, 10), QSize(), {}), QRect(5, 6, 10, 10));
 }
 
 } // namespace
