@@ -150,8 +150,9 @@ void TMainform::CreateDialogs()
     const QString ProjectFilter = QStringLiteral("Language Project (*.LngProject)");
     DBOpenDialog = {TFileDialog::Open, QStringLiteral("Open Language Project"), ProjectFilter,
                     QStringLiteral("blp"), QString()};
+    // A project saved under another extension would be hidden by Open's filter.
     DBSaveDialog = {TFileDialog::Save, QStringLiteral("Save Language Project"), ProjectFilter,
-                    QStringLiteral("blp"), QString()};
+                    QStringLiteral("LngProject"), QString()};
     DBExportDialog = {TFileDialog::Save, QStringLiteral("Export Language Project"),
                       QStringLiteral("Language File (*.lng)"), QStringLiteral("lng"), QString()};
     CSVExportDialog = {TFileDialog::Save, QStringLiteral("Export to CSV"), QStringLiteral("CSV File (*.csv)"),

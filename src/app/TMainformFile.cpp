@@ -128,6 +128,9 @@ bool TMainform::SaveProjectAs()
     RunCommand([this, &Saved] {
         if (!FPrompter.ExecuteFileDialog(DBSaveDialog))
             return;
+        // "German-4.3" has a suffix of sorts, so the dialog adds none.
+        if (!DBSaveDialog.FileName.endsWith(QLatin1String(".LngProject"), Qt::CaseInsensitive))
+            DBSaveDialog.FileName += QLatin1String(".LngProject");
         TWaitCursor Wait;
         TLngProjectWriter().SaveProjectDB(DBSaveDialog.FileName, FDB);
         // The old name's journal has done its work; the new name's is this window's now.

@@ -826,6 +826,9 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
 
 void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB, TLngProjectReader Reader)
 {
+    // Reading a missing file gives no strings, which would blame the file.
+    if (!QFileInfo::exists(FileName))
+        throw EFileError(FileName, QStringLiteral("the file does not exist"));
     Reader.LoadProjectDB(FileName, ProjectDB);
     if (ProjectDB.ValueCount() == 0)
         throw ENoStringsError(FileName);

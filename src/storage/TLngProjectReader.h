@@ -66,8 +66,8 @@ private:
 };
 
 // Loads a project that must hold strings, as every command that works on a
-// project needs: LoadProjectDB, then ENoStringsError when the database holds
-// none. ProjectDB's content after an error is unspecified, so callers load
+// project needs: EFileError for a file that does not exist, LoadProjectDB,
+// then ENoStringsError when the database holds none. ProjectDB's content after an error is unspecified, so callers load
 // into a database of their own.
 void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB,
                          TLngProjectReader Reader = TLngProjectReader());

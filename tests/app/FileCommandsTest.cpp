@@ -220,7 +220,7 @@ TEST_F(FileCommands, SaveOfAVanishedFileAsksForANewName)
     EXPECT_EQ(Dialog.Mode, TFileDialog::Save);
     EXPECT_EQ(Dialog.Title, "Save Language Project");
     EXPECT_EQ(Dialog.Filter, "Language Project (*.LngProject)");
-    EXPECT_EQ(Dialog.DefaultSuffix, "blp");
+    EXPECT_EQ(Dialog.DefaultSuffix, "LngProject");
     ExpectShowing(NewName, false);
     EXPECT_EQ(FirstTranslation(NewName), "changed");
     EXPECT_FALSE(QFile::exists(ProjectA));
@@ -241,6 +241,31 @@ TEST_F(FileCommands, SaveAsCancelledOrFailedKeepsNameAndModifiedState)
     Trigger("MenuSaveAs");
     ExpectOneErrorBox();
     ExpectShowing(ProjectA, true);
+}
+
+// Open's filter shows only ".LngProject" files: a name typed without that
+// extension gets it, whatever else it ends in.
+TEST_F(FileCommands, SaveAsGivesATypedNameTheProjectExtension)
+{
+    OpenProject(ProjectA);
+    const struct
+    {
+        const char *Typed;
+        const char *Saved;
+    } Cases[] = {
+        {"Test1", "Test1.LngProject"},
+        {"Brushloom-German-4.3", "Brushloom-German-4.3.LngProject"},
+        {"old.blp", "old.blp.LngProject"},
+        {"lower.lngproject", "lower.lngproject"},
+        {"kept.LngProject", "kept.LngProject"},
+    };
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Typed);
+        Prompter.AnswerFile(TempPath(Case.Typed));
+        Trigger("MenuSaveAs");
+        ExpectShowing(TempPath(Case.Saved), false);
+        EXPECT_TRUE(QFileInfo::exists(TempPath(Case.Saved)));
+    }
 }
 
 TEST_F(FileCommands, SaveAsWritesTheNewFileAndTakesItsName)

@@ -118,6 +118,8 @@ TEST_F(OpenPaths, TheArgumentOpensAsOpenDoesAndAFailureShowsTheErrorBox)
     Form->OpenProjectFile(Missing);
     ExpectOneErrorBox();
     EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("missing.LngProject"));
+    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("the file does not exist"))
+        << Prompter.Questions().constLast().Details.toStdString();
     ExpectShowing(First, false);
 
     // A modified project asks first; Cancel keeps it, No gives it up.

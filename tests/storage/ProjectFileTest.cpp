@@ -432,8 +432,11 @@ TEST_F(ProjectFileTest, LanguageProjectMustHoldStrings)
     {
         const char16_t *File;
         int Strings; // 0: refused
-    } Cases[] = {
-        {u"notes.txt", 0}, {u"empty.LngProject", 0}, {u"missing.LngProject", 0}, {u"one.LngProject", 1}};
+        const char16_t *Why = u"holds no strings; is it a language project file?";
+    } Cases[] = {{u"notes.txt", 0},
+                 {u"empty.LngProject", 0},
+                 {u"missing.LngProject", 0, u"the file does not exist"},
+                 {u"one.LngProject", 1}};
     for (const auto &Case : Cases) {
         SCOPED_TRACE(QString::fromUtf16(Case.File).toStdString());
         TLngProjectDB Loaded;
@@ -442,10 +445,11 @@ TEST_F(ProjectFileTest, LanguageProjectMustHoldStrings)
             LoadLanguageProject(Path(Case.File), Loaded);
         } catch (const ENoStringsError &Error) {
             Refusal = Error.Message();
+        } catch (const EFileError &Error) {
+            Refusal = Error.Message();
         }
         if (Case.Strings == 0) {
-            EXPECT_EQ(Refusal, QDir::toNativeSeparators(Path(Case.File)) +
-                                   u": holds no strings; is it a language project file?"_qs);
+            EXPECT_EQ(Refusal, QDir::toNativeSeparators(Path(Case.File)) + u": "_qs + QString::fromUtf16(Case.Why));
         } else {
             EXPECT_EQ(Refusal, QString());
             EXPECT_EQ(Loaded.ValueCount(), Case.Strings);
