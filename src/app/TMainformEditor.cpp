@@ -162,7 +162,7 @@ void TMainform::MenuCopyClick()
 {
     RunCommand([this] {
         if (const pLngItem Item = GetNodeValue(FocusedNode()))
-            FPrompter.SetClipboardText(Item->TValue);
+            FPrompter.SetClipboardText(TRichEdit::CopiedText(Item->TValue));
     });
 }
 
@@ -170,14 +170,14 @@ void TMainform::MenuCutClick()
 {
     RunCommand([this] {
         if (const pLngItem Item = GetNodeValue(FocusedNode())) {
-            FPrompter.SetClipboardText(Item->TValue);
+            FPrompter.SetClipboardText(TRichEdit::CopiedText(Item->TValue));
             EditorPanel->TranslationEdit->ReplaceText(QString());
         }
     });
 }
 
-// The change handler stores the result: a CR comes back as one CR, an LF
-// (alone or after a CR) is dropped.
+// The change handler stores the result: every line break (CR LF, LF, CR,
+// U+2029) comes back as one CR.
 void TMainform::MenuPasteClick()
 {
     RunCommand([this] {

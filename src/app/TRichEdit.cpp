@@ -52,9 +52,20 @@ QString TRichEdit::PlainText() const
 QString TRichEdit::PastedText(const QString &Text)
 {
     QString Out = Text;
-    Out.remove(QLatin1Char('\n'));
-    Out.remove(QChar::ParagraphSeparator);
+    Out.replace(QLatin1String("\r\n"), QLatin1String("\r"));
+    Out.replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    Out.replace(QChar::ParagraphSeparator, QLatin1Char('\r'));
     return BreaksToParaMarkers(Out);
+}
+
+QString TRichEdit::CopiedText(const QString &Stored)
+{
+#ifdef Q_OS_WIN
+    const QLatin1String LineEnd("\r\n");
+#else
+    const QLatin1String LineEnd("\n");
+#endif
+    return QString(Stored).replace(QLatin1Char('\r'), LineEnd);
 }
 
 // The editor lays out a changed block whole, and a block of megabytes takes

@@ -32,6 +32,9 @@ public:
     // before an LF) becomes the #PARA marker, any other line or paragraph
     // break is dropped.
     static QString PastedText(const QString &Text);
+    // A stored text as other programs take it: the platform's line end for
+    // each paragraph break.
+    static QString CopiedText(const QString &Stored);
 
     // The longest text the editor lays out as one block; longer texts get a
     // line break (which the stored form drops) after a blank about this often.

@@ -160,12 +160,13 @@ TEST_F(KeyboardFlow, DroppedTextIsStoredAsTheEditorShowsIt)
         const char *Stored;
     } Cases[] = {
         {" a\r\nb", "Zwei a #PARA b", "Zwei a\rb"},
-        {"c\nd", "Zweicd", "Zweicd"},
+        {"c\nd", "Zweic #PARA d", "Zweic\rd"},
+        {"e\u2029f", "Zweie #PARA f", "Zweie\rf"},
     };
     for (const auto &Case : Cases) {
         TranslationEdit()->setPlainText(QStringLiteral("Zwei"));
         QMimeData Mime;
-        Mime.setText(QString::fromLatin1(Case.Dropped));
+        Mime.setText(QString::fromUtf8(Case.Dropped));
         // Right of the text: the drop lands at its end.
         const QPoint End(TranslationEdit()->viewport()->width() - 5,
                          TranslationEdit()->cursorRect(TranslationEdit()->textCursor()).center().y());

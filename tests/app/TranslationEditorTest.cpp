@@ -366,6 +366,7 @@ TEST_F(TranslationEditor, EveryRevertControlAsksOnAStringAndNoneOnAGroupRow)
     EXPECT_EQ(Prompter.Questions().size(), qsizetype(std::size(Controls)));
 }
 
+// A paragraph break reaches the clipboard as the platform's line end.
 TEST_F(TranslationEditor, CopyAndCutPutTheStoredTranslationOnTheClipboard)
 {
     Open({{.OValue = "a", .TValue = "Zeile eins\rZeile zwei"}, {.OValue = "b", .TValue = "Kurz"}});
@@ -375,7 +376,7 @@ TEST_F(TranslationEditor, CopyAndCutPutTheStoredTranslationOnTheClipboard)
 
     Focus({0, 0});
     Trigger("MenuCopy");
-    EXPECT_EQ(Clipboard(), "Zeile eins\rZeile zwei");
+    EXPECT_EQ(Clipboard(), "Zeile eins\nZeile zwei");
     EXPECT_FALSE(Form->Modified());
 
     Focus({0, 1});
@@ -393,14 +394,16 @@ struct TPasteCase
     const char *Shown;
 };
 
-// The editor shows what is stored: no line break it would drop on the way.
-TEST_F(TranslationEditor, PasteReplacesTheWholeTranslationKeepingCrAndDroppingLf)
+// Every line break form other programs put on the clipboard is one
+// paragraph break, as the editor shows and the record stores it.
+TEST_F(TranslationEditor, PasteReplacesTheWholeTranslationMakingEveryLineBreakAParagraph)
 {
     const TPasteCase Cases[] = {
         {"x\r\ny", "x\ry", "x #PARA y"},
-        {"x\ny", "xy", "xy"},
-        {"x\u2029y", "xy", "xy"},
+        {"x\ny", "x\ry", "x #PARA y"},
+        {"x\u2029y", "x\ry", "x #PARA y"},
         {"x\ry", "x\ry", "x #PARA y"},
+        {"x\r\n\ny\n", "x\r\ry\r", "x #PARA  #PARA y #PARA "},
         {"plain", "plain", "plain"},
     };
     Open({{.OValue = "a", .TValue = "old text"}});
@@ -465,13 +468,13 @@ TEST_F(TranslationEditor, ClipboardKeysAndButtonsRunTheWindowsCommands)
         }
         SetClipboard(QStringLiteral("none"));
         Ways[Row].Run(Qt::Key_C, "MenuCopy", "CopyToolButton");
-        EXPECT_EQ(Clipboard(), "translated\rtext");
+        EXPECT_EQ(Clipboard(), "translated\ntext");
         SetClipboard(QStringLiteral("pasted\r\nin"));
         Ways[Row].Run(Qt::Key_V, "MenuPaste", "PasteToolButton");
         EXPECT_EQ(Record(0, Row).TValue, "pasted\rin");
         EXPECT_EQ(DefaultEdit()->toPlainText(), "native text");
         Ways[Row].Run(Qt::Key_X, "MenuCut", "CutToolButton");
-        EXPECT_EQ(Clipboard(), "pasted\rin");
+        EXPECT_EQ(Clipboard(), "pasted\nin");
         EXPECT_EQ(Record(0, Row).TValue, "");
     }
 }
