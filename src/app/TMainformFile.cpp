@@ -16,6 +16,7 @@
 #include "storage/TLngProjectWriter.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 
 const QString TMainform::FileChangedQuestionText =
@@ -45,8 +46,17 @@ void TMainform::MenuOpenClick()
         OpenAndRecover(DBOpenDialog.FileName);
 }
 
+// A name given on the command line may be mistyped: said plainly, before
+// any question about the shown project.
 void TMainform::OpenProjectFile(const QString &FileName)
 {
+    if (!QFileInfo::exists(FileName)) {
+        FPrompter.ShowMessage(TMessageKind::Warning,
+                              QStringLiteral("The project file \"%1\" does not exist.")
+                                  .arg(QDir::toNativeSeparators(FileName)),
+                              TMessageButtons::Ok);
+        return;
+    }
     if (AskToSaveChanges())
         OpenAndRecover(FileName);
 }

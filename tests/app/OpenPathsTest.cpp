@@ -7,6 +7,7 @@
 #include "TestFiles.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -113,13 +114,24 @@ TEST_F(OpenPaths, TheArgumentOpensAsOpenDoesAndAFailureShowsTheErrorBox)
     ExpectShowing(First, false);
     EXPECT_TRUE(Prompter.Questions().isEmpty());
 
+    // A name that does not exist is said to be missing, not a failed command.
     const QString Missing = TempPath("missing.LngProject");
     Prompter.AnswerMessage(TMessageButton::Ok);
     Form->OpenProjectFile(Missing);
+    ASSERT_EQ(Prompter.Questions().size(), 1);
+    EXPECT_EQ(Prompter.Questions()[0].MessageKind, TMessageKind::Warning);
+    EXPECT_EQ(Prompter.Questions()[0].Text,
+              QStringLiteral("The project file \"%1\" does not exist.").arg(QDir::toNativeSeparators(Missing)));
+    ExpectShowing(First, false);
+
+    // A file that cannot be read shows the error box.
+    const QString Unreadable = TempPath("folder.LngProject");
+    ASSERT_TRUE(QDir().mkdir(Unreadable));
+    Prompter.ClearQuestions();
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Form->OpenProjectFile(Unreadable);
     ExpectOneErrorBox();
-    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("missing.LngProject"));
-    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("the file does not exist"))
-        << Prompter.Questions().constLast().Details.toStdString();
+    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("folder.LngProject"));
     ExpectShowing(First, false);
 
     // A modified project asks first; Cancel keeps it, No gives it up.
