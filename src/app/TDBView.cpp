@@ -17,6 +17,9 @@ const QColor TDBView::SelectionColor(145, 194, 234);
 TDBView::TDBView(QWidget *Parent) : QTreeView(Parent)
 {
     setObjectName(QStringLiteral("DBView"));
+    setAccessibleName(QStringLiteral("Strings"));
+    setAccessibleDescription(
+        QStringLiteral("The project's strings by group; each row's description tells its state and problems"));
     setItemDelegate(new TDBViewDelegate(this));
     setUniformRowHeights(true);
     setRootIsDecorated(true);

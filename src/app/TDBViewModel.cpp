@@ -230,6 +230,8 @@ QVariant TDBViewModel::data(const QModelIndex &Index, int Role) const
     if (IsStringRow(Index)) {
         if (Role == ProblemsRole || Role == Qt::ToolTipRole)
             return StringProblems(Index, Role);
+        if (Role == Qt::AccessibleDescriptionRole)
+            return StringDescription(Index);
         return StringData(*ItemOf(Index), Index.column(), Role);
     }
     return GroupData(*FDB.GetValue(quint32(DBGroup(Index.row()))), Index.column(), Role);
@@ -296,6 +298,22 @@ QVariant TDBViewModel::StringProblems(const QModelIndex &Index, int Role) const
     if (Role == ProblemsRole)
         return Problems != 0 ? QVariant(int(Problems)) : QVariant();
     return Problems != 0 ? QVariant(DescribeProblems(Problems).join(QLatin1Char('\n'))) : QVariant();
+}
+
+// What the row's picture, colour and tooltip tell, for a screen reader: the
+// same for every cell of the row.
+QString TDBViewModel::StringDescription(const QModelIndex &Index) const
+{
+    const TLngItem &Item = *ItemOf(Index);
+    QStringList Parts{Item.IsTranslated ? QStringLiteral("Complete") : QStringLiteral("Not complete")};
+    if (Item.Flags.Has(TLngFlag::NewValue))
+        Parts << QStringLiteral("New");
+    if (Item.Flags.Has(TLngFlag::DontTranslate))
+        Parts << QStringLiteral("Do not translate");
+    if (Item.Flags.Has(TLngFlag::ProVersion))
+        Parts << QStringLiteral("Pro version");
+    Parts << DescribeProblems(FProblems.Of(GlobalIndexOf(Index)));
+    return Parts.join(QStringLiteral("; "));
 }
 
 // Later flags paint over earlier ones: new over Pro version over do-not-translate.

@@ -24,21 +24,29 @@ TEditorPanel::TEditorPanel(QWidget *Parent) : QWidget(Parent)
     DefaultEditTitleBar = NewTitleBar("", "DefaultEditTitleBar", QRect(2, 44, 15, 136));
     TranslationEditTitleBar = NewTitleBar("", "TranslationEditTitleBar", QRect(418, 44, 15, 136));
 
-    DeleteTranslationButton = NewButton("DeleteTranslationButton", "Revert Translation",
-                                        int(TAppIcon::Revert), QRect(2, 20, 123, 22));
-    PreviousStringButton = NewButton("PreviousStringButton", "Previous String", int(TAppIcon::PreviousString),
-                                     QRect(128, 20, 123, 22));
-    NextStringButton =
-        NewButton("NextStringButton", "Next String", int(TAppIcon::NextString), QRect(254, 20, 123, 22));
+    DeleteTranslationButton =
+        NewButton("DeleteTranslationButton", "Revert Translation", "Puts the native text back as the translation (Ctrl+R)",
+                  int(TAppIcon::Revert), QRect(2, 20, 123, 22));
+    PreviousStringButton = NewButton("PreviousStringButton", "Previous String", "Goes to the string above (Ctrl+,)",
+                                     int(TAppIcon::PreviousString), QRect(128, 20, 123, 22));
+    NextStringButton = NewButton("NextStringButton", "Next String", "Goes to the string below (Ctrl+.)",
+                                 int(TAppIcon::NextString), QRect(254, 20, 123, 22));
     IsTranslatedCheckbox = new QCheckBox(QStringLiteral("Translation Complete"), this);
     IsTranslatedCheckbox->setObjectName(QStringLiteral("IsTranslatedCheckbox"));
+    IsTranslatedCheckbox->setAccessibleDescription(QStringLiteral("Whether the translation is finished (Ctrl+M)"));
     IsTranslatedCheckbox->setGeometry(390, 23, 129, 17);
     IsTranslatedCheckbox->setEnabled(false);
-    ContinueButton = NewButton("ContinueButton", "Continue Translation", int(TAppIcon::ContinueTranslation),
-                               QRect(530, 20, 123, 22));
+    ContinueButton = NewButton("ContinueButton", "Continue Translation",
+                               "Marks the translation complete and goes to the next string (Ctrl+Return)",
+                               int(TAppIcon::ContinueTranslation), QRect(530, 20, 123, 22));
+    // A picture only: the name and the tooltip say what it is.
     HistoryButton = new QToolButton(this);
     HistoryButton->setObjectName(QStringLiteral("HistoryButton"));
     HistoryButton->setIcon(AppIcon(TAppIcon::History));
+    HistoryButton->setToolTip(QStringLiteral("Translation History (Ctrl+H)"));
+    HistoryButton->setAccessibleName(QStringLiteral("Translation history"));
+    HistoryButton->setAccessibleDescription(
+        QStringLiteral("Offers the other translations of the same native text (Ctrl+H)"));
     HistoryButton->setAutoRaise(true);
     HistoryButton->setGeometry(700, 20, 22, 22);
     HistoryButton->hide();
@@ -49,19 +57,26 @@ TEditorPanel::TEditorPanel(QWidget *Parent) : QWidget(Parent)
 
     DefaultEdit = new TRichEdit(this);
     DefaultEdit->setObjectName(QStringLiteral("DefaultEdit"));
+    DefaultEdit->setAccessibleName(QStringLiteral("Native text"));
+    DefaultEdit->setAccessibleDescription(QStringLiteral("The selected string in the native language, read only"));
     DefaultEdit->setReadOnly(true);
     DefaultEdit->setGeometry(19, 44, 382, 136);
     DefaultEdit->setEnabled(false);
     TranslationEdit = new TRichEdit(this);
     TranslationEdit->setObjectName(QStringLiteral("TranslationEdit"));
+    TranslationEdit->setAccessibleName(QStringLiteral("Translation"));
+    TranslationEdit->setAccessibleDescription(
+        QStringLiteral("The translation of the selected string; #PARA starts a new paragraph"));
     TranslationEdit->setGeometry(435, 44, 382, 136);
     TranslationEdit->setEnabled(false);
 }
 
-QPushButton *TEditorPanel::NewButton(const char *Name, const char *Caption, int Icon, const QRect &Geometry)
+QPushButton *TEditorPanel::NewButton(const char *Name, const char *Caption, const char *Description, int Icon,
+                                     const QRect &Geometry)
 {
     auto *Button = new QPushButton(AppIcon(TAppIcon(Icon)), QString::fromLatin1(Caption), this);
     Button->setObjectName(QLatin1String(Name));
+    Button->setAccessibleDescription(QString::fromLatin1(Description));
     Button->setIconSize(QSize(16, 16));
     Button->setFlat(true);
     Button->setFocusPolicy(Qt::NoFocus);

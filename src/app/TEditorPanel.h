@@ -45,6 +45,7 @@ protected:
     void resizeEvent(QResizeEvent *Event) override;
 
 private:
-    QPushButton *NewButton(const char *Name, const char *Caption, int Icon, const QRect &Geometry);
+    QPushButton *NewButton(const char *Name, const char *Caption, const char *Description, int Icon,
+                           const QRect &Geometry);
     THeaderBar *NewTitleBar(const char *Caption, const char *Name, const QRect &Geometry);
 };

@@ -14,7 +14,9 @@ TFilterBar::TFilterBar(QWidget *Parent) : QWidget(Parent)
     setObjectName(QStringLiteral("FilterBar"));
     FilterEdit = new QLineEdit;
     FilterEdit->setObjectName(QStringLiteral("FilterEdit"));
+    FilterEdit->setAccessibleName(QStringLiteral("Filter"));
     FilterEdit->setPlaceholderText(QStringLiteral("Filter by native text, translation or comment (Ctrl+L)"));
+    FilterEdit->setAccessibleDescription(FilterEdit->placeholderText());
     FilterEdit->setClearButtonEnabled(true);
     FilterEdit->installEventFilter(this);
     UnfinishedButton = NewToggle("FilterUnfinishedButton", "Unfinished", "Only strings not marked complete");

@@ -17,13 +17,17 @@ TFindDialog::TFindDialog(QWidget *Parent)
     setWindowTitle(QStringLiteral("Find"));
     setModal(false);
     FFindEdit->setObjectName(QStringLiteral("FindText"));
+    FFindEdit->setAccessibleName(QStringLiteral("Find what"));
+    FFindEdit->setAccessibleDescription(QStringLiteral("The text to look for in the translations"));
     FFindNextButton->setObjectName(QStringLiteral("FindNextButton"));
+    FFindNextButton->setAccessibleDescription(
+        QStringLiteral("Goes to the next string whose translation holds the text"));
     FFindNextButton->setDefault(true);
     auto *Label = new QLabel(QStringLiteral("Fi&nd what:"));
     Label->setBuddy(FFindEdit);
     auto *Buttons = new QDialogButtonBox(Qt::Vertical);
     Buttons->addButton(FFindNextButton, QDialogButtonBox::ActionRole);
-    Buttons->addButton(QDialogButtonBox::Cancel);
+    Buttons->addButton(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("Closes the dialog"));
     auto *Layout = new QGridLayout(this);
     Layout->addWidget(Label, 0, 0);
     Layout->addWidget(FFindEdit, 0, 1);

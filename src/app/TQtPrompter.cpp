@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -98,11 +100,28 @@ bool TQtPrompter::ExecuteFileDialog(TFileDialog &Dialog)
 
 bool TQtPrompter::InputQuery(const QString &Title, const QString &Label, QString &Value)
 {
-    bool Accepted = false;
-    const QString Answer = QInputDialog::getText(FParent, Title, Label, QLineEdit::Normal, Value, &Accepted);
-    if (Accepted)
-        Value = Answer;
-    return Accepted;
+    QInputDialog Box(FParent);
+    SetUpInputDialog(Box, Title, Label, Value);
+    if (Box.exec() != QDialog::Accepted)
+        return false;
+    Value = Box.textValue();
+    return true;
+}
+
+void TQtPrompter::SetUpInputDialog(QInputDialog &Box, const QString &Title, const QString &Label,
+                                   const QString &Value)
+{
+    Box.setWindowTitle(Title);
+    Box.setLabelText(Label);
+    Box.setTextValue(Value);
+    // Asking for a button text lays the box out, so its buttons exist from here on.
+    const QString OkText = Box.okButtonText();
+    // The edit is named by its label already.
+    if (auto *Edit = Box.findChild<QLineEdit *>())
+        Edit->setAccessibleDescription(Title);
+    for (QPushButton *Button : Box.findChildren<QPushButton *>())
+        Button->setAccessibleDescription(Button->text() == OkText ? QStringLiteral("Takes the entry")
+                                                                  : QStringLiteral("Closes the box without an answer"));
 }
 
 int TQtPrompter::ExecuteDialog(QDialog &Dialog)

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QWidget>
 
+class QInputDialog;
+
 class TQtPrompter : public TPrompter
 {
 public:
@@ -21,6 +23,10 @@ public:
     QAction *ExecutePopupMenu(QMenu &Menu, const QPoint &Position) override;
     QString ClipboardText() override;
     void SetClipboardText(const QString &Text) override;
+
+    // The input box as InputQuery shows it: Label above an edit that starts with Value.
+    static void SetUpInputDialog(QInputDialog &Box, const QString &Title, const QString &Label,
+                                 const QString &Value);
 
 private:
     QPointer<QWidget> FParent;

@@ -15,15 +15,20 @@ TPreferencesForm::TPreferencesForm(QWidget *Parent) : QDialog(Parent)
     Layout->setContentsMargins(0, 0, 0, 8);
 
     OKBtn = NewDialogButton(this, "OKBtn", "&Ok", true);
+    OKBtn->setAccessibleDescription(QStringLiteral("Closes the dialog and shows the string list afresh"));
     CancelBtn = NewDialogButton(this, "CancelBtn", "&Cancel", false);
+    CancelBtn->setAccessibleDescription(QStringLiteral("Closes the dialog; a box once clicked stays changed"));
     Layout->addWidget(NewSectionBar(this, "GeneralPanel", "General Settings"));
     auto *Boxes = new QVBoxLayout;
     Boxes->setContentsMargins(12, 6, 12, 6);
-    WelcomeDialogBox = NewBox("WelcomeDialogBox", "Show Welcome Dialog", &TPreferencesForm::WelcomeDialogPtr);
-    SyntaxHighlightBox =
-        NewBox("SyntaxHighlightBox", "Highlight Keywords in Editor", &TPreferencesForm::SyntaxHighlightPtr);
+    WelcomeDialogBox = NewBox("WelcomeDialogBox", "Show Welcome Dialog",
+                              "Shows the welcome notes when the editor starts", &TPreferencesForm::WelcomeDialogPtr);
+    SyntaxHighlightBox = NewBox("SyntaxHighlightBox", "Highlight Keywords in Editor",
+                                "Shows keywords in the editors in bold", &TPreferencesForm::SyntaxHighlightPtr);
     HighlightStringsBox =
-        NewBox("HighlightStringsBox", "Highlight Special Strings", &TPreferencesForm::HighlightStringsPtr);
+        NewBox("HighlightStringsBox", "Highlight Special Strings",
+               "Colours the rows of new, Pro version and do-not-translate strings",
+               &TPreferencesForm::HighlightStringsPtr);
     for (QCheckBox *Box : {WelcomeDialogBox, SyntaxHighlightBox, HighlightStringsBox})
         Boxes->addWidget(Box);
     Layout->addLayout(Boxes);
@@ -39,11 +44,12 @@ TPreferencesForm::TPreferencesForm(QWidget *Parent) : QDialog(Parent)
 }
 
 // Each box writes through at once, whatever closes the dialog later.
-QCheckBox *TPreferencesForm::NewBox(const char *Name, const char *Caption,
+QCheckBox *TPreferencesForm::NewBox(const char *Name, const char *Caption, const char *Description,
                                     bool *TPreferencesForm::*Preference)
 {
     auto *Box = new QCheckBox(QString::fromLatin1(Caption), this);
     Box->setObjectName(QLatin1String(Name));
+    Box->setAccessibleDescription(QString::fromLatin1(Description));
     connect(Box, &QCheckBox::toggled, this, [this, Preference](bool Checked) {
         if (this->*Preference != nullptr)
             *(this->*Preference) = Checked;

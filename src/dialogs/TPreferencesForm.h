@@ -24,7 +24,7 @@ protected:
 
 private:
     void LoadPreferences();
-    QCheckBox *NewBox(const char *Name, const char *Caption, bool *TPreferencesForm::*Preference);
+    QCheckBox *NewBox(const char *Name, const char *Caption, const char *Description, bool *TPreferencesForm::*Preference);
 
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;

@@ -1,7 +1,9 @@
 #include "TPropertiesForm.h"
 
 #include "DialogParts.h"
+#include "TAccessibleComboBox.h"
 #include "THeaderBar.h"
+#include "TInputLimit.h"
 #include "model/LangIDTable.h"
 #include "model/TLngProjectDB.h"
 
@@ -14,6 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QFormLayout *NewSection()
@@ -22,6 +26,26 @@ QFormLayout *NewSection()
     Rows->setContentsMargins(12, 6, 12, 6);
     Rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     return Rows;
+}
+
+bool IsVersionCharacter(QChar Character)
+{
+    return (Character >= u'0' && Character <= u'9') || Character == u'.';
+}
+
+// Whether a line edit takes the key as text to insert (as Qt's own edits
+// decide): a printable text, not with Ctrl, which makes it a command.
+bool TypesText(const QKeyEvent &Key)
+{
+    const QString Text = Key.text();
+    if (Text.isEmpty())
+        return false;
+    const Qt::KeyboardModifiers Modifiers = Key.modifiers() & ~Qt::KeypadModifier;
+    if (Modifiers == Qt::ControlModifier || Modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return false;
+    const QChar First = Text.front();
+    return First.isPrint() || First.isSurrogate() || First.category() == QChar::Other_Format ||
+           First.category() == QChar::Other_PrivateUse;
 }
 
 } // namespace
@@ -34,30 +58,39 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     Layout->setContentsMargins(0, 0, 0, 8);
 
     OKBtn = NewDialogButton(this, "OKBtn", "&Ok", true);
+    OKBtn->setAccessibleDescription(QStringLiteral("Stores the values in the project and closes the dialog"));
     CancelBtn = NewDialogButton(this, "CancelBtn", "&Cancel", false);
+    CancelBtn->setAccessibleDescription(QStringLiteral("Closes the dialog without changes"));
 
     Layout->addWidget(NewSectionBar(this, "GeneralPanel", "General Settings"));
     QFormLayout *General = NewSection();
+    TAccessibleComboBox::Install();
     LangIDComboBox = new QComboBox(this);
     LangIDComboBox->setObjectName(QStringLiteral("LangIDComboBox"));
+    LangIDComboBox->setAccessibleName(QStringLiteral("Language"));
+    LangIDComboBox->setAccessibleDescription(
+        QStringLiteral("The language of the translations; its identifier goes into the language file"));
     for (int Index = 0; Index < int(LangIDTable.size()); ++Index)
         LangIDComboBox->addItem(LangIDName(Index));
     General->addRow(QStringLiteral("Language ID:"), LangIDComboBox);
     General->addRow(QStringLiteral("File Type:"), new QLabel(QStringLiteral("Language File Project"), this));
-    LangVersionEdit = NewEdit("LangVersionEdit", MaxVersionLength);
+    LangVersionEdit =
+        NewEdit("LangVersionEdit", "File Version", "Four numbers separated by dots, such as 1.0.12.300");
+    // Pasted or dropped text too is held to digits and dots.
+    new TInputLimit(LangVersionEdit, MaxVersionLength, IsVersionCharacter);
     LangVersionEdit->installEventFilter(this);
-    // Its context menu would paste past the key filter.
-    LangVersionEdit->setContextMenuPolicy(Qt::NoContextMenu);
     General->addRow(QStringLiteral("File Version:"), LangVersionEdit);
     Layout->addLayout(General);
 
     Layout->addWidget(NewSectionBar(this, "CustomPanel", "Custom Settings"));
     QFormLayout *Custom = NewSection();
-    LangAuthorEdit = NewEdit("LangAuthorEdit", MaxTextLength);
+    LangAuthorEdit = NewEdit("LangAuthorEdit", "Author", "Who made the translation");
     Custom->addRow(QStringLiteral("Author:"), LangAuthorEdit);
-    LangNameEdit = NewEdit("LangNameEdit", MaxTextLength);
+    LangNameEdit = NewEdit("LangNameEdit", "Language Name", "The name of the language");
     Custom->addRow(QStringLiteral("Language Name:"), LangNameEdit);
-    LangCommentEdit = NewEdit("LangCommentEdit", MaxTextLength);
+    LangCommentEdit = NewEdit("LangCommentEdit", "Comment", "A remark that goes with the language file");
+    for (QLineEdit *Edit : {LangAuthorEdit, LangNameEdit, LangCommentEdit})
+        new TInputLimit(Edit, MaxTextLength);
     Custom->addRow(QStringLiteral("Comment:"), LangCommentEdit);
     Layout->addLayout(Custom);
 
@@ -84,11 +117,12 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     FinishDialog(this, Layout, 440, OKBtn);
 }
 
-QLineEdit *TPropertiesForm::NewEdit(const char *Name, int MaxLength)
+QLineEdit *TPropertiesForm::NewEdit(const char *Name, const char *AccessibleName, const char *Description)
 {
     auto *Edit = new QLineEdit(this);
     Edit->setObjectName(QLatin1String(Name));
-    Edit->setMaxLength(MaxLength);
+    Edit->setAccessibleName(QLatin1String(AccessibleName));
+    Edit->setAccessibleDescription(QLatin1String(Description));
     return Edit;
 }
 
@@ -127,24 +161,10 @@ void TPropertiesForm::UpdateDBProperties()
 
 bool TPropertiesForm::LangVersionEditKeyPress(const QKeyEvent &Key)
 {
-    if (Key.matches(QKeySequence::Cut) || Key.matches(QKeySequence::Copy) || Key.matches(QKeySequence::Paste))
-        return false;
-    // Keys the dialog acts on, and those that type nothing, pass.
-    switch (Key.key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return true;
-    default:
-        break;
-    }
-    if (Key.text().isEmpty())
+    if (!TypesText(Key))
         return true;
     const QString Text = Key.text();
-    return Text.size() == 1 && (Text[0].isDigit() && Text[0].unicode() < 128 || Text[0] == u'.');
+    return std::all_of(Text.cbegin(), Text.cend(), IsVersionCharacter);
 }
 
 bool TPropertiesForm::eventFilter(QObject *Watched, QEvent *Event)

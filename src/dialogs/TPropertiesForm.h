@@ -15,6 +15,8 @@ class TPropertiesForm : public QDialog
     Q_OBJECT
 
 public:
+    // What may be typed or pasted; longer values from the project are shown
+    // and kept whole.
     static constexpr int MaxTextLength = 500;
     static constexpr int MaxVersionLength = 20;
 
@@ -32,11 +34,11 @@ protected:
 
 private:
     void LoadDBProperties();
-    // Digits, "." and Backspace reach the version edit; no other typed
-    // character, nor the keyboard's cut, copy and paste. Escape, Enter and
-    // Tab still work the dialog.
+    // Of the keys that type text, only digits and "." reach the version
+    // edit; editing keys (Backspace, Delete, arrows, Ctrl+A, Ctrl+Z, cut,
+    // copy, paste...) and the dialog's keys pass.
     static bool LangVersionEditKeyPress(const QKeyEvent &Key);
-    QLineEdit *NewEdit(const char *Name, int MaxLength);
+    QLineEdit *NewEdit(const char *Name, const char *AccessibleName, const char *Description);
 
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;

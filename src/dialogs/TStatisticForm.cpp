@@ -30,6 +30,7 @@ TStatisticForm::TStatisticForm(QWidget *Parent) : QDialog(Parent)
     StatLab4 = AddRow("StatLab4", "New Strings Count:");
 
     OKBtn = NewDialogButton(this, "OKBtn", "&Ok", true);
+    OKBtn->setAccessibleDescription(QStringLiteral("Closes the dialog"));
     Layout->addLayout(ButtonRow({OKBtn}, true));
     FinishDialog(this, Layout, 260, OKBtn);
 }

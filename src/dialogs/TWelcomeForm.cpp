@@ -30,6 +30,8 @@ TWelcomeForm::TWelcomeForm(QWidget *Parent) : QDialog(Parent)
     setWindowTitle(QStringLiteral("Welcome"));
     Memo = new QPlainTextEdit(this);
     Memo->setObjectName(QStringLiteral("Memo"));
+    Memo->setAccessibleName(QStringLiteral("Welcome notes"));
+    Memo->setAccessibleDescription(QStringLiteral("Notes on using the editor, read only"));
     Memo->setReadOnly(true);
     Memo->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo->setPlainText(Notes.join(QLatin1Char('\n')));
@@ -45,6 +47,7 @@ TWelcomeForm::TWelcomeForm(QWidget *Parent) : QDialog(Parent)
 
     ShowWelcomeBox = new QCheckBox(QStringLiteral("Dont't show this dialog at startup"), this);
     ShowWelcomeBox->setObjectName(QStringLiteral("ShowWelcomeBox"));
+    ShowWelcomeBox->setAccessibleDescription(QStringLiteral("Keeps these notes from showing when the editor starts"));
 
     auto *Layout = new QVBoxLayout(this);
     Layout->addWidget(Memo);
