@@ -271,8 +271,9 @@ TEST_F(Properties, TheVersionEditRefusesOtherCharactersButTakesEveryEditingKey)
         for (const TKeys &Key : Keys)
             Key(Version);
         EXPECT_EQ(Version->text().toStdString(), Text);
-        if (Clipboard != nullptr)
+        if (Clipboard != nullptr) {
             EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), Clipboard);
+        }
         EXPECT_TRUE(Dialog.isVisible());
     }
 }
