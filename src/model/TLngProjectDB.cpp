@@ -370,7 +370,7 @@ void TLngProjectDB::MarkAllCompleted()
             SetCompletion(*Item, true);
 }
 
-const std::vector<int> &TLngProjectDB::ValueIndexesWithHash(quint64 CRC) const
+const std::vector<int> &TLngProjectDB::ValueIndexesWithText(const QString &OValue) const
 {
     static const std::vector<int> None;
     if (!FAllByValueValid) {
@@ -378,9 +378,9 @@ const std::vector<int> &TLngProjectDB::ValueIndexesWithHash(quint64 CRC) const
         int Global = 0;
         for (const auto &Group : FGroups)
             for (const TLngItem *Item : Group->Items)
-                FAllByValue[Item->OValueCRC].push_back(Global++);
+                FAllByValue[Item->OValue].push_back(Global++);
         FAllByValueValid = true;
     }
-    const auto It = FAllByValue.constFind(CRC);
+    const auto It = FAllByValue.constFind(OValue);
     return It == FAllByValue.cend() ? None : *It;
 }

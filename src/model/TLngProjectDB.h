@@ -122,9 +122,11 @@ public:
 
     // Global index of the first record with this value hash; ValueCount when none has it.
     int ValueIndex(quint64 CRC) const;
-    // Global indexes of every record with this value hash, in database order.
-    // The index behind it is built on first use after a change of structure.
-    const std::vector<int> &ValueIndexesWithHash(quint64 CRC) const;
+    // Global indexes of every record whose native text is exactly OValue, in
+    // database order. The stored value hash plays no part: a file may hold
+    // hashes that do not follow its texts. The index behind it is built on
+    // first use after a change of structure.
+    const std::vector<int> &ValueIndexesWithText(const QString &OValue) const;
     // First record with value hash CRC and owner hash 0.
     pLngItem FindValue(quint64 CRC) const;
     pLngItem FindValue(quint64 ValueCRC, quint32 OwnerCRC) const;
@@ -201,8 +203,9 @@ private:
     mutable int FGroupStartsValid = 0;
     // The group of the last AddValue: records of one group mostly come together.
     int FLastGroup = -1;
-    // Every record's global index by value hash; empty and invalid after any
-    // AddValue, so only the editor's history pays for it.
-    mutable QHash<quint64, std::vector<int>> FAllByValue;
+    // Every record's global index by native text; empty and invalid after any
+    // AddValue, so only the editor's history pays for it. The keys share the
+    // records' text data, so the index copies no text.
+    mutable QHash<QString, std::vector<int>> FAllByValue;
     mutable bool FAllByValueValid = false;
 };

@@ -23,11 +23,11 @@ std::vector<int> HistoryCandidates(const TLngProjectDB &DB, int Current)
         return Candidates;
     const TLngItem &Focused = ItemAt(DB, Current);
     std::vector<const QString *> Seen;
-    for (const int Global : DB.ValueIndexesWithHash(Focused.OValueCRC)) {
+    for (const int Global : DB.ValueIndexesWithText(Focused.OValue)) {
         if (Global == Current)
             continue;
         const TLngItem &Other = ItemAt(DB, Global);
-        if (Other.OValue != Focused.OValue || Other.TValue == Other.OValue)
+        if (Other.TValue == Other.OValue)
             continue;
         if (std::any_of(Seen.begin(), Seen.end(),
                         [&Other](const QString *Text) { return *Text == Other.TValue; }))

@@ -9,8 +9,8 @@
 
 // Global indexes of the other strings whose native text equals that of the
 // string at Current and whose translation differs from their own native
-// text, each distinct translation once, in database order. Strings with the
-// same native text share its value hash, so only those are compared.
+// text, each distinct translation once, in database order. Native texts are
+// compared as texts; the stored value hashes play no part.
 std::vector<int> HistoryCandidates(const TLngProjectDB &DB, int Current);
 
 // "k: " with the translation's first 25 code units in stored form, and "..."

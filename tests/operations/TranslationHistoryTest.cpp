@@ -83,6 +83,48 @@ TEST(TranslationHistory, OffersEachDistinctTranslationOfTheSameNativeTextOnce)
     EXPECT_EQ(Offered(DB, IndexOf(DB, "Other", "Anderes")), QStringList({"Sonstiges"}));
 }
 
+// A file's stored hashes need not follow its texts: equal texts under
+// different hashes are related, as the whole-project tests above show that
+// different texts under one hash are not.
+TEST(TranslationHistory, RelatesNativeTextsWhateverTheirStoredHashes)
+{
+    TLngProjectDB DB;
+    Fill(DB, {{"Yes", "Ja", 111}, {"Yes", "Jawohl", 222}, {"Yes", "Yes", 111}});
+    EXPECT_EQ(Offered(DB, IndexOf(DB, "Yes", "Ja")), QStringList({"Jawohl"}));
+    EXPECT_EQ(Offered(DB, IndexOf(DB, "Yes", "Yes")), QStringList({"Ja", "Jawohl"}));
+    EXPECT_EQ(HistoryCaption(1, QStringLiteral("Jawohl")), "1: Jawohl");
+}
+
+// The index behind the candidates follows every way a project changes:
+// replaced whole (Open, Merge), copied, cleared, grown, a translation edited.
+TEST(TranslationHistory, FollowsTheProjectThroughEveryChange)
+{
+    TLngProjectDB DB;
+    Fill(DB, {{"Yes", "Ja"}, {"Yes", "Jawohl"}});
+    ASSERT_EQ(Offered(DB, 0), QStringList({"Jawohl"}));
+
+    TLngProjectDB Loaded;
+    Fill(Loaded, {{"No", "Nein"}, {"Yes", "Oui", 7}, {"No", "Non"}, {"Yes", "Si", 8}});
+    ASSERT_EQ(Offered(Loaded, IndexOf(Loaded, "Yes", "Si")), QStringList({"Oui"}));
+    DB.Swap(Loaded);
+    EXPECT_EQ(Offered(DB, IndexOf(DB, "No", "Nein")), QStringList({"Non"}));
+    EXPECT_EQ(Offered(DB, IndexOf(DB, "Yes", "Si")), QStringList({"Oui"}));
+    EXPECT_EQ(Offered(Loaded, IndexOf(Loaded, "Yes", "Ja")), QStringList({"Jawohl"}));
+
+    TLngProjectDB Copy;
+    Copy.Assign(DB);
+    EXPECT_EQ(Offered(Copy, IndexOf(Copy, "No", "Non")), QStringList({"Nein"}));
+
+    Fill(DB, {{"Yes", "Jo", 9}});
+    EXPECT_EQ(Offered(DB, IndexOf(DB, "Yes", "Si")), QStringList({"Jo", "Oui"}));
+    DB.GetValue(0, 0)->TValue = QStringLiteral("No");
+    EXPECT_TRUE(Offered(DB, IndexOf(DB, "No", "Non")).isEmpty());
+
+    DB.ClearDB();
+    Fill(DB, {{"Yes", "Ja"}, {"No", "Nein"}});
+    EXPECT_TRUE(Offered(DB, 0).isEmpty());
+}
+
 TEST(TranslationHistory, CaptionsShowTwentyFiveCodeUnits)
 {
     const QString Emoji = QStringLiteral("\U0001F600");
