@@ -1,27 +1,52 @@
 #include "StringFilter.h"
 
-#include "model/AsciiText.h"
+#include <memory>
+
+namespace {
+
+// Qt's simple case folding of every 16-bit code unit, looked up in a table
+// built once: the filter folds each unit of every text it scans.
+char16_t FoldUnit(char16_t C)
+{
+    static const std::unique_ptr<char16_t[]> Table = [] {
+        auto Folded = std::make_unique<char16_t[]>(0x10000);
+        for (char32_t U = 0; U < 0x10000; ++U)
+            Folded[U] = char16_t(QChar::toCaseFolded(U));
+        return Folded;
+    }();
+    return Table[C];
+}
+
+} // namespace
 
 TStringMatcher::TStringMatcher(const TStringFilter &Filter)
-    : FFilter(Filter), FNeedle(AsciiFoldUpper(Filter.Text))
+    : FFilter(Filter), FNeedle(Filter.Text.toCaseFolded())
 {
 }
 
-// A plain scan: the texts are short and the needle is folded once.
+// Folds the text a code unit at a time as it scans, ASCII without a table
+// lookup. A code point beyond 16 bits folds as a pair: where a surrogate
+// differs, Qt compares that place, folding whole code points. Simple case
+// folding keeps the length, so the compared part is as long as the needle.
 bool TStringMatcher::Contains(QStringView Text) const
 {
     const qsizetype N = FNeedle.size();
     if (N == 0)
         return true;
     const char16_t *Needle = reinterpret_cast<const char16_t *>(FNeedle.constData());
+    if (QChar::isSurrogate(Needle[0]))
+        return Text.contains(FNeedle, Qt::CaseInsensitive);
     const char16_t *Data = Text.utf16();
     for (qsizetype At = 0; At + N <= Text.size(); ++At) {
-        if (AsciiUpper(Data[At]) != Needle[0])
+        if (FoldUnit(Data[At]) != Needle[0])
             continue;
         qsizetype I = 1;
-        while (I < N && AsciiUpper(Data[At + I]) == Needle[I])
+        while (I < N && FoldUnit(Data[At + I]) == Needle[I])
             ++I;
         if (I == N)
+            return true;
+        if ((QChar::isSurrogate(Data[At + I]) || QChar::isSurrogate(Needle[I]))
+            && Text.sliced(At, N).compare(FNeedle, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

@@ -1,6 +1,6 @@
 // Which strings the project tree shows: those whose native text, translation
-// or comment contains a text (ASCII letters compared without regard to case,
-// as Find does) and that pass every toggle that is on. The strings shown are
+// or comment contains a text (letters of any script compared without regard
+// to case) and that pass every toggle that is on. The strings shown are
 // listed by group and position; a group without one is not shown.
 #pragma once
 
@@ -29,7 +29,7 @@ private:
     bool Contains(QStringView Text) const;
 
     TStringFilter FFilter;
-    QString FNeedle; // upper-cased ASCII letters
+    QString FNeedle; // case-folded
 };
 
 struct TShownStrings
