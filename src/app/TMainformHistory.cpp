@@ -9,6 +9,7 @@
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
 #include "TRichEdit.h"
+#include "model/EKorlaneError.h"
 #include "model/ParaMarkers.h"
 #include "operations/TranslationHistory.h"
 
@@ -58,7 +59,7 @@ void TMainform::UpdateHistory(bool Loaded)
         }
         EditorPanel->PlaceHistoryButton();
         EditorPanel->HistoryButton->show();
-    } catch (...) {
+    } catch (const EKorlaneError &) {
     }
 }
 

@@ -11,6 +11,7 @@
 #include "TEditorPanel.h"
 #include "TFilterBar.h"
 #include "TFindDialog.h"
+#include "model/EKorlaneError.h"
 
 #include <QPushButton>
 #include <algorithm>
@@ -202,7 +203,7 @@ void TMainform::MenuGoToClick()
     // What goes wrong after the box has closed is ignored without a message.
     try {
         GoToString(Answer);
-    } catch (...) {
+    } catch (const EKorlaneError &) {
     }
 }
 

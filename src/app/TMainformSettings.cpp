@@ -172,13 +172,13 @@ TIniSection TMainform::RecentProjectsSection() const
     return Section;
 }
 
-// Losing the list costs no work, so a failure here is not shown; closing
-// writes it again and reports what goes wrong then.
+// Losing the list costs no work, so a file that cannot be written is not
+// shown here; closing writes it again and reports what goes wrong then.
 void TMainform::SaveRecentProjects()
 {
     try {
         WriteSettings({}, {RecentProjectsSection()});
-    } catch (...) {
+    } catch (const EFileError &) {
     }
 }
 

@@ -9,6 +9,7 @@
 #include "TEditorPanel.h"
 #include "TFilterBar.h"
 #include "TRichEdit.h"
+#include "model/EKorlaneError.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -54,7 +55,7 @@ pLngItem TMainform::GetNodeValue(const QModelIndex &Node) const
         return nullptr;
     try {
         return FDBViewModel->ItemOf(Node);
-    } catch (...) {
+    } catch (const EListIndexError &) {
         return nullptr;
     }
 }

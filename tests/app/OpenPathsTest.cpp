@@ -241,6 +241,22 @@ TEST_F(OpenPaths, AMissingRecentProjectIsReportedAndLeavesTheList)
     EXPECT_EQ(StoredSettings().value("RecentProjects/File2"), QVariant());
 }
 
+TEST_F(OpenPaths, ASettingsFileThatCannotBeWrittenStillOpensTheProjectWithoutABox)
+{
+    // A folder where the file belongs cannot be replaced, also not by root.
+    const QString Path = StoredSettings().fileName();
+    QFile::remove(Path);
+    ASSERT_TRUE(QDir().mkpath(Path + "/kept"));
+    const QString Opened = Project("opened.LngProject");
+    Prompter.ClearQuestions();
+    Form->OpenProjectFile(Opened);
+    EXPECT_TRUE(Prompter.Questions().isEmpty());
+    ExpectShowing(Opened, false);
+    EXPECT_EQ(Form->RecentProjects(), QStringList({Opened}));
+    EXPECT_TRUE(QFileInfo(Path + "/kept").isDir());
+    ASSERT_TRUE(QDir(Path).removeRecursively());
+}
+
 TEST_F(OpenPaths, TheListIsKeptInItsOwnGroupAndTheOtherValuesStay)
 {
     RecreateForm({{"Width", 900}, {"WelcomeDialog", "0"}, {"Comment", "hand-written, kept"}});
