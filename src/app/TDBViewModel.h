@@ -41,7 +41,6 @@ public:
     // Drops every row and shows the database afresh (or nothing when not
     // Valid): every string, or only those of Shown.
     void Rebuild(bool Valid, std::optional<TShownStrings> Shown = std::nullopt);
-    bool IsValid() const { return FValid; }
     bool IsFiltered() const { return FShown.has_value(); }
     // The number of string rows.
     int ShownCount() const;

@@ -37,7 +37,6 @@ public:
     // Follows Document's changes from now on; a child of the document.
     explicit TKeywordHighlighter(QTextDocument *Document);
 
-    bool IsActive() const { return FActive; }
     // Switching re-formats the whole document at once.
     void SetActive(bool Active);
 

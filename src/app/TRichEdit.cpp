@@ -25,11 +25,6 @@ void TRichEdit::HighlightKeywords(bool On)
     FHighlighter->SetActive(On);
 }
 
-bool TRichEdit::KeywordsHighlighted() const
-{
-    return FHighlighter->IsActive();
-}
-
 void TRichEdit::LoadText(const QString &Text)
 {
     setPlainText(InLayoutBlocks(Text));

@@ -19,7 +19,6 @@ public:
 
     // Bold keywords on or off; switching re-formats the shown text.
     void HighlightKeywords(bool On);
-    bool KeywordsHighlighted() const;
     // Shows Text in place of the editor's text and history.
     void LoadText(const QString &Text);
     // Replaces the whole text as one step the user can undo.

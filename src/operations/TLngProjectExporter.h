@@ -14,7 +14,6 @@ class TByteSink;
 class TLngProjectExporter
 {
 public:
-    bool UseCompression() const { return FUseCompression; }
     void SetUseCompression(bool Value) { FUseCompression = Value; }
     // The date written into the header; today's local date unless set.
     void SetExportDate(const QDate &Date) { FExportDate = Date; }
