@@ -26,7 +26,11 @@ const char *const HelpText =
     "                             write the language file the host application loads\n"
     "  export-csv PROJECT OUT.csv write every string as a semicolon-separated line\n"
     "  merge OLD NEW OUT          carry the translations of OLD into the newer project NEW\n"
-    "  stats PROJECT              show the translation's progress\n"
+    "  stats PROJECT [--json]     show the translation's progress; --json prints one JSON\n"
+    "                             object with the same figures, the percentage with a\n"
+    "                             decimal point whatever the locale (null for no strings):\n"
+    "                             {\"total\":45,\"translated\":31,\"untranslated\":14,\n"
+    "                             \"new\":3,\"percent_done\":68.89}\n"
     "  validate PROJECT           check placeholders and ellipses (exit status 1 on issues)\n"
     "  save-as PROJECT OUT        load a project and write it anew\n"
     "\n"
@@ -46,7 +50,7 @@ const TCommand Commands[] = {
     {"export-lng", 2, {QStringLiteral("--uncompressed"), QStringLiteral("--official")}},
     {"export-csv", 2, {}},
     {"merge", 3, {}},
-    {"stats", 1, {}},
+    {"stats", 1, {QStringLiteral("--json")}},
     {"validate", 1, {}},
     {"save-as", 2, {}},
 };
@@ -106,7 +110,7 @@ int TLngCommandLine::Run(const QStringList &Args)
         if (Name == u"merge")
             return Merge(Files);
         if (Name == u"stats")
-            return Stats(Files);
+            return Stats(Files, Options.contains(u"--json"_qs));
         if (Name == u"validate")
             return Validate(Files);
         return SaveAs(Files);
@@ -173,11 +177,21 @@ int TLngCommandLine::Merge(const QStringList &Files)
     return ExitOk;
 }
 
-int TLngCommandLine::Stats(const QStringList &Files)
+// People read the percentage with their locale's decimal separator; a
+// pipeline reads JSON, whose numbers always take a point.
+int TLngCommandLine::Stats(const QStringList &Files, bool Json)
 {
     TLngProjectDB DB;
     LoadProject(Files[0], DB);
     const TLngStatistic S = GenerateStatistic(DB);
+    if (Json) {
+        const QString Percentage = S.Total > 0 ? FormatPercentage(S.Total, S.Translated, u'.') : u"null"_qs;
+        FOut << "{\"total\":" << S.Total << ",\"translated\":" << S.Translated
+             << ",\"untranslated\":" << S.Total - S.Translated << ",\"new\":" << S.New
+             << ",\"percent_done\":" << Percentage << "}\n";
+        FOut.flush();
+        return ExitOk;
+    }
     FOut << "Total String Count: " << S.Total << '\n'
          << "Translated Strings: " << S.Translated << '\n'
          << "Percentage Done: " << FormatPercentage(S.Total, S.Translated, FDecimalPoint) << '\n'

@@ -26,7 +26,7 @@ private:
     int ExportLng(const QStringList &Files, bool Compressed, bool Official);
     int ExportCsv(const QStringList &Files);
     int Merge(const QStringList &Files);
-    int Stats(const QStringList &Files);
+    int Stats(const QStringList &Files, bool Json);
     int Validate(const QStringList &Files);
     int SaveAs(const QStringList &Files);
 

@@ -8,6 +8,8 @@
 #include "storage/TLngProjectWriter.h"
 #include "TestFiles.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 
 namespace {
@@ -89,11 +91,46 @@ TEST_F(CommandLineTest, MergesOldIntoNew)
 
 TEST_F(CommandLineTest, ShowsStatistics)
 {
-    const std::pair<QChar, QString> Cases[] = {{u'.', u"50.00"_qs}, {u',', u"50,00"_qs}};
-    for (const auto &[DecimalPoint, Percentage] : Cases) {
-        ASSERT_EQ(Run({u"stats"_qs, Path(u"project.LngProject"_qs)}, DecimalPoint), 0);
-        EXPECT_EQ(FOut, u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: "_qs + Percentage +
-                            u"\nNew Strings Count: 1\n"_qs);
+    // Two of three translated, one new: a percentage with decimals of its own.
+    TLngProjectDB Thirds;
+    Thirds.AddValue(u"G"_qs, u"A"_qs, u"a"_qs, QString(), StringHash64(u"A"), 0, true, TLngFlags());
+    Thirds.AddValue(u"G"_qs, u"B"_qs, u"b"_qs, QString(), StringHash64(u"B"), 0, true, TLngFlag::NewValue);
+    Thirds.AddValue(u"G"_qs, u"C"_qs, u"C"_qs, QString(), StringHash64(u"C"), 0, false, TLngFlags());
+    TLngProjectWriter().SaveProjectDB(Path(u"thirds.LngProject"_qs), Thirds);
+
+    struct TCase
+    {
+        const char *File;
+        bool Json;
+        QChar DecimalPoint;
+        QString Expected;
+    };
+    const TCase Cases[] = {
+        {"project", false, u'.',
+         u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: 50.00\nNew Strings Count: 1\n"_qs},
+        {"project", false, u',',
+         u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: 50,00\nNew Strings Count: 1\n"_qs},
+        {"thirds", false, u',',
+         u"Total String Count: 3\nTranslated Strings: 2\nPercentage Done: 66,67\nNew Strings Count: 1\n"_qs},
+        {"project", true, u',',
+         u"{\"total\":2,\"translated\":1,\"untranslated\":1,\"new\":1,\"percent_done\":50.00}\n"_qs},
+        {"thirds", true, u',',
+         u"{\"total\":3,\"translated\":2,\"untranslated\":1,\"new\":1,\"percent_done\":66.67}\n"_qs},
+        {"thirds", true, u'.',
+         u"{\"total\":3,\"translated\":2,\"untranslated\":1,\"new\":1,\"percent_done\":66.67}\n"_qs},
+    };
+    for (const TCase &Case : Cases) {
+        QStringList Args = {u"stats"_qs, Path(QString::fromUtf8(Case.File) + u".LngProject"_qs)};
+        if (Case.Json)
+            Args << u"--json"_qs;
+        ASSERT_EQ(Run(Args, Case.DecimalPoint), 0) << FErr.toStdString();
+        EXPECT_EQ(FOut, Case.Expected) << Case.File << Case.Json << char(Case.DecimalPoint.unicode());
+        if (Case.Json) {
+            QJsonParseError Error;
+            const QJsonObject Figures = QJsonDocument::fromJson(FOut.toUtf8(), &Error).object();
+            EXPECT_EQ(Error.error, QJsonParseError::NoError);
+            EXPECT_TRUE(Figures.value(u"percent_done"_qs).isDouble());
+        }
     }
 }
 
