@@ -28,7 +28,7 @@ const char *const HelpText =
     "  merge OLD NEW OUT          carry the translations of OLD into the newer project NEW\n"
     "  stats PROJECT [--json]     show the translation's progress; --json prints one JSON\n"
     "                             object with the same figures, the percentage with a\n"
-    "                             decimal point whatever the locale (null for no strings):\n"
+    "                             decimal point whatever the locale:\n"
     "                             {\"total\":45,\"translated\":31,\"untranslated\":14,\n"
     "                             \"new\":3,\"percent_done\":68.89}\n"
     "  validate PROJECT           check placeholders and ellipses (exit status 1 on issues)\n"
