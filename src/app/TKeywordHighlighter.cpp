@@ -71,12 +71,9 @@ void TKeywordHighlighter::FormatBlock(const QTextBlock &Block)
         for (const QTextLayout::FormatRange &Range : Layout->formats())
             if (Range.start >= PreeditStart && Range.start + Range.length <= PreeditStart + PreeditLength)
                 Ranges.append(Range);
-    const qsizetype Kept = Ranges.size();
     if (FActive)
         for (const TKeywordRange &Range : KeywordRanges(Block.text()))
             Ranges.append({Range.Start, Range.Length, FBold});
-    if (Ranges.size() == Kept && Layout->formats().size() == Kept)
-        return;
     if (Layout->formats() == Ranges)
         return;
     Layout->setFormats(Ranges);

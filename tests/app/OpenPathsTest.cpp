@@ -120,18 +120,9 @@ TEST_F(OpenPaths, TheArgumentOpensAsOpenDoesAndAFailureShowsTheErrorBox)
     Form->OpenProjectFile(Missing);
     ASSERT_EQ(Prompter.Questions().size(), 1);
     EXPECT_EQ(Prompter.Questions()[0].MessageKind, TMessageKind::Warning);
-    EXPECT_EQ(Prompter.Questions()[0].Text,
-              QStringLiteral("The project file \"%1\" does not exist.").arg(QDir::toNativeSeparators(Missing)));
-    ExpectShowing(First, false);
-
-    // A file that cannot be read shows the error box.
-    const QString Unreadable = TempPath("folder.LngProject");
-    ASSERT_TRUE(QDir().mkdir(Unreadable));
-    Prompter.ClearQuestions();
-    Prompter.AnswerMessage(TMessageButton::Ok);
-    Form->OpenProjectFile(Unreadable);
-    ExpectOneErrorBox();
-    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("folder.LngProject"));
+    EXPECT_EQ(
+        Prompter.Questions()[0].Text,
+        QStringLiteral("The project file \"%1\" does not exist.").arg(QDir::toNativeSeparators(Missing)));
     ExpectShowing(First, false);
 
     // A modified project asks first; Cancel keeps it, No gives it up.
@@ -148,21 +139,33 @@ TEST_F(OpenPaths, TheArgumentOpensAsOpenDoesAndAFailureShowsTheErrorBox)
     ExpectShowing(Second, false);
 }
 
-// A pipe would block the window until a writer came, a device would fill
-// the memory: only regular files are read.
-TEST_F(OpenPaths, APipeOrADeviceIsRefusedWithTheErrorBox)
+// A name that is there but cannot be read as a project shows the error box
+// naming it. A pipe would block the window until a writer came, a device
+// would fill the memory: only regular files are read.
+TEST_F(OpenPaths, AFolderAPipeOrADeviceIsRefusedWithTheErrorBox)
 {
     const QString First = Project("first.LngProject");
     Form->OpenProjectFile(First);
+    const QString Folder = TempPath("folder.LngProject");
+    ASSERT_TRUE(QDir().mkdir(Folder));
     const QString Fifo = TempPath("pipe.LngProject");
     ASSERT_EQ(mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-    for (const QString &Path : {Fifo, QStringLiteral("/dev/zero")}) {
-        SCOPED_TRACE(Path.toStdString());
+    const struct
+    {
+        QString Path;
+        const char *Why;
+    } Cases[] = {{Folder, "is a directory"},
+                 {Fifo, "is not a regular file"},
+                 {u"/dev/zero"_qs, "is not a regular file"}};
+    for (const auto &Case : Cases) {
+        SCOPED_TRACE(Case.Path.toStdString());
         Prompter.ClearQuestions();
         Prompter.AnswerMessage(TMessageButton::Ok);
-        Form->OpenProjectFile(Path);
+        Form->OpenProjectFile(Case.Path);
         ExpectOneErrorBox();
-        EXPECT_TRUE(Prompter.Questions().constLast().Details.contains("is not a regular file"));
+        const QString &Details = Prompter.Questions().constLast().Details;
+        EXPECT_TRUE(Details.contains(QDir::toNativeSeparators(Case.Path))) << Details.toStdString();
+        EXPECT_TRUE(Details.contains(QLatin1String(Case.Why))) << Details.toStdString();
         ExpectShowing(First, false);
     }
 }
@@ -207,7 +210,8 @@ TEST_F(OpenPaths, RecentProjectsNewestFirstEightAtMostEachOnce)
     }
     // Opening one again moves it to the top.
     Form->OpenProjectFile(Paths[4]);
-    const QStringList Expected = {Paths[4], Paths[9], Paths[8], Paths[7], Paths[6], Paths[5], Paths[3], Paths[2]};
+    const QStringList Expected = {Paths[4], Paths[9], Paths[8], Paths[7],
+                                  Paths[6], Paths[5], Paths[3], Paths[2]};
     EXPECT_EQ(Form->RecentProjects(), Expected);
     const QStringList Entries = RecentEntries();
     ASSERT_EQ(Entries.size(), 8);
