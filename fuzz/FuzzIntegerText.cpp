@@ -15,6 +15,8 @@
 #include <QRegularExpression>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TReference
@@ -113,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     }
 
     TGenericXMLParserUTF8 Store;
-    Store.WriteString(u"E"_qs, u"V"_qs, Text);
-    const qint32 Integer = Store.ReadInteger(u"E"_qs, u"V"_qs, -7);
+    Store.WriteString(u"E"_s, u"V"_s, Text);
+    const qint32 Integer = Store.ReadInteger(u"E"_s, u"V"_s, -7);
     FUZZ_CHECK(Integer == (SignedOk ? qint32(quint32(quint64(Signed))) : -7),
                Text + QStringLiteral(" read back as %1").arg(Integer));
 

@@ -14,6 +14,8 @@
 
 #include <string_view>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Lookups and rewrites cost per entry; longer inputs are checked on a prefix.
@@ -97,7 +99,7 @@ void CheckLookups(const TGenericXMLParserUTF8 &Store)
             const QString ItemText = TGenericXMLParserUTF8::ItemToUTF16(Item);
             if (First == E) {
                 FUZZ_CHECK(Store.FindItem(E, ItemText) == FirstItem, Show(Item));
-                FUZZ_CHECK(Store.ReadString(Text, ItemText, u"default"_qs)
+                FUZZ_CHECK(Store.ReadString(Text, ItemText, u"default"_s)
                                == TGenericXMLParserUTF8::ItemToUTF16(Store.ItemValue(E, FirstItem)),
                            Show(Item));
             }

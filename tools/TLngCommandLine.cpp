@@ -16,6 +16,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const char *const HelpText =
@@ -104,13 +106,13 @@ int TLngCommandLine::Run(const QStringList &Args)
     const QString Name = QLatin1String(Command->Name);
     try {
         if (Name == u"export-lng")
-            return ExportLng(Files, !Options.contains(u"--uncompressed"_qs), Options.contains(u"--official"_qs));
+            return ExportLng(Files, !Options.contains(u"--uncompressed"_s), Options.contains(u"--official"_s));
         if (Name == u"export-csv")
             return ExportCsv(Files);
         if (Name == u"merge")
             return Merge(Files);
         if (Name == u"stats")
-            return Stats(Files, Options.contains(u"--json"_qs));
+            return Stats(Files, Options.contains(u"--json"_s));
         if (Name == u"validate")
             return Validate(Files);
         return SaveAs(Files);
@@ -185,7 +187,7 @@ int TLngCommandLine::Stats(const QStringList &Files, bool Json)
     LoadProject(Files[0], DB);
     const TLngStatistic S = GenerateStatistic(DB);
     if (Json) {
-        const QString Percentage = S.Total > 0 ? FormatPercentage(S.Total, S.Translated, u'.') : u"null"_qs;
+        const QString Percentage = S.Total > 0 ? FormatPercentage(S.Total, S.Translated, u'.') : u"null"_s;
         FOut << "{\"total\":" << S.Total << ",\"translated\":" << S.Translated
              << ",\"untranslated\":" << S.Total - S.Translated << ",\"new\":" << S.New
              << ",\"percent_done\":" << Percentage << "}\n";

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTimeZone>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -634,7 +635,7 @@ TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectD
 TJournalHeader JournalHeaderFor(const QString &ProjectFile, const QDateTime &Started, const TFileStamp &File)
 {
     return {ProjectFile,     Started,
-            File.Size,       QDateTime::fromMSecsSinceEpoch(File.ModifiedNs / 1000000, Qt::UTC),
+            File.Size,       QDateTime::fromMSecsSinceEpoch(File.ModifiedNs / 1000000, QTimeZone::utc()),
             File.ModifiedNs, File.Device,
             File.Inode};
 }

@@ -101,7 +101,7 @@ void TMainformTest::RecreateForm(std::initializer_list<std::pair<const char *, Q
     StoreSettings(Settings);
     Form = std::make_unique<TMainform>(Prompter);
     Form->show();
-    QApplication::setActiveWindow(Form.get());
+    Form->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
 }
 

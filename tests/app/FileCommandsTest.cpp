@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QTimeZone>
 
 namespace {
 
@@ -143,7 +144,7 @@ TEST_F(FileCommands, SaveAsksBeforeWritingOverAFileChangedSinceItWasRead)
         QFile File(ProjectA);
         ASSERT_TRUE(File.open(QIODevice::ReadWrite));
         ASSERT_TRUE(
-            File.setFileTime(QDateTime::fromMSecsSinceEpoch(Ms, Qt::UTC), QFileDevice::FileModificationTime));
+            File.setFileTime(QDateTime::fromMSecsSinceEpoch(Ms, QTimeZone::utc()), QFileDevice::FileModificationTime));
     };
     const auto InPlace = [this](const QByteArray &From, const QByteArray &To) {
         QByteArray Bytes = ReadAllBytes(ProjectA);

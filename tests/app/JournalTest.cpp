@@ -22,6 +22,7 @@
 #include <QLockFile>
 #include <QPushButton>
 #include <QTest>
+#include <QTimeZone>
 
 #include <csignal>
 #include <sys/wait.h>
@@ -326,7 +327,7 @@ TEST_F(Journal, ASecondWindowOnTheProjectLeavesTheFirstOnesJournalAlone)
     const QString Lock = JournalLockFileName(Form->JournalFile());
     QFile Aged(Lock);
     ASSERT_TRUE(Aged.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(Aged.setFileTime(QDateTime::fromMSecsSinceEpoch(1000000000000, Qt::UTC),
+    ASSERT_TRUE(Aged.setFileTime(QDateTime::fromMSecsSinceEpoch(1000000000000, QTimeZone::utc()),
                                  QFileDevice::FileModificationTime));
     Aged.close();
     {

@@ -297,7 +297,7 @@ TEST_F(Navigation, EveryControlOfACommandRunsIt)
     };
     for (int Way = 0; Way < int(std::size(FindWays)); ++Way) {
         FindDialog()->hide();
-        QApplication::setActiveWindow(Form.get());
+        Form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(Form.get()));
         FindWays[Way]();
         EXPECT_TRUE(FindDialog()->isVisible()) << "find, way " << Way;

@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(EditorArguments, OneProjectOrAnOptionItKnows)
@@ -156,7 +158,7 @@ TEST_F(OpenPaths, AFolderAPipeOrADeviceIsRefusedWithTheErrorBox)
         const char *Why;
     } Cases[] = {{Folder, "is a directory"},
                  {Fifo, "is not a regular file"},
-                 {u"/dev/zero"_qs, "is not a regular file"}};
+                 {u"/dev/zero"_s, "is not a regular file"}};
     for (const auto &Case : Cases) {
         SCOPED_TRACE(Case.Path.toStdString());
         Prompter.ClearQuestions();

@@ -379,7 +379,7 @@ TEST(StatisticForm, ShowsNotAvailableUntilFilledHasOkFocusedAndClosesOnEscape)
 {
     TStatisticForm Form;
     Form.open();
-    QApplication::setActiveWindow(&Form);
+    Form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Form));
     EXPECT_EQ(Form.windowTitle(), "Statistic");
     const auto *Header = Form.findChild<QLabel *>(QStringLiteral("GeneralPanel"));

@@ -4,6 +4,8 @@
 
 #include "TestFiles.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TConversion
@@ -41,19 +43,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParaMarkers, BreaksBecomeMarkers)
 {
-    EXPECT_EQ(BreaksToParaMarkers(u"Line one\rLine two"_qs), u"Line one #PARA Line two"_qs);
-    EXPECT_EQ(BreaksToParaMarkers(u"a\nb #PARA c"_qs), u"a\nb #PARA c"_qs);
+    EXPECT_EQ(BreaksToParaMarkers(u"Line one\rLine two"_s), u"Line one #PARA Line two"_s);
+    EXPECT_EQ(BreaksToParaMarkers(u"a\nb #PARA c"_s), u"a\nb #PARA c"_s);
     EXPECT_EQ(BreaksToParaMarkers(QString()), QString());
 }
 
 TEST(ParaMarkers, StoredTextsSurviveADisplayRoundTrip)
 {
-    for (const QString &Stored : {u"Line one\rLine two"_qs, u"\rstart"_qs, u"end\r"_qs, u"\r\r\r"_qs,
-                                  u"a\r\rb"_qs, u" \r "_qs, u"no breaks"_qs, QString()}) {
+    for (const QString &Stored : {u"Line one\rLine two"_s, u"\rstart"_s, u"end\r"_s, u"\r\r\r"_s,
+                                  u"a\r\rb"_s, u" \r "_s, u"no breaks"_s, QString()}) {
         EXPECT_EQ(ParaMarkersToBreaks(BreaksToParaMarkers(Stored)), Stored) << Stored.toStdString();
     }
     // "#PARA" as ordinary stored text does not survive.
-    EXPECT_EQ(ParaMarkersToBreaks(BreaksToParaMarkers(u"a #PARA b"_qs)), u"a\rb"_qs);
+    EXPECT_EQ(ParaMarkersToBreaks(BreaksToParaMarkers(u"a #PARA b"_s)), u"a\rb"_s);
 }
 
 // The conversion works on the stretches around each "#" only; it must give
@@ -69,8 +71,8 @@ TEST(ParaMarkers, ConvertingAroundEachHashEqualsPassesOverTheWholeText)
         return Text;
     };
     // Pieces that make markers, near-markers and lone "#"s at every distance.
-    const QString Pieces[] = {u" "_qs, u"#"_qs, u"#PARA"_qs, u"#para"_qs, u"PARA"_qs, u"x"_qs,
-                              u"#PA"_qs, u"\n"_qs, u"\r"_qs, u"      "_qs, u"\U0001F600"_qs};
+    const QString Pieces[] = {u" "_s, u"#"_s, u"#PARA"_s, u"#para"_s, u"PARA"_s, u"x"_s,
+                              u"#PA"_s, u"\n"_s, u"\r"_s, u"      "_s, u"\U0001F600"_s};
     quint32 Seed = 12345;
     const auto Random = [&Seed](quint32 Below) {
         Seed = Seed * 1103515245u + 12345u;

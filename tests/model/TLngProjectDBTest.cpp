@@ -7,6 +7,8 @@
 #include "model/StringHash.h"
 #include "TestFiles.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TFound
@@ -22,11 +24,11 @@ class ProjectDBTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FDB.AddValue(u"Menu"_qs, u"Open"_qs);
-        FDB.AddValue(u"Menu"_qs, u"Save"_qs, TLngFlags(TLngFlag::ProVersion), u"note"_qs);
-        FDB.AddValue(u"Dialog"_qs, u"Cancel"_qs, u"DialogOwner"_qs, TLngFlags(), QString());
-        FDB.AddValue(u"MENU"_qs, u"Open"_qs, 77u, TLngFlags(), QString());
-        FDB.AddValue(u"Dialog"_qs, u"Save"_qs);
+        FDB.AddValue(u"Menu"_s, u"Open"_s);
+        FDB.AddValue(u"Menu"_s, u"Save"_s, TLngFlags(TLngFlag::ProVersion), u"note"_s);
+        FDB.AddValue(u"Dialog"_s, u"Cancel"_s, u"DialogOwner"_s, TLngFlags(), QString());
+        FDB.AddValue(u"MENU"_s, u"Open"_s, 77u, TLngFlags(), QString());
+        FDB.AddValue(u"Dialog"_s, u"Save"_s);
     }
 
     TLngProjectDB FDB;
@@ -36,17 +38,17 @@ TEST_F(ProjectDBTest, GroupsFoldAsciiCaseAndKeepFirstSpelling)
 {
     ASSERT_EQ(FDB.GroupCount(), 2);
     EXPECT_EQ(FDB.ValueCount(), 5);
-    EXPECT_EQ(FDB.GetValue(0)->GroupName, u"Menu"_qs);
+    EXPECT_EQ(FDB.GetValue(0)->GroupName, u"Menu"_s);
     EXPECT_EQ(FDB.GetValue(0)->Items.size(), 3u);
-    EXPECT_EQ(FDB.GetValue(1)->GroupName, u"Dialog"_qs);
+    EXPECT_EQ(FDB.GetValue(1)->GroupName, u"Dialog"_s);
     EXPECT_EQ(FDB.GetValue(0, 2)->OwnerCRC, 77u);
 
     TLngProjectDB Db;
-    Db.AddValue(u"\u00e9t\u00e9"_qs, u"x"_qs);
-    Db.AddValue(u"\u00c9T\u00c9"_qs, u"x"_qs); // non-ASCII letters do not fold
-    Db.AddValue(u"\u00e9T\u00e9"_qs, u"x"_qs);
-    Db.AddValue(QString(), u"y"_qs);           // the empty name is an ordinary group
-    Db.AddValue(u""_qs, u"z"_qs);
+    Db.AddValue(u"\u00e9t\u00e9"_s, u"x"_s);
+    Db.AddValue(u"\u00c9T\u00c9"_s, u"x"_s); // non-ASCII letters do not fold
+    Db.AddValue(u"\u00e9T\u00e9"_s, u"x"_s);
+    Db.AddValue(QString(), u"y"_s);           // the empty name is an ordinary group
+    Db.AddValue(u""_s, u"z"_s);
     ASSERT_EQ(Db.GroupCount(), 3);
     EXPECT_EQ(Db.GetValue(0)->Items.size(), 2u);
     EXPECT_EQ(Db.GetValue(2)->Items.size(), 2u);
@@ -55,13 +57,13 @@ TEST_F(ProjectDBTest, GroupsFoldAsciiCaseAndKeepFirstSpelling)
 TEST_F(ProjectDBTest, ShortOverloadsFillTheRecord)
 {
     const pLngItem Save = FDB.GetValue(0, 1);
-    EXPECT_EQ(Save->OValue, u"Save"_qs);
-    EXPECT_EQ(Save->TValue, u"Save"_qs);
+    EXPECT_EQ(Save->OValue, u"Save"_s);
+    EXPECT_EQ(Save->TValue, u"Save"_s);
     EXPECT_EQ(Save->OValueCRC, StringHash64(u"Save"));
     EXPECT_EQ(Save->OwnerCRC, 0u);
     EXPECT_FALSE(Save->IsTranslated);
     EXPECT_EQ(Save->Flags, TLngFlags(TLngFlag::ProVersion));
-    EXPECT_EQ(Save->Comment, u"note"_qs);
+    EXPECT_EQ(Save->Comment, u"note"_s);
     EXPECT_EQ(FDB.GetValue(1, 0)->OwnerCRC, StringHash32(u"DialogOwner"));
     // The same string twice gives two records with equal hashes.
     EXPECT_EQ(FDB.GetValue(0, 0)->OValueCRC, FDB.GetValue(0, 2)->OValueCRC);
@@ -69,12 +71,12 @@ TEST_F(ProjectDBTest, ShortOverloadsFillTheRecord)
 
 TEST_F(ProjectDBTest, FullOverloadStoresWhatItIsGiven)
 {
-    FDB.AddValue(u"X"_qs, u"native"_qs, u"translated"_qs, u"c"_qs, 5, 6, true,
+    FDB.AddValue(u"X"_s, u"native"_s, u"translated"_s, u"c"_s, 5, 6, true,
                  TLngFlag::DontTranslate | TLngFlag::NewValue);
     const pLngItem Item = FDB.GetValue(2, 0);
     EXPECT_EQ(Item->OValueCRC, 5u);
     EXPECT_EQ(Item->OwnerCRC, 6u);
-    EXPECT_EQ(Item->TValue, u"translated"_qs);
+    EXPECT_EQ(Item->TValue, u"translated"_s);
     EXPECT_TRUE(Item->IsTranslated);
     EXPECT_EQ(Item->Flags.ToByte(), 5);
 }
@@ -102,9 +104,9 @@ TEST_F(ProjectDBTest, FirstMatchFollowsGlobalOrderNotInsertionOrder)
     // Added to the later group first, then to the earlier one: the earlier
     // group's record comes first in global order.
     TLngProjectDB Db;
-    Db.AddValue(u"G1"_qs, u"a"_qs);
-    Db.AddValue(u"G2"_qs, u"shared"_qs);
-    Db.AddValue(u"G1"_qs, u"shared"_qs);
+    Db.AddValue(u"G1"_s, u"a"_s);
+    Db.AddValue(u"G2"_s, u"shared"_s);
+    Db.AddValue(u"G1"_s, u"shared"_s);
     EXPECT_EQ(Db.ValueIndex(StringHash64(u"shared")), 1);
     EXPECT_EQ(Db.FindValue(StringHash64(u"shared")), Db.GetValue(0, 1));
     int G = -1, P = -1;
@@ -127,25 +129,25 @@ TEST_F(ProjectDBTest, FindByHashesNeedsBothToMatch)
 
 TEST_F(ProjectDBTest, TextSearchFoldsAsciiAndSearchesTranslationsOnly)
 {
-    FDB.GetValue(1, 1)->TValue = u"xxSPEICHERNxx"_qs;
-    FDB.GetValue(1, 0)->TValue = u"\u00c9t\u00e9"_qs;
+    FDB.GetValue(1, 1)->TValue = u"xxSPEICHERNxx"_s;
+    FDB.GetValue(1, 0)->TValue = u"\u00c9t\u00e9"_s;
     TFound F;
-    ASSERT_TRUE(FDB.FindValue(u"speichern"_qs, 0, F.Group, F.Position, F.LastPos));
+    ASSERT_TRUE(FDB.FindValue(u"speichern"_s, 0, F.Group, F.Position, F.LastPos));
     EXPECT_EQ(F.Group, 1);
     EXPECT_EQ(F.Position, 1);
     EXPECT_EQ(F.LastPos, 4);
 
     F = TFound();
     // The native text of a translated record is not searched.
-    EXPECT_FALSE(FDB.FindValue(u"Cancel"_qs, 0, F.Group, F.Position, F.LastPos));
+    EXPECT_FALSE(FDB.FindValue(u"Cancel"_s, 0, F.Group, F.Position, F.LastPos));
     // Non-ASCII letters compare exactly.
-    EXPECT_FALSE(FDB.FindValue(u"\u00e9t\u00e9"_qs, 0, F.Group, F.Position, F.LastPos));
+    EXPECT_FALSE(FDB.FindValue(u"\u00e9t\u00e9"_s, 0, F.Group, F.Position, F.LastPos));
     EXPECT_FALSE(FDB.FindValue(QString(), 0, F.Group, F.Position, F.LastPos));
-    EXPECT_FALSE(FDB.FindValue(u"open"_qs, 5, F.Group, F.Position, F.LastPos));
+    EXPECT_FALSE(FDB.FindValue(u"open"_s, 5, F.Group, F.Position, F.LastPos));
     EXPECT_EQ(F.Group, -7);
     EXPECT_EQ(F.Position, -7);
     EXPECT_EQ(F.LastPos, -7);
-    EXPECT_TRUE(FDB.FindValue(u"\u00c9t\u00e9"_qs, F.Group, F.Position));
+    EXPECT_TRUE(FDB.FindValue(u"\u00c9t\u00e9"_s, F.Group, F.Position));
 }
 
 TEST_F(ProjectDBTest, TextSearchStepsThroughHits)
@@ -153,13 +155,13 @@ TEST_F(ProjectDBTest, TextSearchStepsThroughHits)
     TFound F;
     std::vector<int> Hits;
     int Start = 0;
-    while (FDB.FindValue(u"pEn"_qs, Start, F.Group, F.Position, F.LastPos)) {
+    while (FDB.FindValue(u"pEn"_s, Start, F.Group, F.Position, F.LastPos)) {
         Hits.push_back(F.LastPos);
         Start = F.LastPos + 1;
     }
     EXPECT_EQ(Hits, (std::vector<int>{0, 2}));
     // A negative start searches from the first record.
-    EXPECT_TRUE(FDB.FindValue(u"open"_qs, -3, F.Group, F.Position, F.LastPos));
+    EXPECT_TRUE(FDB.FindValue(u"open"_s, -3, F.Group, F.Position, F.LastPos));
     EXPECT_EQ(F.LastPos, 0);
 }
 
@@ -181,9 +183,9 @@ TEST_F(ProjectDBTest, GlobalIndexToPosition)
 
 TEST_F(ProjectDBTest, ClearKeepsMetadataAndDropsIndexes)
 {
-    FDB.SetLangAuthor(u"A"_qs);
-    FDB.SetLangName(u"Deutsch"_qs);
-    FDB.SetLangComment(u"C"_qs);
+    FDB.SetLangAuthor(u"A"_s);
+    FDB.SetLangName(u"Deutsch"_s);
+    FDB.SetLangComment(u"C"_s);
     FDB.SetLangCode(1031);
     FDB.SetLangVersion({2, 0, 1, 0});
     FDB.ClearDB();
@@ -191,22 +193,22 @@ TEST_F(ProjectDBTest, ClearKeepsMetadataAndDropsIndexes)
     EXPECT_EQ(FDB.ValueCount(), 0);
     EXPECT_EQ(FDB.FindValue(StringHash64(u"Open")), nullptr);
     EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Open")), 0);
-    EXPECT_EQ(FDB.LangAuthor(), u"A"_qs);
-    EXPECT_EQ(FDB.LangName(), u"Deutsch"_qs);
-    EXPECT_EQ(FDB.LangComment(), u"C"_qs);
+    EXPECT_EQ(FDB.LangAuthor(), u"A"_s);
+    EXPECT_EQ(FDB.LangName(), u"Deutsch"_s);
+    EXPECT_EQ(FDB.LangComment(), u"C"_s);
     EXPECT_EQ(FDB.LangCode(), 1031);
     EXPECT_EQ(FDB.LangVersion(), (TLngVersion{2, 0, 1, 0}));
     // Groups start afresh.
-    FDB.AddValue(u"Dialog"_qs, u"x"_qs);
-    EXPECT_EQ(FDB.GetValue(0)->GroupName, u"Dialog"_qs);
+    FDB.AddValue(u"Dialog"_s, u"x"_s);
+    EXPECT_EQ(FDB.GetValue(0)->GroupName, u"Dialog"_s);
     EXPECT_EQ(FDB.ValueIndex(StringHash64(u"x")), 0);
 }
 
 TEST_F(ProjectDBTest, AssignMakesAnIndependentCopy)
 {
-    FDB.SetLangAuthor(u"Author"_qs);
-    FDB.SetLangComment(u"About"_qs);
-    FDB.SetLangName(u"Deutsch"_qs);
+    FDB.SetLangAuthor(u"Author"_s);
+    FDB.SetLangComment(u"About"_s);
+    FDB.SetLangName(u"Deutsch"_s);
     FDB.SetLangCode(1031);
     FDB.SetLangVersion({1, 2, 3, 4});
     // Every field away from its default and from the other records'.
@@ -220,7 +222,7 @@ TEST_F(ProjectDBTest, AssignMakesAnIndependentCopy)
             ++I;
         }
     TLngProjectDB Copy;
-    Copy.AddValue(u"Old"_qs, u"gone"_qs);
+    Copy.AddValue(u"Old"_s, u"gone"_s);
     Copy.Assign(FDB);
     ASSERT_EQ(Copy.GroupCount(), 2);
     ASSERT_EQ(Copy.ValueCount(), 5);
@@ -241,15 +243,15 @@ TEST_F(ProjectDBTest, AssignMakesAnIndependentCopy)
             EXPECT_EQ(B->Comment, A->Comment);
         }
     }
-    EXPECT_EQ(Copy.LangAuthor(), u"Author"_qs);
-    EXPECT_EQ(Copy.LangComment(), u"About"_qs);
-    EXPECT_EQ(Copy.LangName(), u"Deutsch"_qs);
+    EXPECT_EQ(Copy.LangAuthor(), u"Author"_s);
+    EXPECT_EQ(Copy.LangComment(), u"About"_s);
+    EXPECT_EQ(Copy.LangName(), u"Deutsch"_s);
     EXPECT_EQ(Copy.LangCode(), 1031);
     EXPECT_EQ(Copy.LangVersion(), (TLngVersion{1, 2, 3, 4}));
     // The copy's lookups answer like the source's.
     EXPECT_EQ(Copy.ValueIndex(StringHash64(u"Cancel")), FDB.ValueIndex(StringHash64(u"Cancel")));
-    Copy.GetValue(0, 0)->TValue = u"changed"_qs;
-    EXPECT_EQ(FDB.GetValue(0, 0)->TValue, u"translation 0"_qs);
+    Copy.GetValue(0, 0)->TValue = u"changed"_s;
+    EXPECT_EQ(FDB.GetValue(0, 0)->TValue, u"translation 0"_s);
     Copy.Assign(Copy);
     EXPECT_EQ(Copy.ValueCount(), 5);
 }
@@ -259,8 +261,8 @@ TEST_F(ProjectDBTest, AssignMakesAnIndependentCopy)
 TEST_F(ProjectDBTest, SwapExchangesTheLookupsWithTheRecords)
 {
     TLngProjectDB Other;
-    Other.AddValue(u"Tools"_qs, u"Save"_qs);
-    Other.AddValue(u"Tools"_qs, u"Open"_qs, 77u, TLngFlags(), QString());
+    Other.AddValue(u"Tools"_s, u"Save"_s);
+    Other.AddValue(u"Tools"_s, u"Open"_s, 77u, TLngFlags(), QString());
     EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Save")), 1);
     EXPECT_EQ(FDB.FindValue(StringHash64(u"Open"), 77), FDB.GetValue(0, 2));
     FDB.Swap(Other);
@@ -269,8 +271,8 @@ TEST_F(ProjectDBTest, SwapExchangesTheLookupsWithTheRecords)
     EXPECT_EQ(Other.ValueIndex(StringHash64(u"Cancel")), 3);
     EXPECT_EQ(Other.FindValue(StringHash64(u"Open"), 77), Other.GetValue(0, 2));
     // Records added after the exchange are found by either.
-    FDB.AddValue(u"Alpha"_qs, u"Cancel"_qs);
-    Other.AddValue(u"Extra"_qs, u"Close"_qs);
+    FDB.AddValue(u"Alpha"_s, u"Cancel"_s);
+    Other.AddValue(u"Extra"_s, u"Close"_s);
     EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Cancel")), 2);
     EXPECT_EQ(Other.ValueIndex(StringHash64(u"Close")), 5);
 }
@@ -278,12 +280,12 @@ TEST_F(ProjectDBTest, SwapExchangesTheLookupsWithTheRecords)
 TEST(ProjectDB, RecordReferencesSurviveGrowth)
 {
     TLngProjectDB Db;
-    Db.AddValue(u"G"_qs, u"first"_qs);
+    Db.AddValue(u"G"_s, u"first"_s);
     const pLngItem First = Db.GetValue(0, 0);
     for (int I = 0; I < 20000; ++I)
         Db.AddValue(QStringLiteral("G%1").arg(I % 97), QString::number(I));
     EXPECT_EQ(First, Db.GetValue(0, 0));
-    EXPECT_EQ(First->OValue, u"first"_qs);
+    EXPECT_EQ(First->OValue, u"first"_s);
 }
 
 // The indexed lookups against a plain walk in global order, on a project

@@ -10,6 +10,8 @@
 #include <QtEndian>
 #include <zlib.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 quint16 U16(const QByteArray &B, int At)
@@ -75,7 +77,7 @@ protected:
         Exporter.ProjectDBtoLng(Path(), FDB, Official);
         return ReadAllBytes(Path());
     }
-    QString Path() const { return FDir.filePath(u"out.lng"_qs); }
+    QString Path() const { return FDir.filePath(u"out.lng"_s); }
 
     QTemporaryDir FDir;
     TLngProjectDB FDB;
@@ -85,9 +87,9 @@ TEST_F(ExporterTest, HeaderFieldsStandAtTheirOffsets)
 {
     FDB.SetLangCode(-2);
     FDB.SetLangAuthor(QString(100, u'A'));
-    FDB.SetLangName(u"Deutsch"_qs);
+    FDB.SetLangName(u"Deutsch"_s);
     FDB.SetLangVersion({2, 1, 515, 65535});
-    FDB.AddValue(u"G"_qs, u"native"_qs, QString(), QString(), 0x1122334455667788ull, 0xAABBCCDDu, false,
+    FDB.AddValue(u"G"_s, u"native"_s, QString(), QString(), 0x1122334455667788ull, 0xAABBCCDDu, false,
                  TLngFlag::DontTranslate);
     const QByteArray B = ExportLng(false, true);
 
@@ -96,7 +98,7 @@ TEST_F(ExporterTest, HeaderFieldsStandAtTheirOffsets)
     EXPECT_EQ(qint32(U32(B, 8)), -2);
     // A 100-unit author fills its field: no terminator, the name starts at 212.
     EXPECT_EQ(B.mid(12, 200), Utf16(QString(100, u'A')));
-    EXPECT_EQ(B.mid(212, 14), Utf16(u"Deutsch"_qs));
+    EXPECT_EQ(B.mid(212, 14), Utf16(u"Deutsch"_s));
     EXPECT_EQ(B.mid(226, 186), QByteArray(186, '\0'));
     EXPECT_EQ(B.mid(412, 510), QByteArray(510, '\0'));
     EXPECT_EQ(B.mid(922, 4), QByteArray("\x1F\x0C\xE8\x07", 4));
@@ -113,9 +115,9 @@ TEST_F(ExporterTest, HeaderFieldsStandAtTheirOffsets)
 
 TEST_F(ExporterTest, RecordsFollowDatabaseOrderAndCountCodeUnits)
 {
-    FDB.AddValue(u"B"_qs, u"x"_qs, u"T\U0001F600"_qs, QString(), 1, 2, true, TLngFlags());
-    FDB.AddValue(u"A"_qs, u"y"_qs, u"line\rtwo"_qs, u"comment"_qs, 3, 4, false, TLngFlag::NewValue);
-    FDB.AddValue(u"b"_qs, u"z"_qs, u"z"_qs, QString(), 5, 6, false, TLngFlag::ProVersion);
+    FDB.AddValue(u"B"_s, u"x"_s, u"T\U0001F600"_s, QString(), 1, 2, true, TLngFlags());
+    FDB.AddValue(u"A"_s, u"y"_s, u"line\rtwo"_s, u"comment"_s, 3, 4, false, TLngFlag::NewValue);
+    FDB.AddValue(u"b"_s, u"z"_s, u"z"_s, QString(), 5, 6, false, TLngFlag::ProVersion);
     const QByteArray B = ExportLng(false);
     QByteArray Expected;
     const auto Record = [&Expected](quint32 Owner, quint64 Value, const QString &Text) {
@@ -125,9 +127,9 @@ TEST_F(ExporterTest, RecordsFollowDatabaseOrderAndCountCodeUnits)
         qToLittleEndian<quint16>(quint16(Text.size()), Head + 12);
         Expected += QByteArray(Head, 14) + Utf16(Text);
     };
-    Record(2, 1, u"T\U0001F600"_qs); // three code units
-    Record(6, 5, u"z"_qs);           // group "b" is group "B"
-    Record(4, 3, u"line\rtwo"_qs);
+    Record(2, 1, u"T\U0001F600"_s); // three code units
+    Record(6, 5, u"z"_s);           // group "b" is group "B"
+    Record(4, 3, u"line\rtwo"_s);
     EXPECT_EQ(U32(B, 935), 3u);
     EXPECT_EQ(B.mid(940), Expected);
     EXPECT_EQ(U16(B, 940 + 12), 3);
@@ -152,9 +154,9 @@ TEST_F(ExporterTest, CompressedAreaInflatesToThePlainRecords)
 // 1, window bits 15, memory level 8, default strategy.
 TEST_F(ExporterTest, CompressedAreaIsExactlyTheLevelOneStream)
 {
-    FDB.AddValue(u"G"_qs, u"Save"_qs, u"Speichern Speichern"_qs, QString(), 0x0102030405060708ull, 7, true,
+    FDB.AddValue(u"G"_s, u"Save"_s, u"Speichern Speichern"_s, QString(), 0x0102030405060708ull, 7, true,
                  TLngFlags());
-    FDB.AddValue(u"G"_qs, u"Save all"_qs, u"Alle speichern"_qs, QString(), 0x1112131415161718ull, 7, true,
+    FDB.AddValue(u"G"_s, u"Save all"_s, u"Alle speichern"_s, QString(), 0x1112131415161718ull, 7, true,
                  TLngFlags());
     const QByteArray Small = ExportLng(true).mid(940);
     EXPECT_EQ(Small, DeflateLevelOne(ExportLng(false).mid(940)));
@@ -182,9 +184,9 @@ TEST_F(ExporterTest, EmptyProjectCompressesToAnEmptyStream)
 
 TEST_F(ExporterTest, OverlongHeaderTextsAreCutWithoutSplittingAPair)
 {
-    FDB.SetLangAuthor(QString(99, u'a') + u"\U0001F600tail"_qs); // the pair would straddle the field's end
+    FDB.SetLangAuthor(QString(99, u'a') + u"\U0001F600tail"_s); // the pair would straddle the field's end
     FDB.SetLangName(QString(150, u'n'));
-    FDB.SetLangComment(QString(254, u'c') + u"\U0001F600"_qs);
+    FDB.SetLangComment(QString(254, u'c') + u"\U0001F600"_s);
     const QByteArray B = ExportLng(false);
     ASSERT_EQ(B.size(), 940);
     EXPECT_EQ(B.mid(12, 200), Utf16(QString(99, u'a')) + QByteArray(2, '\0'));
@@ -195,16 +197,16 @@ TEST_F(ExporterTest, OverlongHeaderTextsAreCutWithoutSplittingAPair)
 TEST_F(ExporterTest, OverlongTranslationRefusesTheExportAndKeepsThePreviousFile)
 {
     WriteAllBytes(Path(), "previous");
-    FDB.AddValue(u"G"_qs, u"ok"_qs);
-    FDB.AddValue(u"G"_qs, u"long"_qs, QString(65536, u'x'), QString(), 1, 0, true, TLngFlags());
+    FDB.AddValue(u"G"_s, u"ok"_s);
+    FDB.AddValue(u"G"_s, u"long"_s, QString(65536, u'x'), QString(), 1, 0, true, TLngFlags());
     try {
         ExportLng(true);
         FAIL() << "no error";
     } catch (const EKorlaneError &Error) {
-        EXPECT_TRUE(Error.Message().contains(u"String 2 "_qs)) << Error.what();
+        EXPECT_TRUE(Error.Message().contains(u"String 2 "_s)) << Error.what();
     }
     EXPECT_EQ(ReadAllBytes(Path()), "previous");
-    EXPECT_EQ(DirEntries(FDir.path()), QStringList{u"out.lng"_qs});
+    EXPECT_EQ(DirEntries(FDir.path()), QStringList{u"out.lng"_s});
 
     // 65535 code units still fit.
     FDB.GetValue(0, 1)->TValue.chop(1);
@@ -213,15 +215,15 @@ TEST_F(ExporterTest, OverlongTranslationRefusesTheExportAndKeepsThePreviousFile)
 
 TEST_F(ExporterTest, UnwritableDestinationFailsWithTheFileName)
 {
-    WriteAllBytes(FDir.filePath(u"file"_qs), "x");
+    WriteAllBytes(FDir.filePath(u"file"_s), "x");
     TLngProjectExporter Exporter;
     try {
-        Exporter.ProjectDBtoLng(FDir.filePath(u"file/out.lng"_qs), FDB, false);
+        Exporter.ProjectDBtoLng(FDir.filePath(u"file/out.lng"_s), FDB, false);
         FAIL() << "no error";
     } catch (const EFileError &Error) {
-        EXPECT_TRUE(Error.Message().contains(u"out.lng"_qs));
+        EXPECT_TRUE(Error.Message().contains(u"out.lng"_s));
     }
-    EXPECT_THROW(Exporter.ProjectDBtoCSV(FDir.filePath(u"file/out.csv"_qs), FDB), EFileError);
+    EXPECT_THROW(Exporter.ProjectDBtoCSV(FDir.filePath(u"file/out.csv"_s), FDB), EFileError);
 }
 
 TEST(LngFileFormat, WritersKeepTheirWidths)
@@ -246,12 +248,12 @@ TEST(LngFileFormat, WritersKeepTheirWidths)
 
 TEST_F(ExporterTest, CsvLinesHoldKeyTextsAndComment)
 {
-    FDB.AddValue(u"G"_qs, u"Line one\rLine two"_qs, QString(), QString(), 7, 12, false, TLngFlag::DontTranslate);
-    FDB.AddValue(u"G"_qs, u"a;b"_qs, u"x;\"y\"\nz"_qs, u"note\rmore"_qs, 7, 12, true, TLngFlags());
+    FDB.AddValue(u"G"_s, u"Line one\rLine two"_s, QString(), QString(), 7, 12, false, TLngFlag::DontTranslate);
+    FDB.AddValue(u"G"_s, u"a;b"_s, u"x;\"y\"\nz"_s, u"note\rmore"_s, 7, 12, true, TLngFlags());
     TLngProjectExporter().ProjectDBtoCSV(Path(), FDB);
     const QByteArray Expected = "\xFF\xFE"
                                 + Utf16(u"419894626;Line one #PARA Line two;;\r\n"
-                                        u"419894626;a;b;x;\"y\"\nz;note\rmore\r\n"_qs);
+                                        u"419894626;a;b;x;\"y\"\nz;note\rmore\r\n"_s);
     EXPECT_EQ(ReadAllBytes(Path()), Expected);
 
     TLngProjectDB Empty;

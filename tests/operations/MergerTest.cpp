@@ -5,6 +5,8 @@
 #include "storage/TLngProjectWriter.h"
 #include "TestFiles.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TRecord
@@ -62,35 +64,35 @@ class MergerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        FOld.SetLangAuthor(u"Old author"_qs);
-        FOld.SetLangName(u"Deutsch"_qs);
-        FOld.SetLangComment(u"old comment"_qs);
+        FOld.SetLangAuthor(u"Old author"_s);
+        FOld.SetLangName(u"Deutsch"_s);
+        FOld.SetLangComment(u"old comment"_s);
         FOld.SetLangCode(1031);
         FOld.SetLangVersion({1, 0, 0, 0});
-        FNew.SetLangAuthor(u"New author"_qs);
+        FNew.SetLangAuthor(u"New author"_s);
         FNew.SetLangCode(1033);
         FNew.SetLangVersion({2, 5, 0, 1});
-        Add(FOld, {u"G"_qs, u"A"_qs, u"T"_qs, u"C1"_qs, 0, true, 0});
-        Add(FOld, {u"G"_qs, u"Moved"_qs, u"Verschoben"_qs, QString(), 9, true, 0});
-        Add(FOld, {u"G"_qs, u"Owned"_qs, u"Besessen"_qs, QString(), 1, true, 0});
-        Add(FOld, {u"G"_qs, u"OnlyOld"_qs, u"Alt"_qs, QString(), 0, true, 0});
-        Add(FOld, {u"H"_qs, u"A"_qs, u"second match"_qs, QString(), 0, false, 0});
+        Add(FOld, {u"G"_s, u"A"_s, u"T"_s, u"C1"_s, 0, true, 0});
+        Add(FOld, {u"G"_s, u"Moved"_s, u"Verschoben"_s, QString(), 9, true, 0});
+        Add(FOld, {u"G"_s, u"Owned"_s, u"Besessen"_s, QString(), 1, true, 0});
+        Add(FOld, {u"G"_s, u"OnlyOld"_s, u"Alt"_s, QString(), 0, true, 0});
+        Add(FOld, {u"H"_s, u"A"_s, u"second match"_s, QString(), 0, false, 0});
 
-        Add(FNew, {u"G"_qs, u"A"_qs, u"A"_qs, u"C2"_qs, 0, false, Pro | New});
-        Add(FNew, {u"G"_qs, u"B"_qs, u"B pre"_qs, QString(), 0, true, 0});
-        Add(FNew, {u"G"_qs, u"Owned"_qs, u"Owned"_qs, QString(), 2, false, 0});
-        Add(FNew, {u"Other"_qs, u"Moved"_qs, u"Moved"_qs, u"c"_qs, 9, false, 0});
+        Add(FNew, {u"G"_s, u"A"_s, u"A"_s, u"C2"_s, 0, false, Pro | New});
+        Add(FNew, {u"G"_s, u"B"_s, u"B pre"_s, QString(), 0, true, 0});
+        Add(FNew, {u"G"_s, u"Owned"_s, u"Owned"_s, QString(), 2, false, 0});
+        Add(FNew, {u"Other"_s, u"Moved"_s, u"Moved"_s, u"c"_s, 9, false, 0});
     }
 
     const std::vector<TRecord> FExpected{
         // Matched: old texts and mark, new comment and flags (NewValue kept as it was).
-        {u"G"_qs, u"A"_qs, u"T"_qs, u"C2"_qs, 0, true, Pro | New},
+        {u"G"_s, u"A"_s, u"T"_s, u"C2"_s, 0, true, Pro | New},
         // Unmatched: all of the new string, plus NewValue.
-        {u"G"_qs, u"B"_qs, u"B pre"_qs, QString(), 0, true, New},
+        {u"G"_s, u"B"_s, u"B pre"_s, QString(), 0, true, New},
         // Same text, other owner: new.
-        {u"G"_qs, u"Owned"_qs, u"Owned"_qs, QString(), 2, false, New},
+        {u"G"_s, u"Owned"_s, u"Owned"_s, QString(), 2, false, New},
         // Moved to another group: translation carried, new group.
-        {u"Other"_qs, u"Moved"_qs, u"Verschoben"_qs, u"c"_qs, 9, true, 0}};
+        {u"Other"_s, u"Moved"_s, u"Verschoben"_s, u"c"_s, 9, true, 0}};
 
     TLngProjectDB FOld;
     TLngProjectDB FNew;
@@ -99,12 +101,12 @@ protected:
 TEST_F(MergerTest, CarriesTranslationsAndFlagsTheRest)
 {
     TLngProjectDB Result;
-    Result.AddValue(u"stale"_qs, u"stale"_qs);
+    Result.AddValue(u"stale"_s, u"stale"_s);
     TLngProjectMerger().MergeProjectDB(Result, FNew, FOld);
     ExpectRecords(Result, FExpected);
-    EXPECT_EQ(Result.LangAuthor(), u"Old author"_qs);
-    EXPECT_EQ(Result.LangName(), u"Deutsch"_qs);
-    EXPECT_EQ(Result.LangComment(), u"old comment"_qs);
+    EXPECT_EQ(Result.LangAuthor(), u"Old author"_s);
+    EXPECT_EQ(Result.LangName(), u"Deutsch"_s);
+    EXPECT_EQ(Result.LangComment(), u"old comment"_s);
     EXPECT_EQ(Result.LangCode(), 1031);
     EXPECT_EQ(Result.LangVersion(), (TLngVersion{2, 5, 0, 1}));
     // The inputs are not changed.
@@ -116,7 +118,7 @@ TEST_F(MergerTest, ResultMayBeTheOldProject)
 {
     TLngProjectMerger().MergeProjectDB(FOld, FNew, FOld);
     ExpectRecords(FOld, FExpected);
-    EXPECT_EQ(FOld.LangAuthor(), u"Old author"_qs);
+    EXPECT_EQ(FOld.LangAuthor(), u"Old author"_s);
 }
 
 TEST_F(MergerTest, ResultMayBeTheNewProject)
@@ -132,7 +134,7 @@ TEST_F(MergerTest, MergingWithItselfKeepsEveryTranslation)
     TLngProjectMerger().MergeProjectDB(Result, FOld, FOld);
     std::vector<TRecord> Expected = Records(FOld);
     // Equal hashes match the first such string: H/A takes G/A's translation.
-    Expected[4].TValue = u"T"_qs;
+    Expected[4].TValue = u"T"_s;
     Expected[4].Translated = true;
     ExpectRecords(Result, Expected);
 }
@@ -140,14 +142,14 @@ TEST_F(MergerTest, MergingWithItselfKeepsEveryTranslation)
 TEST_F(MergerTest, MergeWithFileTakesTheFileAsTheOldProject)
 {
     QTemporaryDir Dir;
-    const QString OldFile = Dir.filePath(u"old.LngProject"_qs);
+    const QString OldFile = Dir.filePath(u"old.LngProject"_s);
     TLngProjectWriter().SaveProjectDB(OldFile, FOld);
     TLngProjectMerger().MergeProjectDBWith(FNew, OldFile);
     ExpectRecords(FNew, FExpected);
-    EXPECT_EQ(FNew.LangAuthor(), u"Old author"_qs);
+    EXPECT_EQ(FNew.LangAuthor(), u"Old author"_s);
 
     // No such file: nothing happens.
-    TLngProjectMerger().MergeProjectDBWith(FOld, Dir.filePath(u"missing.LngProject"_qs));
+    TLngProjectMerger().MergeProjectDBWith(FOld, Dir.filePath(u"missing.LngProject"_s));
     EXPECT_EQ(FOld.ValueCount(), 5);
 }
 
@@ -156,29 +158,29 @@ TEST_F(MergerTest, MergeWithFileTakesTheFileAsTheOldProject)
 TEST(Merger, MatchedStringTakesOldTextsAndMarkButNewCommentAndFlags)
 {
     TLngProjectDB Old;
-    Old.AddValue(u"G"_qs, u"Old native"_qs, u"Alt"_qs, u"old note"_qs, 11, 1, true, TLngFlag::ProVersion);
-    Old.AddValue(u"G"_qs, u"Old second"_qs, u"Zweiter"_qs, u"old note"_qs, 22, 2, false, TLngFlags());
+    Old.AddValue(u"G"_s, u"Old native"_s, u"Alt"_s, u"old note"_s, 11, 1, true, TLngFlag::ProVersion);
+    Old.AddValue(u"G"_s, u"Old second"_s, u"Zweiter"_s, u"old note"_s, 22, 2, false, TLngFlags());
     TLngProjectDB New;
-    New.AddValue(u"N"_qs, u"New native"_qs, u"New native"_qs, u"new note"_qs, 11, 1, false,
+    New.AddValue(u"N"_s, u"New native"_s, u"New native"_s, u"new note"_s, 11, 1, false,
                  TLngFlag::DontTranslate);
-    New.AddValue(u"N"_qs, u"New second"_qs, u"Neu"_qs, QString(), 22, 2, true, TLngFlags());
+    New.AddValue(u"N"_s, u"New second"_s, u"Neu"_s, QString(), 22, 2, true, TLngFlags());
     TLngProjectDB Result;
     TLngProjectMerger().MergeProjectDB(Result, New, Old);
 
     ASSERT_EQ(Result.GroupCount(), 1);
-    EXPECT_EQ(Result.GetValue(0)->GroupName, u"N"_qs);
+    EXPECT_EQ(Result.GetValue(0)->GroupName, u"N"_s);
     ASSERT_EQ(Result.ValueCount(), 2);
     const TLngItem &First = *Result.GetValue(0, 0);
     EXPECT_EQ(First.OValueCRC, 11u);
     EXPECT_EQ(First.OwnerCRC, 1u);
-    EXPECT_EQ(First.OValue, u"Old native"_qs);
-    EXPECT_EQ(First.TValue, u"Alt"_qs);
+    EXPECT_EQ(First.OValue, u"Old native"_s);
+    EXPECT_EQ(First.TValue, u"Alt"_s);
     EXPECT_TRUE(First.IsTranslated);
-    EXPECT_EQ(First.Comment, u"new note"_qs);
+    EXPECT_EQ(First.Comment, u"new note"_s);
     EXPECT_EQ(First.Flags, TLngFlags(TLngFlag::DontTranslate));
     const TLngItem &Second = *Result.GetValue(0, 1);
-    EXPECT_EQ(Second.OValue, u"Old second"_qs);
-    EXPECT_EQ(Second.TValue, u"Zweiter"_qs);
+    EXPECT_EQ(Second.OValue, u"Old second"_s);
+    EXPECT_EQ(Second.TValue, u"Zweiter"_s);
     EXPECT_FALSE(Second.IsTranslated);
     EXPECT_EQ(Second.Comment, QString());
     EXPECT_TRUE(Second.Flags.IsEmpty());
@@ -190,7 +192,7 @@ TEST_F(MergerTest, EmptyNewProjectGivesEmptyResult)
     TLngProjectDB Result;
     TLngProjectMerger().MergeProjectDB(Result, Empty, FOld);
     EXPECT_EQ(Result.GroupCount(), 0);
-    EXPECT_EQ(Result.LangName(), u"Deutsch"_qs);
+    EXPECT_EQ(Result.LangName(), u"Deutsch"_s);
 }
 
 } // namespace

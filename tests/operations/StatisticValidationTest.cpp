@@ -5,6 +5,8 @@
 #include "model/StringHash.h"
 #include "TestFiles.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TPercentCase
@@ -46,14 +48,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Statistic, CountsEveryStringByItsMarks)
 {
     TLngProjectDB DB;
-    DB.AddValue(u"G"_qs, u"a"_qs, QString(), QString(), 1, 0, true, TLngFlag::NewValue);
-    DB.AddValue(u"H"_qs, u"b"_qs, u"b"_qs, QString(), 2, 0, false, TLngFlag::NewValue | TLngFlag::DontTranslate);
-    DB.AddValue(u"G"_qs, u"c"_qs, u"c"_qs, QString(), 3, 0, false, TLngFlag::ProVersion);
+    DB.AddValue(u"G"_s, u"a"_s, QString(), QString(), 1, 0, true, TLngFlag::NewValue);
+    DB.AddValue(u"H"_s, u"b"_s, u"b"_s, QString(), 2, 0, false, TLngFlag::NewValue | TLngFlag::DontTranslate);
+    DB.AddValue(u"G"_s, u"c"_s, u"c"_s, QString(), 3, 0, false, TLngFlag::ProVersion);
     const TLngStatistic S = GenerateStatistic(DB);
     EXPECT_EQ(S.Total, 3);
     EXPECT_EQ(S.Translated, 1);
     EXPECT_EQ(S.New, 2);
-    EXPECT_EQ(FormatPercentage(S.Total, S.Translated, u','), u"33,33"_qs);
+    EXPECT_EQ(FormatPercentage(S.Total, S.Translated, u','), u"33,33"_s);
 }
 
 TEST(Validation, CountOccurrencesDoesNotOverlap)
@@ -85,12 +87,12 @@ class ValidationChecks : public ::testing::TestWithParam<TValidationCase>
 TEST_P(ValidationChecks, ReportLinesInOrder)
 {
     TLngProjectDB DB;
-    DB.AddValue(u"G"_qs, u"first"_qs);
-    DB.AddValue(u"G"_qs, QString::fromUtf16(GetParam().Native), QString::fromUtf16(GetParam().Translation),
+    DB.AddValue(u"G"_s, u"first"_s);
+    DB.AddValue(u"G"_s, QString::fromUtf16(GetParam().Native), QString::fromUtf16(GetParam().Translation),
                 QString(), 42, 0, GetParam().Translated, TLngFlag::DontTranslate);
     QStringList Expected;
     for (const char *Line : GetParam().Lines)
-        Expected << u"String-2: Not matching "_qs + QString::fromUtf8(Line);
+        Expected << u"String-2: Not matching "_s + QString::fromUtf8(Line);
     EXPECT_EQ(ValidateProject(DB), Expected);
 }
 
@@ -118,14 +120,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Validation, StringsWithTheSameNativeTextShareTheirNumber)
 {
     TLngProjectDB DB;
-    DB.AddValue(u"A"_qs, u"ok"_qs);
-    DB.AddValue(u"A"_qs, u"Save %s"_qs, u"x"_qs, QString(), StringHash64(u"Save %s"), 0, false, TLngFlags());
-    DB.AddValue(u"B"_qs, u"Save %s"_qs, u"y"_qs, QString(), StringHash64(u"Save %s"), 5, false, TLngFlags());
+    DB.AddValue(u"A"_s, u"ok"_s);
+    DB.AddValue(u"A"_s, u"Save %s"_s, u"x"_s, QString(), StringHash64(u"Save %s"), 0, false, TLngFlags());
+    DB.AddValue(u"B"_s, u"Save %s"_s, u"y"_s, QString(), StringHash64(u"Save %s"), 5, false, TLngFlags());
     EXPECT_EQ(ValidateProject(DB),
-              (QStringList{u"String-2: Not matching %s usage"_qs, u"String-2: Not matching %s count"_qs,
-                           u"String-2: Not matching %s usage"_qs, u"String-2: Not matching %s count"_qs}));
+              (QStringList{u"String-2: Not matching %s usage"_s, u"String-2: Not matching %s count"_s,
+                           u"String-2: Not matching %s usage"_s, u"String-2: Not matching %s count"_s}));
     TLngProjectDB Clean;
-    Clean.AddValue(u"A"_qs, u"Save %s..."_qs);
+    Clean.AddValue(u"A"_s, u"Save %s..."_s);
     EXPECT_TRUE(ValidateProject(Clean).isEmpty());
 }
 

@@ -32,6 +32,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // How a child ended: the write went through, failed as it should (an
@@ -60,7 +62,7 @@ TChildResult RunInChild(std::optional<qint64> Limit, const std::function<QString
 {
     int Pipe[2];
     if (pipe(Pipe) != 0)
-        return {TOutcome::Unexpected, u"no pipe"_qs};
+        return {TOutcome::Unexpected, u"no pipe"_s};
     fflush(nullptr);
     const pid_t Child = fork();
     if (Child == 0) {
@@ -102,8 +104,8 @@ TChildResult RunInChild(std::optional<qint64> Limit, const std::function<QString
 // grows with the number of records.
 void FillProject(TLngProjectDB &DB, int Records)
 {
-    DB.SetLangAuthor(u"Translator"_qs);
-    DB.SetLangName(u"Deutsch"_qs);
+    DB.SetLangAuthor(u"Translator"_s);
+    DB.SetLangName(u"Deutsch"_s);
     quint32 Seed = 12345;
     const auto Text = [&Seed](int Length) {
         QString Out;
@@ -114,7 +116,7 @@ void FillProject(TLngProjectDB &DB, int Records)
         return Out;
     };
     for (int I = 0; I < Records; ++I)
-        DB.AddValue(QStringLiteral("Group %1").arg(I / 100), Text(60), Text(100) + u"\r\u00e4"_qs, Text(8),
+        DB.AddValue(QStringLiteral("Group %1").arg(I / 100), Text(60), Text(100) + u"\r\u00e4"_s, Text(8),
                     quint64(I) * 7919u, quint32(I), I % 2 == 0, TLngFlags());
 }
 
@@ -175,19 +177,19 @@ const TWritePath WritePaths[] = {
      }},
     {"CommandLineSaveAs",
      [](const TLngProjectDB &, const QString &Input, const QString &Target) {
-         return RunCommandLine({u"save-as"_qs, Input, Target});
+         return RunCommandLine({u"save-as"_s, Input, Target});
      }},
     {"CommandLineMerge",
      [](const TLngProjectDB &, const QString &Input, const QString &Target) {
-         return RunCommandLine({u"merge"_qs, Input, Input, Target});
+         return RunCommandLine({u"merge"_s, Input, Input, Target});
      }},
     {"CommandLineExportCsv",
      [](const TLngProjectDB &, const QString &Input, const QString &Target) {
-         return RunCommandLine({u"export-csv"_qs, Input, Target});
+         return RunCommandLine({u"export-csv"_s, Input, Target});
      }},
     {"CommandLineExportLng",
      [](const TLngProjectDB &, const QString &Input, const QString &Target) {
-         return RunCommandLine({u"export-lng"_qs, Input, Target, u"--uncompressed"_qs});
+         return RunCommandLine({u"export-lng"_s, Input, Target, u"--uncompressed"_s});
      }},
 };
 
@@ -209,21 +211,21 @@ protected:
 
     QTemporaryDir FDir;
     TLngProjectDB FDB;
-    QString FInput = FDir.filePath(u"input.LngProject"_qs);
-    QString FOut = FDir.filePath(u"out"_qs);
+    QString FInput = FDir.filePath(u"input.LngProject"_s);
+    QString FOut = FDir.filePath(u"out"_s);
 };
 
 // Cut points: the first byte, half-way, the last byte. A small project is
 // written in one piece on commit, a large one in several blocks before it.
 TEST_P(FullDisk, LeavesThePreviousFileAndNoTemporaryFile)
 {
-    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"out"_qs));
-    const QString Target = FOut + u"/target file.out"_qs;
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"out"_s));
+    const QString Target = FOut + u"/target file.out"_s;
     const QByteArray Previous = "previous contents\r\n";
     for (const int Records : {2, 4000}) {
         MakeProject(Records);
         // The complete output, written without a limit, gives the cut points.
-        const QString ReferenceFile = FDir.filePath(u"reference"_qs);
+        const QString ReferenceFile = FDir.filePath(u"reference"_s);
         ASSERT_EQ(WriteLimited(ReferenceFile, std::nullopt).Outcome, TOutcome::Written);
         const QByteArray Reference = ReadAllBytes(ReferenceFile);
         const qint64 Full = Reference.size();
@@ -247,11 +249,11 @@ TEST_P(FullDisk, LeavesThePreviousFileAndNoTemporaryFile)
                 if (Limit == Full) {
                     EXPECT_EQ(Result.Outcome, TOutcome::Written) << Result.Message.toStdString();
                     EXPECT_TRUE(ReadAllBytes(Target) == Reference);
-                    EXPECT_EQ(DirEntries(FOut), QStringList{u"target file.out"_qs});
+                    EXPECT_EQ(DirEntries(FOut), QStringList{u"target file.out"_s});
                     continue;
                 }
                 EXPECT_EQ(Result.Outcome, TOutcome::FailedCleanly) << Result.Message.toStdString();
-                EXPECT_TRUE(Result.Message.contains(u"target file.out"_qs)) << Result.Message.toStdString();
+                EXPECT_TRUE(Result.Message.contains(u"target file.out"_s)) << Result.Message.toStdString();
                 // The failed write's own reason, as a full disk would give its own.
                 EXPECT_TRUE(Result.Message.contains(QString::fromLocal8Bit(strerror(EFBIG))))
                     << Result.Message.toStdString();
@@ -270,9 +272,9 @@ TEST_P(FullDisk, AFolderThatDoesNotExistIsRefused)
 {
     MakeProject(2);
     const QStringList Before = DirEntries(FDir.path());
-    const TChildResult Result = WriteLimited(FDir.filePath(u"missing/sub/target file.out"_qs), std::nullopt);
+    const TChildResult Result = WriteLimited(FDir.filePath(u"missing/sub/target file.out"_s), std::nullopt);
     EXPECT_EQ(Result.Outcome, TOutcome::FailedCleanly) << Result.Message.toStdString();
-    EXPECT_TRUE(Result.Message.contains(u"does not exist"_qs)) << Result.Message.toStdString();
+    EXPECT_TRUE(Result.Message.contains(u"does not exist"_s)) << Result.Message.toStdString();
     EXPECT_EQ(DirEntries(FDir.path()), Before);
 }
 
@@ -286,8 +288,8 @@ TEST(FullDiskProgram, ExitsWithAnErrorAndKeepsThePreviousOutput)
     QTemporaryDir Dir;
     TLngProjectDB DB;
     FillProject(DB, 4000);
-    const QString Input = Dir.filePath(u"input.LngProject"_qs);
-    const QString Output = Dir.filePath(u"output.LngProject"_qs);
+    const QString Input = Dir.filePath(u"input.LngProject"_s);
+    const QString Output = Dir.filePath(u"output.LngProject"_s);
     TLngProjectWriter().SaveProjectDB(Input, DB);
     WriteAllBytes(Output, "previous");
     const QStringList Before = DirEntries(Dir.path());
@@ -316,24 +318,24 @@ TEST(FullDiskProgram, ExitsWithAnErrorAndKeepsThePreviousOutput)
     ASSERT_EQ(waitpid(Child, &Status, 0), Child);
     ASSERT_TRUE(WIFEXITED(Status)) << "signal " << WTERMSIG(Status);
     EXPECT_EQ(WEXITSTATUS(Status), 2) << Err.toStdString();
-    EXPECT_TRUE(Err.startsWith(u"korlane-lng: "_qs) && Err.count(u'\n') == 1) << Err.toStdString();
-    EXPECT_TRUE(Err.contains(u"output.LngProject"_qs)) << Err.toStdString();
+    EXPECT_TRUE(Err.startsWith(u"korlane-lng: "_s) && Err.count(u'\n') == 1) << Err.toStdString();
+    EXPECT_TRUE(Err.contains(u"output.LngProject"_s)) << Err.toStdString();
     EXPECT_EQ(ReadAllBytes(Output), "previous");
     EXPECT_EQ(DirEntries(Dir.path()), Before);
 }
 
 // /proc/self/mem opens like any file, but reading it from its start fails.
-const QString FailingRead = u"/proc/self/mem"_qs;
+const QString FailingRead = u"/proc/self/mem"_s;
 
 class FailingReads : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        FDB.SetLangAuthor(u"Author"_qs);
-        FDB.AddValue(u"G"_qs, u"kept"_qs, u"behalten"_qs, QString(), 5, 6, true, TLngFlags());
-        TLngProjectWriter().SaveProjectDB(FDir.filePath(u"project.LngProject"_qs), FDB);
-        WriteAllBytes(FDir.filePath(u"damaged.LngProject"_qs),
+        FDB.SetLangAuthor(u"Author"_s);
+        FDB.AddValue(u"G"_s, u"kept"_s, u"behalten"_s, QString(), 5, 6, true, TLngFlags());
+        TLngProjectWriter().SaveProjectDB(FDir.filePath(u"project.LngProject"_s), FDB);
+        WriteAllBytes(FDir.filePath(u"damaged.LngProject"_s),
                       CrLfLines({"<?xml?>", "<Language-Project>", "\t<General", "\t\tAuthor=\"Other\">", "\t</General>",
                                  "\t<Entry-0", "\t\tOValueHash=\"1\"", "\t\tOwnerHash=\"0\">", "\t</Entry-0>",
                                  "\t<Entry-1", "\t\tOValueHash=\"2\"", "\t\tOwnerHash=\"-3\">", "\t</Entry-1>"}));
@@ -341,9 +343,9 @@ protected:
 
     void ExpectUnchanged(const TLngProjectDB &DB)
     {
-        EXPECT_EQ(DB.LangAuthor(), u"Author"_qs);
+        EXPECT_EQ(DB.LangAuthor(), u"Author"_s);
         ASSERT_EQ(DB.ValueCount(), 1);
-        EXPECT_EQ(DB.GetValue(0, 0)->TValue, u"behalten"_qs);
+        EXPECT_EQ(DB.GetValue(0, 0)->TValue, u"behalten"_s);
         EXPECT_FALSE(DB.GetValue(0, 0)->Flags.Has(TLngFlag::NewValue));
     }
 
@@ -368,7 +370,7 @@ TEST_F(FailingReads, AFailedMergeLeavesTheProjectUntouched)
 {
     EXPECT_THROW(TLngProjectMerger().MergeProjectDBWith(FDB, FailingRead), EFileError);
     ExpectUnchanged(FDB);
-    EXPECT_THROW(TLngProjectMerger().MergeProjectDBWith(FDB, FDir.filePath(u"damaged.LngProject"_qs)), EConvertError);
+    EXPECT_THROW(TLngProjectMerger().MergeProjectDBWith(FDB, FDir.filePath(u"damaged.LngProject"_s)), EConvertError);
     ExpectUnchanged(FDB);
     EXPECT_THROW(TLngProjectMerger().MergeProjectDBWith(FDB, FDir.path()), EFileError);
     ExpectUnchanged(FDB);
@@ -376,15 +378,15 @@ TEST_F(FailingReads, AFailedMergeLeavesTheProjectUntouched)
 
 TEST_F(FailingReads, TheCommandLineWritesNoOutput)
 {
-    const QString Project = FDir.filePath(u"project.LngProject"_qs);
-    const QString Out = FDir.filePath(u"out"_qs);
+    const QString Project = FDir.filePath(u"project.LngProject"_s);
+    const QString Out = FDir.filePath(u"out"_s);
     const QStringList Before = DirEntries(FDir.path());
-    for (const QStringList &Args : {QStringList{u"export-lng"_qs, FailingRead, Out},
-                                    QStringList{u"export-csv"_qs, FailingRead, Out},
-                                    QStringList{u"save-as"_qs, FailingRead, Out},
-                                    QStringList{u"merge"_qs, FailingRead, Project, Out},
-                                    QStringList{u"merge"_qs, Project, FailingRead, Out},
-                                    QStringList{u"stats"_qs, FailingRead}}) {
+    for (const QStringList &Args : {QStringList{u"export-lng"_s, FailingRead, Out},
+                                    QStringList{u"export-csv"_s, FailingRead, Out},
+                                    QStringList{u"save-as"_s, FailingRead, Out},
+                                    QStringList{u"merge"_s, FailingRead, Project, Out},
+                                    QStringList{u"merge"_s, Project, FailingRead, Out},
+                                    QStringList{u"stats"_s, FailingRead}}) {
         SCOPED_TRACE(Args.join(u' ').toStdString());
         QString Output;
         QString Err;
@@ -401,8 +403,8 @@ TEST_F(FailingReads, TheCommandLineWritesNoOutput)
 // first (to "nobody"); as a normal user the permission bits do it alone.
 TEST_F(FailingReads, AFileWithoutReadPermission)
 {
-    const QString Locked = FDir.filePath(u"locked.LngProject"_qs);
-    ASSERT_TRUE(QFile::copy(FDir.filePath(u"project.LngProject"_qs), Locked));
+    const QString Locked = FDir.filePath(u"locked.LngProject"_s);
+    ASSERT_TRUE(QFile::copy(FDir.filePath(u"project.LngProject"_s), Locked));
     ASSERT_TRUE(QFile::setPermissions(Locked, QFileDevice::Permissions()));
     ASSERT_TRUE(QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                        | QFileDevice::ExeOwner | QFileDevice::ReadOther
@@ -420,7 +422,7 @@ TEST_F(FailingReads, AFileWithoutReadPermission)
         },
         DropRoot);
     EXPECT_EQ(Result.Outcome, TOutcome::FailedCleanly) << Result.Message.toStdString();
-    EXPECT_TRUE(Result.Message.contains(u"locked.LngProject"_qs)) << Result.Message.toStdString();
+    EXPECT_TRUE(Result.Message.contains(u"locked.LngProject"_s)) << Result.Message.toStdString();
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "storage/TLngProjectWriter.h"
 #include "TestFiles.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // U+FEFF at the start of a stored text is a character like any other, not a
@@ -13,8 +15,8 @@ namespace {
 TEST(FuzzFindings, ALeadingByteOrderMarkIsText)
 {
     QTemporaryDir Dir;
-    const QString File = Dir.filePath(u"p.LngProject"_qs);
-    const QStringList Texts{u"\ufeff"_qs, u"\ufeff\ufeffxA"_qs, u"\ufeff&lt;"_qs, u"a\ufeff"_qs};
+    const QString File = Dir.filePath(u"p.LngProject"_s);
+    const QStringList Texts{u"\ufeff"_s, u"\ufeff\ufeffxA"_s, u"\ufeff&lt;"_s, u"a\ufeff"_s};
     TLngProjectDB DB;
     DB.SetLangAuthor(Texts[0]);
     for (const QString &Text : Texts)
@@ -33,8 +35,8 @@ TEST(FuzzFindings, ALeadingByteOrderMarkIsText)
 
     // A number behind the mark is no number.
     TGenericXMLParserUTF8 Store;
-    Store.WriteString(u"E"_qs, u"V"_qs, u"\ufeffxA"_qs);
-    EXPECT_EQ(Store.ReadInteger(u"E"_qs, u"V"_qs, -7), -7);
+    Store.WriteString(u"E"_s, u"V"_s, u"\ufeffxA"_s);
+    EXPECT_EQ(Store.ReadInteger(u"E"_s, u"V"_s, -7), -7);
 }
 
 } // namespace

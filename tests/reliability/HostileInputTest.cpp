@@ -17,6 +17,8 @@
 
 #include <sys/stat.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 bool HasUnpairedSurrogate(const QString &Text)
@@ -42,7 +44,7 @@ protected:
     // Saving what was loaded and loading it again gives the same records.
     void ExpectSaveRoundTrip()
     {
-        const QString Saved = FDir.filePath(u"saved.LngProject"_qs);
+        const QString Saved = FDir.filePath(u"saved.LngProject"_s);
         TLngProjectWriter().SaveProjectDB(Saved, FDB);
         TLngProjectDB Again;
         TLngProjectReader().LoadProjectDB(Saved, Again);
@@ -57,7 +59,7 @@ protected:
     }
 
     QTemporaryDir FDir;
-    QString FFile = FDir.filePath(u"hostile.LngProject"_qs);
+    QString FFile = FDir.filePath(u"hostile.LngProject"_s);
     TLngProjectDB FDB;
 };
 
@@ -87,7 +89,7 @@ TEST_F(HostileInput, AMillionEmptyLines)
     Second.insert(Second.indexOf("\t\tOwnerHash"), Blank);
     Load(ProjectHead + Blank + EntryLines(0, nullptr, "1", "0", "a") + Blank + Second + Blank);
     ASSERT_EQ(FDB.ValueCount(), 2);
-    EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"b"_qs);
+    EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"b"_s);
 }
 
 TEST_F(HostileInput, HundredThousandEntriesOfOneName)
@@ -99,7 +101,7 @@ TEST_F(HostileInput, HundredThousandEntriesOfOneName)
     Load(Bytes);
     ASSERT_EQ(FDB.ValueCount(), 2);
     EXPECT_EQ(FDB.GetValue(0, 0)->OValueCRC, 1u);
-    EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"second"_qs);
+    EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"second"_s);
 }
 
 TEST_F(HostileInput, AnEntryWithHundredThousandItems)
@@ -114,8 +116,8 @@ TEST_F(HostileInput, AnEntryWithHundredThousandItems)
     const pLngItem Item = FDB.GetValue(0, 0);
     EXPECT_EQ(Item->OValueCRC, 5u);
     EXPECT_EQ(Item->OwnerCRC, 6u);
-    EXPECT_EQ(Item->OValue, u"v0"_qs);
-    EXPECT_EQ(Item->Comment, u"c0"_qs);
+    EXPECT_EQ(Item->OValue, u"v0"_s);
+    EXPECT_EQ(Item->Comment, u"c0"_s);
 }
 
 // Every kind of invalid UTF-8 in names and values, a megabyte of it: each
@@ -140,7 +142,7 @@ TEST_F(HostileInput, DeeplyInvalidUtf8)
     ASSERT_EQ(FDB.ValueCount(), 2);
     const QString Text = FDB.GetValue(0, 0)->OValue;
     EXPECT_FALSE(HasUnpairedSurrogate(Text));
-    EXPECT_TRUE(Text.startsWith(u"a\ufffd\u00e4a\ufffd"_qs)) << Text.left(12).toStdString();
+    EXPECT_TRUE(Text.startsWith(u"a\ufffd\u00e4a\ufffd"_s)) << Text.left(12).toStdString();
     EXPECT_EQ(Text.count(u'a'), Text.count(u'\u00e4'));
     EXPECT_EQ(FDB.GetValue(1)->GroupName.count(u'\ufffd'), FDB.GetValue(1)->GroupName.size());
     ExpectSaveRoundTrip();
@@ -150,10 +152,10 @@ TEST_F(HostileInput, DeeplyInvalidUtf8)
 // whatever the locale it is started in.
 TEST_F(HostileInput, ProgramTakesNamesWithSpacesAndNonAsciiLetters)
 {
-    FDB.AddValue(u"G"_qs, u"x"_qs);
-    const QString Folder = FDir.filePath(u"Projekt \u00dcbersetzung \u65e5\u672c"_qs);
-    const QString Input = Folder + u"/Eing\u00e4be 1.LngProject"_qs;
-    const QString Output = Folder + u"/Ausg\u00e4be \u00e9/out file.csv"_qs;
+    FDB.AddValue(u"G"_s, u"x"_s);
+    const QString Folder = FDir.filePath(u"Projekt \u00dcbersetzung \u65e5\u672c"_s);
+    const QString Input = Folder + u"/Eing\u00e4be 1.LngProject"_s;
+    const QString Output = Folder + u"/Ausg\u00e4be \u00e9/out file.csv"_s;
     ASSERT_TRUE(QDir().mkpath(QFileInfo(Output).absolutePath()));
     TLngProjectWriter().SaveProjectDB(Input, FDB);
     for (const char *Locale : {"C", "C.UTF-8"}) {
@@ -161,9 +163,9 @@ TEST_F(HostileInput, ProgramTakesNamesWithSpacesAndNonAsciiLetters)
         QFile::remove(Output);
         QProcess Process;
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-        Environment.insert(u"LC_ALL"_qs, QString::fromLatin1(Locale));
+        Environment.insert(u"LC_ALL"_s, QString::fromLatin1(Locale));
         Process.setProcessEnvironment(Environment);
-        Process.start(QStringLiteral(KORLANE_LNG_PATH), {u"export-csv"_qs, Input, Output});
+        Process.start(QStringLiteral(KORLANE_LNG_PATH), {u"export-csv"_s, Input, Output});
         ASSERT_TRUE(Process.waitForFinished(60000));
         EXPECT_EQ(Process.exitCode(), 0) << Process.readAllStandardError().toStdString();
         EXPECT_TRUE(ReadAllBytes(Output).startsWith("\xFF\xFE"));
@@ -179,9 +181,9 @@ namespace {
 TEST(NotARegularFile, IsRefusedWithoutBeingRead)
 {
     QTemporaryDir Dir;
-    const QString Fifo = Dir.filePath(u"pipe.LngProject"_qs);
+    const QString Fifo = Dir.filePath(u"pipe.LngProject"_s);
     ASSERT_EQ(mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
-    for (const QString &Path : {Fifo, u"/dev/zero"_qs}) {
+    for (const QString &Path : {Fifo, u"/dev/zero"_s}) {
         SCOPED_TRACE(Path.toStdString());
         for (const auto Way : {TLngProjectReader::TPath::RegularFirst, TLngProjectReader::TPath::GenericStoreOnly}) {
             TLngProjectDB DB;
@@ -189,7 +191,7 @@ TEST(NotARegularFile, IsRefusedWithoutBeingRead)
                 TLngProjectReader(Way).LoadProjectDB(Path, DB);
                 ADD_FAILURE() << "no error";
             } catch (const EFileError &Error) {
-                EXPECT_TRUE(Error.Message().contains(u"is not a regular file"_qs)) << Error.what();
+                EXPECT_TRUE(Error.Message().contains(u"is not a regular file"_s)) << Error.what();
             }
         }
         EXPECT_THROW(TBLAnsiTextFileReader{Path}, EFileError);
@@ -197,8 +199,8 @@ TEST(NotARegularFile, IsRefusedWithoutBeingRead)
         QString Err;
         QTextStream OutStream(&Out);
         QTextStream ErrStream(&Err);
-        EXPECT_EQ(TLngCommandLine(OutStream, ErrStream, u'.').Run({u"stats"_qs, Path}), 2);
-        EXPECT_TRUE(Err.contains(u"is not a regular file"_qs)) << Err.toStdString();
+        EXPECT_EQ(TLngCommandLine(OutStream, ErrStream, u'.').Run({u"stats"_s, Path}), 2);
+        EXPECT_TRUE(Err.contains(u"is not a regular file"_s)) << Err.toStdString();
     }
 }
 

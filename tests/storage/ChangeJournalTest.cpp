@@ -13,6 +13,7 @@
 #include <QDataStream>
 #include <QLockFile>
 #include <QTemporaryDir>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -68,8 +69,8 @@ protected:
     TJournalHeader Header() const
     {
         return {QStringLiteral("/work/German.LngProject"),
-                QDateTime::fromMSecsSinceEpoch(1734260000000, Qt::UTC), 1234,
-                QDateTime::fromMSecsSinceEpoch(1734250000000, Qt::UTC)};
+                QDateTime::fromMSecsSinceEpoch(1734260000000, QTimeZone::utc()), 1234,
+                QDateTime::fromMSecsSinceEpoch(1734250000000, QTimeZone::utc())};
     }
 
     QTemporaryDir Dir;
@@ -599,7 +600,7 @@ TEST_F(ChangeJournal, AFileStampTellsAReplacedFileOfTheSameSizeAndTime)
     ASSERT_TRUE(QFile::rename(Path("other"), File));
     QFile Other(File);
     ASSERT_TRUE(Other.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(Other.setFileTime(QDateTime::fromMSecsSinceEpoch(Before.ModifiedNs / 1000000, Qt::UTC),
+    ASSERT_TRUE(Other.setFileTime(QDateTime::fromMSecsSinceEpoch(Before.ModifiedNs / 1000000, QTimeZone::utc()),
                                   QFileDevice::FileModificationTime));
     Other.close();
     const TFileStamp After = FileStampOf(File);
@@ -753,7 +754,7 @@ TEST_F(ChangeJournal, TheLockHasOneOwnerAndADeadOnesIsTakenOver)
         ASSERT_TRUE(First.tryLock(0));
         QFile Aged(LockName);
         ASSERT_TRUE(Aged.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(Aged.setFileTime(QDateTime::fromMSecsSinceEpoch(1000000000000, Qt::UTC),
+        ASSERT_TRUE(Aged.setFileTime(QDateTime::fromMSecsSinceEpoch(1000000000000, QTimeZone::utc()),
                                      QFileDevice::FileModificationTime));
         Aged.close();
         QLockFile Second(LockName);

@@ -8,6 +8,8 @@
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 #endif
 
 namespace {
@@ -32,7 +34,7 @@ protected:
     {
         WriteAllBytes(Path("a"), "same bytes");
         WriteAllBytes(Path("b"), "same bytes");
-        ASSERT_TRUE(QDir(FDir.path()).mkdir(u"sub"_qs));
+        ASSERT_TRUE(QDir(FDir.path()).mkdir(u"sub"_s));
         ASSERT_TRUE(QFile::link(Path("a"), Path("link")));
 #ifdef Q_OS_UNIX
         ASSERT_EQ(
@@ -74,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Names, FileIdentity, ::testing::ValuesIn(IdentityCases)
 TEST(FileIdentityNames, RelativeNameMeetsItsAbsoluteName)
 {
     QTemporaryDir Dir;
-    WriteAllBytes(Dir.filePath(u"p"_qs), "x");
+    WriteAllBytes(Dir.filePath(u"p"_s), "x");
     const QString Previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
-    const bool Same = IsSameFile(u"p"_qs, Dir.filePath(u"p"_qs));
+    const bool Same = IsSameFile(u"p"_s, Dir.filePath(u"p"_s));
     QDir::setCurrent(Previous);
     EXPECT_TRUE(Same);
     EXPECT_FALSE(IsSameFile(QString(), QString()));

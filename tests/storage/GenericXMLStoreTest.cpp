@@ -5,6 +5,8 @@
 #include "storage/TBLAnsiTextFileReader.h"
 #include "TestFiles.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QByteArray Head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<!-- Generic XML Definition -->\r\n";
@@ -67,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Unescaping, EntitiesIgnoreLetterCaseAndUnknownOnesStay)
 {
-    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&AMP; &Quot; &APOS; &LT;&GT;"_qs), u"& \" ' <>"_qs);
-    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&nbsp; &#65; &amp"_qs), u"&nbsp; &#65; &amp"_qs);
+    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&AMP; &Quot; &APOS; &LT;&GT;"_s), u"& \" ' <>"_s);
+    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&nbsp; &#65; &amp"_s), u"&nbsp; &#65; &amp"_s);
     // Only ASCII letters fold: a long s is not an "s".
-    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&apo\u017f;"_qs), u"&apo\u017f;"_qs);
+    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&apo\u017f;"_s), u"&apo\u017f;"_s);
 }
 
 // Stored texts are decoded straight into a buffer: what comes out must be
@@ -93,8 +95,8 @@ TEST(Decoding, InvalidUtf8DecodesAsQtDoesAndALeadingBomStays)
                                  QByteArray(40, 'a') + "\xe4\xbd" + QByteArray(40, 'b')};
     for (const QByteArray &Bytes : Broken)
         EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16(Bytes), QString::fromUtf8(Bytes)) << Bytes.toHex().data();
-    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xef\xbb\xbf" "a"), u"\ufeffa"_qs);
-    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xc3&amp;\xe2&LT;"), u"\ufffd&\ufffd<"_qs);
+    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xef\xbb\xbf" "a"), u"\ufeffa"_s);
+    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xc3&amp;\xe2&LT;"), u"\ufffd&\ufffd<"_s);
     EXPECT_TRUE(TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView()).isNull());
     EXPECT_FALSE(TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView("", 0)).isNull());
 }
@@ -102,9 +104,9 @@ TEST(Decoding, InvalidUtf8DecodesAsQtDoesAndALeadingBomStays)
 TEST(GenericXMLStore, WritesTheDocumentedLayout)
 {
     QTemporaryDir Dir;
-    TGenericXMLParserUTF8 Store(Dir.filePath(u"store.xml"_qs), false);
-    Store.WriteString(u"General"_qs, u"Author"_qs, u"R&D"_qs);
-    Store.WriteInteger(u"General"_qs, u"Code"_qs, 1031);
+    TGenericXMLParserUTF8 Store(Dir.filePath(u"store.xml"_s), false);
+    Store.WriteString(u"General"_s, u"Author"_s, u"R&D"_s);
+    Store.WriteInteger(u"General"_s, u"Code"_s, 1031);
     Store.UpdateFile();
     EXPECT_EQ(ReadAllBytes(Store.FileName()),
               CrLfLines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!-- Generic XML Definition -->",
@@ -115,84 +117,84 @@ TEST(GenericXMLStore, WritesTheDocumentedLayout)
 TEST(GenericXMLStore, RoundTripsEveryTextAndEmptyEntries)
 {
     QTemporaryDir Dir;
-    const QString Path = Dir.filePath(u"sub/store.xml"_qs);
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"sub"_qs));
-    const QStringList Values{u"a\r\nb"_qs, u"&lt;"_qs, u"tab\tin"_qs, u"it's \"q\" <x> & y"_qs,
-                             u"\u00c4\u00f6 \u4e2d \U0001F600"_qs, QString(), u"  spaced  "_qs, u"#PARA"_qs};
+    const QString Path = Dir.filePath(u"sub/store.xml"_s);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"sub"_s));
+    const QStringList Values{u"a\r\nb"_s, u"&lt;"_s, u"tab\tin"_s, u"it's \"q\" <x> & y"_s,
+                             u"\u00c4\u00f6 \u4e2d \U0001F600"_s, QString(), u"  spaced  "_s, u"#PARA"_s};
     {
         TGenericXMLParserUTF8 Store(Path, false);
-        Store.WriteString(u"Empty"_qs, u"x"_qs, u"1"_qs);
-        Store.DeleteEntry(u"Empty"_qs);
+        Store.WriteString(u"Empty"_s, u"x"_s, u"1"_s);
+        Store.DeleteEntry(u"Empty"_s);
         for (int I = 0; I < Values.size(); ++I)
-            Store.WriteString(u"Values"_qs, QStringLiteral("V%1").arg(I), Values[I]);
-        Store.WriteString(u"Odd \"name\" & <more>"_qs, u"it\u00e9m"_qs, u"v"_qs);
+            Store.WriteString(u"Values"_s, QStringLiteral("V%1").arg(I), Values[I]);
+        Store.WriteString(u"Odd \"name\" & <more>"_s, u"it\u00e9m"_s, u"v"_s);
         Store.UpdateFile();
     }
     TGenericXMLParserUTF8 Store(Path, true);
     EXPECT_EQ(Store.EntryCount(), 2);
     for (int I = 0; I < Values.size(); ++I)
-        EXPECT_EQ(Store.ReadString(u"Values"_qs, QStringLiteral("V%1").arg(I), u"default"_qs), Values[I]) << I;
-    EXPECT_EQ(Store.ReadString(u"Odd \"name\" & <more>"_qs, u"it\u00e9m"_qs, QString()), u"v"_qs);
-    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16(Store.EntryName(1)), u"Odd \"name\" & <more>"_qs);
+        EXPECT_EQ(Store.ReadString(u"Values"_s, QStringLiteral("V%1").arg(I), u"default"_s), Values[I]) << I;
+    EXPECT_EQ(Store.ReadString(u"Odd \"name\" & <more>"_s, u"it\u00e9m"_s, QString()), u"v"_s);
+    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16(Store.EntryName(1)), u"Odd \"name\" & <more>"_s);
 
     // An entry without items: two lines, read back without items.
-    TGenericXMLParserUTF8 Bare(Dir.filePath(u"bare.xml"_qs), false);
-    Bare.EntryFor(u"Lonely"_qs);
+    TGenericXMLParserUTF8 Bare(Dir.filePath(u"bare.xml"_s), false);
+    Bare.EntryFor(u"Lonely"_s);
     Bare.UpdateFile();
     EXPECT_EQ(ReadAllBytes(Bare.FileName()).split('\n').mid(3, 2),
               (QList<QByteArray>{"\t<Lonely\r", "\t</Lonely>\r"}));
-    EXPECT_EQ(Dump(TGenericXMLParserUTF8(Bare.FileName(), true)), u"Lonely{};"_qs);
+    EXPECT_EQ(Dump(TGenericXMLParserUTF8(Bare.FileName(), true)), u"Lonely{};"_s);
 }
 
 TEST(GenericXMLStore, WriteReplacesInPlaceAndAppendsNewItems)
 {
     TGenericXMLParserUTF8 Store;
-    Store.WriteString(u"E"_qs, u"A"_qs, u"1"_qs);
-    Store.WriteString(u"E"_qs, u"B"_qs, u"2"_qs);
-    Store.WriteString(u"e"_qs, u"a"_qs, u"3"_qs); // folds onto E/A, keeps the stored names
-    Store.WriteString(u"E"_qs, u"C"_qs, u"4"_qs);
-    Store.WriteBool(u"F"_qs, u"T"_qs, true);
-    Store.WriteBool(u"F"_qs, u"N"_qs, false);
-    Store.WriteInteger(u"F"_qs, u"I"_qs, -2147483647 - 1);
-    EXPECT_EQ(Dump(Store), u"E{A=3,B=2,C=4};F{T=1,N=0,I=-2147483648};"_qs);
+    Store.WriteString(u"E"_s, u"A"_s, u"1"_s);
+    Store.WriteString(u"E"_s, u"B"_s, u"2"_s);
+    Store.WriteString(u"e"_s, u"a"_s, u"3"_s); // folds onto E/A, keeps the stored names
+    Store.WriteString(u"E"_s, u"C"_s, u"4"_s);
+    Store.WriteBool(u"F"_s, u"T"_s, true);
+    Store.WriteBool(u"F"_s, u"N"_s, false);
+    Store.WriteInteger(u"F"_s, u"I"_s, -2147483647 - 1);
+    EXPECT_EQ(Dump(Store), u"E{A=3,B=2,C=4};F{T=1,N=0,I=-2147483648};"_s);
 }
 
 TEST(GenericXMLStore, WriteStoredKeepsTheBytesAndReplacesLikeWriteString)
 {
     TGenericXMLParserUTF8 Store;
-    const int Entry = Store.EntryFor(u"E"_qs);
-    Store.WriteStored(Entry, u"A"_qs, "12");
-    Store.WriteStored(Entry, u"B"_qs, "&amp;");
-    Store.WriteStored(Entry, u"a"_qs, "3");
-    Store.WriteString(Entry, u"B"_qs, u"&"_qs);
-    Store.WriteStored(Entry, u"C"_qs, QByteArrayView(""));
-    EXPECT_EQ(Dump(Store), u"E{A=3,B=&amp;,C=};"_qs);
-    EXPECT_EQ(Store.ReadString(Entry, u"B"_qs, QString()), u"&"_qs);
-    EXPECT_EQ(Store.ReadStored(Entry, u"A"_qs), "3");
+    const int Entry = Store.EntryFor(u"E"_s);
+    Store.WriteStored(Entry, u"A"_s, "12");
+    Store.WriteStored(Entry, u"B"_s, "&amp;");
+    Store.WriteStored(Entry, u"a"_s, "3");
+    Store.WriteString(Entry, u"B"_s, u"&"_s);
+    Store.WriteStored(Entry, u"C"_s, QByteArrayView(""));
+    EXPECT_EQ(Dump(Store), u"E{A=3,B=&amp;,C=};"_s);
+    EXPECT_EQ(Store.ReadString(Entry, u"B"_s, QString()), u"&"_s);
+    EXPECT_EQ(Store.ReadStored(Entry, u"A"_s), "3");
     // A value taken from the store itself.
     for (int N = 0; N < 64; ++N)
-        Store.WriteStored(Entry, u"D"_qs, Store.ReadStored(Entry, u"B"_qs));
-    EXPECT_EQ(Store.ReadStored(Entry, u"D"_qs), "&amp;");
+        Store.WriteStored(Entry, u"D"_s, Store.ReadStored(Entry, u"B"_s));
+    EXPECT_EQ(Store.ReadStored(Entry, u"D"_s), "&amp;");
 }
 
 TEST(GenericXMLStore, LookupFoldsAsciiLettersOnly)
 {
     auto Store = Parse(Head + CrLfLines({"<Generic-Definition>", "\t<General", "\t\tAuthor=\"x\"",
                                          "\t\t\xc3\xa9t\xc3\xa9=\"e\">", "\t</General>"}));
-    EXPECT_EQ(Store->ReadString(u"GENERAL"_qs, u"author"_qs, u"d"_qs), u"x"_qs);
-    EXPECT_EQ(Store->ReadString(u"general"_qs, u"\u00e9t\u00e9"_qs, u"d"_qs), u"e"_qs);
-    EXPECT_EQ(Store->ReadString(u"general"_qs, u"\u00c9T\u00c9"_qs, u"d"_qs), u"d"_qs);
-    EXPECT_EQ(Store->ReadString(u"Missing"_qs, u"author"_qs, u"d"_qs), u"d"_qs);
+    EXPECT_EQ(Store->ReadString(u"GENERAL"_s, u"author"_s, u"d"_s), u"x"_s);
+    EXPECT_EQ(Store->ReadString(u"general"_s, u"\u00e9t\u00e9"_s, u"d"_s), u"e"_s);
+    EXPECT_EQ(Store->ReadString(u"general"_s, u"\u00c9T\u00c9"_s, u"d"_s), u"d"_s);
+    EXPECT_EQ(Store->ReadString(u"Missing"_s, u"author"_s, u"d"_s), u"d"_s);
 }
 
 TEST(GenericXMLStore, DuplicateNamesGiveTheFirstAndDeleteRemovesIt)
 {
     auto Store = Parse(Head + CrLfLines({"<Generic-Definition>", "<A", "v=\"1\">", "</A>", "<a", "v=\"2\"",
                                          "v=\"3\">", "</a>"}));
-    EXPECT_EQ(Store->ReadString(u"A"_qs, u"v"_qs, QString()), u"1"_qs);
-    Store->DeleteEntry(u"a"_qs);
-    EXPECT_EQ(Store->ReadString(u"A"_qs, u"v"_qs, QString()), u"2"_qs);
-    Store->DeleteEntry(u"nothing"_qs);
+    EXPECT_EQ(Store->ReadString(u"A"_s, u"v"_s, QString()), u"1"_s);
+    Store->DeleteEntry(u"a"_s);
+    EXPECT_EQ(Store->ReadString(u"A"_s, u"v"_s, QString()), u"2"_s);
+    Store->DeleteEntry(u"nothing"_s);
     EXPECT_EQ(Store->EntryCount(), 1);
 }
 
@@ -251,22 +253,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GenericXMLStore, AppendAddsAfterExistingEntriesAndKeepsFileName)
 {
     QTemporaryDir Dir;
-    const QString Other = Dir.filePath(u"other.xml"_qs);
+    const QString Other = Dir.filePath(u"other.xml"_s);
     WriteAllBytes(Other, Head + CrLfLines({"<Generic-Definition>", "<B", "x=\"2\">", "</B>"}));
-    TGenericXMLParserUTF8 Store(Dir.filePath(u"mine.xml"_qs), false);
-    Store.WriteString(u"A"_qs, u"x"_qs, u"1"_qs);
+    TGenericXMLParserUTF8 Store(Dir.filePath(u"mine.xml"_s), false);
+    Store.WriteString(u"A"_s, u"x"_s, u"1"_s);
     Store.Append(Other);
-    Store.Append(Dir.filePath(u"missing.xml"_qs));
-    EXPECT_EQ(Dump(Store), u"A{x=1};B{x=2};"_qs);
-    EXPECT_EQ(Store.FileName(), Dir.filePath(u"mine.xml"_qs));
+    Store.Append(Dir.filePath(u"missing.xml"_s));
+    EXPECT_EQ(Dump(Store), u"A{x=1};B{x=2};"_s);
+    EXPECT_EQ(Store.FileName(), Dir.filePath(u"mine.xml"_s));
     // A missing file parses to an empty store.
-    EXPECT_EQ(TGenericXMLParserUTF8(Dir.filePath(u"missing.xml"_qs), true).EntryCount(), 0);
+    EXPECT_EQ(TGenericXMLParserUTF8(Dir.filePath(u"missing.xml"_s), true).EntryCount(), 0);
 }
 
 TEST(GenericXMLStore, InvalidUtf8ReadsAsReplacementCharacter)
 {
     auto Store = Parse(Head + "<Generic-Definition>\r\n<E\r\nA=\"a\xff" "b\">\r\n</E>\r\n");
-    EXPECT_EQ(Store->ReadString(u"E"_qs, u"A"_qs, QString()), u"a\ufffdb"_qs);
+    EXPECT_EQ(Store->ReadString(u"E"_s, u"A"_s, QString()), u"a\ufffdb"_s);
 }
 
 struct TTypedCase
@@ -288,11 +290,11 @@ class TypedReads : public ::testing::TestWithParam<TTypedCase>
 TEST_P(TypedReads, ConvertLikeTheFileExpects)
 {
     TGenericXMLParserUTF8 Store;
-    Store.WriteString(u"E"_qs, u"Other"_qs, u"x"_qs);
+    Store.WriteString(u"E"_s, u"Other"_s, u"x"_s);
     if (GetParam().Value)
-        Store.WriteString(u"E"_qs, u"V"_qs, QString::fromUtf8(GetParam().Value));
-    EXPECT_EQ(Store.ReadInteger(u"E"_qs, u"V"_qs, -1), GetParam().Integer);
-    EXPECT_EQ(Store.ReadBool(u"E"_qs, u"V"_qs, false), GetParam().Bool);
+        Store.WriteString(u"E"_s, u"V"_s, QString::fromUtf8(GetParam().Value));
+    EXPECT_EQ(Store.ReadInteger(u"E"_s, u"V"_s, -1), GetParam().Integer);
+    EXPECT_EQ(Store.ReadBool(u"E"_s, u"V"_s, false), GetParam().Bool);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -307,8 +309,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GenericXMLStore, MissingBoolUsesDefault)
 {
     TGenericXMLParserUTF8 Store;
-    EXPECT_TRUE(Store.ReadBool(u"E"_qs, u"V"_qs, true));
-    EXPECT_EQ(Store.ReadInteger(u"E"_qs, u"V"_qs, 70), 70);
+    EXPECT_TRUE(Store.ReadBool(u"E"_s, u"V"_s, true));
+    EXPECT_EQ(Store.ReadInteger(u"E"_s, u"V"_s, 70), 70);
 }
 
 } // namespace

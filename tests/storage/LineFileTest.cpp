@@ -8,6 +8,8 @@
 
 #include <QBuffer>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::vector<QByteArray> AllLines(const QByteArray &Data)
@@ -70,7 +72,7 @@ TEST(LineReader, ReadsFromADevice)
     QByteArray Data("x\ny");
     QBuffer Buffer(&Data);
     ASSERT_TRUE(Buffer.open(QIODevice::ReadOnly));
-    TBLAnsiTextFileReader Reader(Buffer, u"buffer"_qs);
+    TBLAnsiTextFileReader Reader(Buffer, u"buffer"_s);
     EXPECT_EQ(Reader.LnCount(), 2);
     EXPECT_EQ(Reader.ReadLn(), "x");
 }
@@ -78,12 +80,12 @@ TEST(LineReader, ReadsFromADevice)
 TEST(LineReader, UnreadableFilesFailNamingTheFile)
 {
     QTemporaryDir Dir;
-    const QString Missing = Dir.filePath(u"missing.txt"_qs);
+    const QString Missing = Dir.filePath(u"missing.txt"_s);
     try {
         TBLAnsiTextFileReader Reader(Missing);
         FAIL() << "no error";
     } catch (const EFileError &Error) {
-        EXPECT_TRUE(Error.Message().contains(u"missing.txt"_qs)) << Error.what();
+        EXPECT_TRUE(Error.Message().contains(u"missing.txt"_s)) << Error.what();
     }
     EXPECT_THROW(TBLAnsiTextFileReader Reader(Dir.path()), EFileError);
 }
@@ -93,15 +95,15 @@ TEST(LineReader, UnreadableFilesFailNamingTheFile)
 TEST(LineWriter, WritesCrLfLinesIntoAnExistingFolderOnly)
 {
     QTemporaryDir Dir;
-    const QString Path = Dir.filePath(u"a/b c/\u00e9/file.txt"_qs);
+    const QString Path = Dir.filePath(u"a/b c/\u00e9/file.txt"_s);
     try {
         TBLAnsiTextFileWriter Writer(Path);
         FAIL() << "no error";
     } catch (const EFileError &Error) {
-        EXPECT_TRUE(Error.Message().contains(u"does not exist"_qs)) << Error.what();
+        EXPECT_TRUE(Error.Message().contains(u"does not exist"_s)) << Error.what();
     }
     EXPECT_EQ(DirEntries(Dir.path()), QStringList());
-    ASSERT_TRUE(QDir(Dir.path()).mkpath(u"a/b c/\u00e9"_qs));
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(u"a/b c/\u00e9"_s));
     {
         TBLAnsiTextFileWriter Writer(Path);
         Writer.WriteLn("one");
@@ -119,7 +121,7 @@ TEST(LineWriter, WritesCrLfLinesIntoAnExistingFolderOnly)
 TEST(LineWriter, ReplacesOnlyOnCommit)
 {
     QTemporaryDir Dir;
-    const QString Path = Dir.filePath(u"file.txt"_qs);
+    const QString Path = Dir.filePath(u"file.txt"_s);
     WriteAllBytes(Path, "previous\r\n");
     {
         TBLAnsiTextFileWriter Writer(Path);
@@ -127,14 +129,14 @@ TEST(LineWriter, ReplacesOnlyOnCommit)
         // Dropped without Commit, as when an error ends the write early.
     }
     EXPECT_EQ(ReadAllBytes(Path), "previous\r\n");
-    EXPECT_EQ(DirEntries(Dir.path()), QStringList{u"file.txt"_qs});
+    EXPECT_EQ(DirEntries(Dir.path()), QStringList{u"file.txt"_s});
     {
         TBLAnsiTextFileWriter Writer(Path);
         Writer.WriteLn("new");
         Writer.Commit();
     }
     EXPECT_EQ(ReadAllBytes(Path), "new\r\n");
-    EXPECT_EQ(DirEntries(Dir.path()), QStringList{u"file.txt"_qs});
+    EXPECT_EQ(DirEntries(Dir.path()), QStringList{u"file.txt"_s});
 }
 
 TEST(LineWriter, NameWithoutDirectoryMeansCurrentDirectory)
@@ -143,7 +145,7 @@ TEST(LineWriter, NameWithoutDirectoryMeansCurrentDirectory)
     const QString Previous = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(Dir.path()));
     try {
-        TBLAnsiTextFileWriter Writer(u"plain.txt"_qs);
+        TBLAnsiTextFileWriter Writer(u"plain.txt"_s);
         Writer.WriteLn("x");
         Writer.Commit();
     } catch (...) {
@@ -151,36 +153,36 @@ TEST(LineWriter, NameWithoutDirectoryMeansCurrentDirectory)
         throw;
     }
     QDir::setCurrent(Previous);
-    EXPECT_EQ(ReadAllBytes(Dir.filePath(u"plain.txt"_qs)), "x\r\n");
+    EXPECT_EQ(ReadAllBytes(Dir.filePath(u"plain.txt"_s)), "x\r\n");
 }
 
 TEST(LineWriter, FailuresNameTheFileAndLeaveNothing)
 {
     QTemporaryDir Dir;
     // A directory where the file should be, and a file where a directory should be.
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"taken"_qs));
-    EXPECT_THROW(TBLAnsiTextFileWriter Writer(Dir.filePath(u"taken"_qs)), EFileError);
-    WriteAllBytes(Dir.filePath(u"plain"_qs), "x");
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"taken"_s));
+    EXPECT_THROW(TBLAnsiTextFileWriter Writer(Dir.filePath(u"taken"_s)), EFileError);
+    WriteAllBytes(Dir.filePath(u"plain"_s), "x");
     try {
-        TBLAnsiTextFileWriter Writer(Dir.filePath(u"plain/sub/file.txt"_qs));
+        TBLAnsiTextFileWriter Writer(Dir.filePath(u"plain/sub/file.txt"_s));
         FAIL() << "no error";
     } catch (const EFileError &Error) {
-        EXPECT_TRUE(Error.Message().contains(u"file.txt"_qs)) << Error.what();
+        EXPECT_TRUE(Error.Message().contains(u"file.txt"_s)) << Error.what();
     }
     EXPECT_THROW(TBLAnsiTextFileWriter Writer{QString()}, EFileError);
-    EXPECT_EQ(DirEntries(Dir.path()), (QStringList{u"plain"_qs, u"taken"_qs}));
+    EXPECT_EQ(DirEntries(Dir.path()), (QStringList{u"plain"_s, u"taken"_s}));
 }
 
 TEST(LineWriter, ADirectoryRemovedBeforeCommitFailsTheCommit)
 {
     QTemporaryDir Dir;
-    const QString Sub = Dir.filePath(u"sub"_qs);
-    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"sub"_qs));
-    TBLAnsiTextFileWriter Writer(Sub + u"/file.txt"_qs);
+    const QString Sub = Dir.filePath(u"sub"_s);
+    ASSERT_TRUE(QDir(Dir.path()).mkdir(u"sub"_s));
+    TBLAnsiTextFileWriter Writer(Sub + u"/file.txt"_s);
     Writer.WriteLn(QByteArray(300000, 'x'));
     ASSERT_TRUE(QDir(Sub).removeRecursively());
     EXPECT_THROW(Writer.Commit(), EFileError);
-    EXPECT_FALSE(QFileInfo::exists(Sub + u"/file.txt"_qs));
+    EXPECT_FALSE(QFileInfo::exists(Sub + u"/file.txt"_s));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "ProjectFileText.h"
 #include "TestFiles.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ProjectFileTest : public ::testing::Test
@@ -35,14 +37,14 @@ protected:
 
 TEST_F(ProjectFileTest, WritesTheDocumentedExampleByteForByte)
 {
-    FDB.SetLangAuthor(u"Translator"_qs);
-    FDB.SetLangName(u"Deutsch"_qs);
+    FDB.SetLangAuthor(u"Translator"_s);
+    FDB.SetLangName(u"Deutsch"_s);
     FDB.SetLangCode(1031);
     FDB.SetLangVersion({2, 0, 1, 0});
-    const QString Native = u"Save changes to \"%s\"?"_qs;
+    const QString Native = u"Save changes to \"%s\"?"_s;
     ASSERT_EQ(StringHash64(Native), 10605924572523155240ull);
     ASSERT_EQ(StringHash32(u"SaveDialog"), 168512947u);
-    FDB.AddValue(u"SaveDialog"_qs, Native, u"\u00c4nderungen an \"%s\" speichern?"_qs, QString(),
+    FDB.AddValue(u"SaveDialog"_s, Native, u"\u00c4nderungen an \"%s\" speichern?"_s, QString(),
                  StringHash64(Native), StringHash32(u"SaveDialog"), true, TLngFlag::NewValue);
     TLngProjectWriter().SaveProjectDB(Path(u"example.LngProject"), FDB);
 
@@ -62,7 +64,7 @@ TEST_F(ProjectFileTest, WritesTheDocumentedExampleByteForByte)
     TLngProjectReader().LoadProjectDB(Path(u"example.LngProject"), Loaded);
     ASSERT_EQ(Loaded.ValueCount(), 1);
     const pLngItem Item = Loaded.GetValue(0, 0);
-    EXPECT_EQ(Item->TValue, u"\u00c4nderungen an \"%s\" speichern?"_qs);
+    EXPECT_EQ(Item->TValue, u"\u00c4nderungen an \"%s\" speichern?"_s);
     EXPECT_TRUE(Item->IsTranslated);
     EXPECT_EQ(Item->Flags, TLngFlags(TLngFlag::NewValue));
     EXPECT_EQ(Loaded.LangVersion(), (TLngVersion{2, 0, 1, 0}));
@@ -70,22 +72,22 @@ TEST_F(ProjectFileTest, WritesTheDocumentedExampleByteForByte)
 
 TEST_F(ProjectFileTest, SaveAndLoadRoundTripEveryField)
 {
-    FDB.SetLangAuthor(u"A & \"B\""_qs);
-    FDB.SetLangComment(u"line\r\nnext"_qs);
-    FDB.SetLangName(u"\u65e5\u672c\u8a9e"_qs);
+    FDB.SetLangAuthor(u"A & \"B\""_s);
+    FDB.SetLangComment(u"line\r\nnext"_s);
+    FDB.SetLangName(u"\u65e5\u672c\u8a9e"_s);
     FDB.SetLangCode(-5);
     FDB.SetLangVersion({65535, 1, 0, 7});
-    const QStringList Texts{u"quote \" amp & lt < gt > apos '"_qs, u"para\rbreak"_qs, u"lf\nhere"_qs,
-                            u"\U0001F600 \u00e9"_qs, QString(), u"\ttab"_qs};
+    const QStringList Texts{u"quote \" amp & lt < gt > apos '"_s, u"para\rbreak"_s, u"lf\nhere"_s,
+                            u"\U0001F600 \u00e9"_s, QString(), u"\ttab"_s};
     for (int I = 0; I < 12; ++I) {
-        const QString Group = I % 3 == 0 ? u"First"_qs : (I % 3 == 1 ? QString() : u"Tr\u00e4ger"_qs);
+        const QString Group = I % 3 == 0 ? u"First"_s : (I % 3 == 1 ? QString() : u"Tr\u00e4ger"_s);
         FDB.AddValue(Group, Texts[I % Texts.size()], Texts[(I + 1) % Texts.size()], Texts[(I + 2) % Texts.size()],
                      0xFFFFFFFFFFFFFFF0ull + quint64(I), quint32(4294967295u - quint32(I)), I % 2 == 0,
                      TLngFlags::FromByte(quint8(I % 8)));
     }
     TLngProjectWriter().SaveProjectDB(Path(u"rt.LngProject"), FDB);
     TLngProjectDB Loaded;
-    Loaded.SetLangAuthor(u"previous"_qs);
+    Loaded.SetLangAuthor(u"previous"_s);
     TLngProjectReader().LoadProjectDB(Path(u"rt.LngProject"), Loaded);
 
     EXPECT_EQ(Loaded.LangAuthor(), FDB.LangAuthor());
@@ -116,16 +118,16 @@ TEST_F(ProjectFileTest, SaveAndLoadRoundTripEveryField)
 
 TEST_F(ProjectFileTest, EmptyProjectHasMetadataOnly)
 {
-    FDB.SetLangName(u"Deutsch"_qs);
+    FDB.SetLangName(u"Deutsch"_s);
     TLngProjectWriter().SaveProjectDB(Path(u"empty.LngProject"), FDB);
     const QByteArray Bytes = ReadAllBytes(Path(u"empty.LngProject"));
     EXPECT_EQ(Bytes.count('\n'), 18);
     EXPECT_FALSE(Bytes.contains("Entry-"));
     TLngProjectDB Loaded;
-    Loaded.AddValue(u"x"_qs, u"y"_qs);
+    Loaded.AddValue(u"x"_s, u"y"_s);
     TLngProjectReader().LoadProjectDB(Path(u"empty.LngProject"), Loaded);
     EXPECT_EQ(Loaded.GroupCount(), 0);
-    EXPECT_EQ(Loaded.LangName(), u"Deutsch"_qs);
+    EXPECT_EQ(Loaded.LangName(), u"Deutsch"_s);
 }
 
 TEST_F(ProjectFileTest, SaveReplacesTheWholeFile)
@@ -180,14 +182,14 @@ class BadHashes : public ProjectFileTest, public ::testing::WithParamInterface<T
 
 TEST_P(BadHashes, FailAfterTheRecordsBeforeThem)
 {
-    FDB.SetLangAuthor(u"kept"_qs);
+    FDB.SetLangAuthor(u"kept"_s);
     const QString Error = Load(ProjectHead + CrLfLines({"\t<General", "\t\tAuthor=\"New\">", "\t</General>"})
                                + EntryLines(0, "G", "1", "0", "a")
                                + EntryLines(1, "G", GetParam().ValueHash, GetParam().OwnerHash, "b"));
     EXPECT_TRUE(Error.contains(QString::fromUtf8(GetParam().Quoted))) << Error.toStdString();
-    EXPECT_TRUE(Error.contains(u"in.LngProject"_qs)) << Error.toStdString();
+    EXPECT_TRUE(Error.contains(u"in.LngProject"_s)) << Error.toStdString();
     EXPECT_EQ(FDB.ValueCount(), 1);
-    EXPECT_EQ(FDB.LangAuthor(), u"New"_qs);
+    EXPECT_EQ(FDB.LangAuthor(), u"New"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -218,7 +220,7 @@ TEST_F(ProjectFileTest, LargeProjectsReadInOrderAcrossBatchesUpToABadHash)
     }
     Bytes += EntryLines(Good, "Second", "bad", "0", "last");
     const QString Error = Load(Bytes);
-    EXPECT_TRUE(Error.contains(u"'bad' is not a valid value hash (Entry-9000/OValueHash)"_qs)) << Error.toStdString();
+    EXPECT_TRUE(Error.contains(u"'bad' is not a valid value hash (Entry-9000/OValueHash)"_s)) << Error.toStdString();
     ASSERT_EQ(FDB.ValueCount(), Good);
     ASSERT_EQ(FDB.GroupCount(), 2);
     EXPECT_EQ(FDB.GetValue(0)->Items.size(), 4100u);
@@ -252,15 +254,15 @@ TEST_F(ProjectFileTest, TextsReadTogetherBehaveAsStringsOfTheirOwn)
     }
 
     // Changes in place of the first, a middle and the last text of a block.
-    Item(0)->OValue += u" and more text than the block has room for"_qs;
+    Item(0)->OValue += u" and more text than the block has room for"_s;
     Item(1)->OValue.data()[0] = u'T';
     Item(2)->OValue.resize(2);
     Item(3)->OValue.squeeze();
     Item(Count - 1)->OValue.append(u'!');
     Item(4)->OValue.clear();
-    EXPECT_EQ(Item(0)->OValue, Expected(0) + u" and more text than the block has room for"_qs);
-    EXPECT_EQ(Item(1)->OValue, u"Text 1"_qs);
-    EXPECT_EQ(Item(2)->OValue, u"te"_qs);
+    EXPECT_EQ(Item(0)->OValue, Expected(0) + u" and more text than the block has room for"_s);
+    EXPECT_EQ(Item(1)->OValue, u"Text 1"_s);
+    EXPECT_EQ(Item(2)->OValue, u"te"_s);
     EXPECT_EQ(Item(3)->OValue, Expected(3));
     EXPECT_EQ(Item(Count - 1)->OValue, Expected(Count - 1) + u'!');
     EXPECT_TRUE(Item(4)->OValue.isEmpty());
@@ -293,62 +295,62 @@ TEST_F(ProjectFileTest, ATextAloneInALargeBlockChangesInPlaceSafely)
     QString Last = FDB.GetValue(0, Count - 1)->OValue;
     FDB.ClearDB();
     const QString Tail = QString(Filler);
-    First.prepend(u"before "_qs);
+    First.prepend(u"before "_s);
     Middle.append(QString(5000, u'+'));
     Middle.prepend(u'<');
     Last.resize(4);
     Last.squeeze();
     First.append(u'!');
-    EXPECT_EQ(First, u"before 0"_qs + Tail + u'!');
+    EXPECT_EQ(First, u"before 0"_s + Tail + u'!');
     EXPECT_EQ(Middle, u'<' + QString::number(Count / 2) + Tail + QString(5000, u'+'));
-    EXPECT_EQ(Last, u"2999"_qs);
+    EXPECT_EQ(Last, u"2999"_s);
 }
 
 // The file is written straight from the database; it must be, byte for
 // byte, what the generic store writes for the same items in the same order.
 TEST_F(ProjectFileTest, TheWriterWritesWhatTheGenericStoreWrites)
 {
-    FDB.SetLangAuthor(u"A & B <x> \"q\" 'a'"_qs);
-    FDB.SetLangComment(u"line\r\nnext \u00e4\U0001F600"_qs);
-    FDB.SetLangName(u""_qs);
+    FDB.SetLangAuthor(u"A & B <x> \"q\" 'a'"_s);
+    FDB.SetLangComment(u"line\r\nnext \u00e4\U0001F600"_s);
+    FDB.SetLangName(u""_s);
     FDB.SetLangCode(-5);
     FDB.SetLangVersion({65535, 0, 7, 1});
-    FDB.AddValue(u"G & <1>"_qs, u"a\rb"_qs, u"\u00fc'\"&"_qs, u"c"_qs, 18446744073709551615ull, 4294967295u,
+    FDB.AddValue(u"G & <1>"_s, u"a\rb"_s, u"\u00fc'\"&"_s, u"c"_s, 18446744073709551615ull, 4294967295u,
                  true, TLngFlag::DontTranslate | TLngFlag::NewValue);
-    FDB.AddValue(u""_qs, u""_qs, QString(), QString(), 0, 0, false, {});
-    FDB.AddValue(u"G & <1>"_qs, QString(u'\xd800') + u"x"_qs, u">"_qs, u"\n"_qs, 5, 6, false, TLngFlag::ProVersion);
-    FDB.AddValue(u"G & <1>"_qs, u"end"_qs + QChar(u'\xd83d'), QString(u'\xde00') + u"<"_qs, u"\u20ac"_qs, 7, 8, true,
+    FDB.AddValue(u""_s, u""_s, QString(), QString(), 0, 0, false, {});
+    FDB.AddValue(u"G & <1>"_s, QString(u'\xd800') + u"x"_s, u">"_s, u"\n"_s, 5, 6, false, TLngFlag::ProVersion);
+    FDB.AddValue(u"G & <1>"_s, u"end"_s + QChar(u'\xd83d'), QString(u'\xde00') + u"<"_s, u"\u20ac"_s, 7, 8, true,
                  {});
     // Texts larger than the writer's buffer, one with characters to escape.
-    FDB.AddValue(u"Long"_qs, QString(100000, u'\u4e2d'), QString(150000, u'x') + u"<&>"_qs + QString(150000, u'y'),
+    FDB.AddValue(u"Long"_s, QString(100000, u'\u4e2d'), QString(150000, u'x') + u"<&>"_s + QString(150000, u'y'),
                  QString(), 9, 10, false, {});
 
     TLngProjectDBFile Store(Path(u"store.LngProject"), false);
-    Store.WriteString(u"General"_qs, u"Author"_qs, FDB.LangAuthor());
-    Store.WriteString(u"General"_qs, u"Comment"_qs, FDB.LangComment());
-    Store.WriteString(u"Language"_qs, u"Name"_qs, FDB.LangName());
-    Store.WriteInteger(u"Language"_qs, u"Code"_qs, FDB.LangCode());
-    for (const auto &[Name, Value] : {std::pair{u"Major"_qs, FDB.LangVersion().Major},
-                                      std::pair{u"Minor"_qs, FDB.LangVersion().Minor},
-                                      std::pair{u"High"_qs, FDB.LangVersion().High},
-                                      std::pair{u"Low"_qs, FDB.LangVersion().Low}})
-        Store.WriteInteger(u"Version"_qs, Name, Value);
+    Store.WriteString(u"General"_s, u"Author"_s, FDB.LangAuthor());
+    Store.WriteString(u"General"_s, u"Comment"_s, FDB.LangComment());
+    Store.WriteString(u"Language"_s, u"Name"_s, FDB.LangName());
+    Store.WriteInteger(u"Language"_s, u"Code"_s, FDB.LangCode());
+    for (const auto &[Name, Value] : {std::pair{u"Major"_s, FDB.LangVersion().Major},
+                                      std::pair{u"Minor"_s, FDB.LangVersion().Minor},
+                                      std::pair{u"High"_s, FDB.LangVersion().High},
+                                      std::pair{u"Low"_s, FDB.LangVersion().Low}})
+        Store.WriteInteger(u"Version"_s, Name, Value);
     int Number = 0;
     for (int G = 0; G < FDB.GroupCount(); ++G) {
         const TLngGroup &Group = *FDB.GetValue(quint32(G));
         for (const TLngItem *Item : Group.Items) {
             const QString Entry = QStringLiteral("Entry-%1").arg(Number++);
-            const auto Flag = [&](TLngFlag F) { return Item->Flags.Has(F) ? u"1"_qs : u"0"_qs; };
-            Store.WriteString(Entry, u"Group"_qs, Group.GroupName);
-            Store.WriteString(Entry, u"OValueHash"_qs, QString::number(Item->OValueCRC));
-            Store.WriteString(Entry, u"OwnerHash"_qs, QString::number(Item->OwnerCRC));
-            Store.WriteString(Entry, u"OValue"_qs, Item->OValue);
-            Store.WriteString(Entry, u"TValue"_qs, Item->TValue);
-            Store.WriteString(Entry, u"Translated"_qs, Item->IsTranslated ? u"1"_qs : u"0"_qs);
-            Store.WriteString(Entry, u"DoNotTranslate"_qs, Flag(TLngFlag::DontTranslate));
-            Store.WriteString(Entry, u"ProVersion"_qs, Flag(TLngFlag::ProVersion));
-            Store.WriteString(Entry, u"NewValue"_qs, Flag(TLngFlag::NewValue));
-            Store.WriteString(Entry, u"Comment"_qs, Item->Comment);
+            const auto Flag = [&](TLngFlag F) { return Item->Flags.Has(F) ? u"1"_s : u"0"_s; };
+            Store.WriteString(Entry, u"Group"_s, Group.GroupName);
+            Store.WriteString(Entry, u"OValueHash"_s, QString::number(Item->OValueCRC));
+            Store.WriteString(Entry, u"OwnerHash"_s, QString::number(Item->OwnerCRC));
+            Store.WriteString(Entry, u"OValue"_s, Item->OValue);
+            Store.WriteString(Entry, u"TValue"_s, Item->TValue);
+            Store.WriteString(Entry, u"Translated"_s, Item->IsTranslated ? u"1"_s : u"0"_s);
+            Store.WriteString(Entry, u"DoNotTranslate"_s, Flag(TLngFlag::DontTranslate));
+            Store.WriteString(Entry, u"ProVersion"_s, Flag(TLngFlag::ProVersion));
+            Store.WriteString(Entry, u"NewValue"_s, Flag(TLngFlag::NewValue));
+            Store.WriteString(Entry, u"Comment"_s, Item->Comment);
         }
     }
     Store.UpdateFile();
@@ -358,14 +360,14 @@ TEST_F(ProjectFileTest, TheWriterWritesWhatTheGenericStoreWrites)
 
 TEST_F(ProjectFileTest, MissingMetadataKeepsThePreviousValues)
 {
-    FDB.SetLangAuthor(u"Earlier"_qs);
+    FDB.SetLangAuthor(u"Earlier"_s);
     FDB.SetLangCode(1036);
     FDB.SetLangVersion({1, 2, 3, 4});
     ASSERT_EQ(Load(ProjectHead + CrLfLines({"\t<Language", "\t\tName=\"Fran\xc3\xa7" "ais\">", "\t</Language>",
                                             "\t<Version", "\t\tMajor=\"70000\"", "\t\tLow=\"junk\">", "\t</Version>"})),
               QString());
-    EXPECT_EQ(FDB.LangAuthor(), u"Earlier"_qs);
-    EXPECT_EQ(FDB.LangName(), u"Fran\u00e7ais"_qs);
+    EXPECT_EQ(FDB.LangAuthor(), u"Earlier"_s);
+    EXPECT_EQ(FDB.LangName(), u"Fran\u00e7ais"_s);
     EXPECT_EQ(FDB.LangCode(), 1036);
     EXPECT_EQ(FDB.LangVersion(), (TLngVersion{4464, 2, 3, 4}));
 }
@@ -376,7 +378,7 @@ TEST_F(ProjectFileTest, GroupsGatherTheirRecords)
                    + EntryLines(2, "a", "3", "0", "a2")),
               QString());
     ASSERT_EQ(FDB.GroupCount(), 2);
-    EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"a2"_qs);
+    EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"a2"_s);
     TLngProjectWriter().SaveProjectDB(Path(u"out.LngProject"), FDB);
     const QByteArray Saved = ReadAllBytes(Path(u"out.LngProject"));
     EXPECT_LT(Saved.indexOf("OValue=\"a2\""), Saved.indexOf("OValue=\"b1\""));
@@ -398,17 +400,17 @@ TEST_F(ProjectFileTest, MissingItemsTakeTheirDefaults)
 
 TEST_F(ProjectFileTest, FilesThatAreNoProjectsLoadEmpty)
 {
-    FDB.SetLangName(u"kept"_qs);
-    FDB.AddValue(u"old"_qs, u"old"_qs);
+    FDB.SetLangName(u"kept"_s);
+    FDB.AddValue(u"old"_s, u"old"_s);
     for (const QByteArray &Junk :
          {QByteArray(), QByteArray("just text"), QByteArray("\0\0\xff\xfe\r\r\n\x01<Language-Project", 20),
           QByteArray("<?xml?>\n<Other-Project>\n<Entry-0\nOValueHash=\"1\"\nOwnerHash=\"0\">\n</Entry-0>\n")}) {
         EXPECT_EQ(Load(Junk), QString());
         EXPECT_EQ(FDB.GroupCount(), 0);
-        EXPECT_EQ(FDB.LangName(), u"kept"_qs);
+        EXPECT_EQ(FDB.LangName(), u"kept"_s);
     }
     // A missing file is no error either.
-    FDB.AddValue(u"old"_qs, u"old"_qs);
+    FDB.AddValue(u"old"_s, u"old"_s);
     TLngProjectReader().LoadProjectDB(Path(u"missing.LngProject"), FDB);
     EXPECT_EQ(FDB.GroupCount(), 0);
     // A directory is no project and says so.
@@ -420,11 +422,11 @@ TEST_F(ProjectFileTest, FilesThatAreNoProjectsLoadEmpty)
 TEST_F(ProjectFileTest, LanguageProjectMustHoldStrings)
 {
     TLngProjectDB Empty;
-    Empty.SetLangName(u"Deutsch"_qs);
+    Empty.SetLangName(u"Deutsch"_s);
     TLngProjectWriter().SaveProjectDB(Path(u"empty.LngProject"), Empty);
     TLngProjectDB One;
-    One.SetLangName(u"Deutsch"_qs);
-    One.AddValue(u"G"_qs, u"Open"_qs);
+    One.SetLangName(u"Deutsch"_s);
+    One.AddValue(u"G"_s, u"Open"_s);
     TLngProjectWriter().SaveProjectDB(Path(u"one.LngProject"), One);
     WriteAllBytes(Path(u"notes.txt"), "Shopping:\r\n- milk\r\n- <Entry-0 OValueHash=\"1\">\r\n");
 
@@ -449,11 +451,11 @@ TEST_F(ProjectFileTest, LanguageProjectMustHoldStrings)
             Refusal = Error.Message();
         }
         if (Case.Strings == 0) {
-            EXPECT_EQ(Refusal, QDir::toNativeSeparators(Path(Case.File)) + u": "_qs + QString::fromUtf16(Case.Why));
+            EXPECT_EQ(Refusal, QDir::toNativeSeparators(Path(Case.File)) + u": "_s + QString::fromUtf16(Case.Why));
         } else {
             EXPECT_EQ(Refusal, QString());
             EXPECT_EQ(Loaded.ValueCount(), Case.Strings);
-            EXPECT_EQ(Loaded.LangName(), u"Deutsch"_qs);
+            EXPECT_EQ(Loaded.LangName(), u"Deutsch"_s);
         }
     }
     // Other load errors pass unchanged.
@@ -476,9 +478,9 @@ TEST_F(ProjectFileTest, FailedSaveLeavesThePreviousFile)
     const QString Target = Path(u"keep.LngProject");
     WriteAllBytes(Target, "previous");
     // The file's directory is a file: the save cannot even start.
-    EXPECT_THROW(TLngProjectWriter().SaveProjectDB(Target + u"/x.LngProject"_qs, FDB), EFileError);
+    EXPECT_THROW(TLngProjectWriter().SaveProjectDB(Target + u"/x.LngProject"_s, FDB), EFileError);
     EXPECT_EQ(ReadAllBytes(Target), "previous");
-    EXPECT_EQ(DirEntries(FDir.path()), QStringList{u"keep.LngProject"_qs});
+    EXPECT_EQ(DirEntries(FDir.path()), QStringList{u"keep.LngProject"_s});
 }
 
 } // namespace
@@ -507,17 +509,17 @@ TEST_F(ProjectFileTest, HostileInputsLoad)
                    + QByteArray("\t<Entry-1\r\n\t\tOValueHash=\"2\"\r\n\t\tOwnerHash=\"0\"\r\n\t\tOValue=\"n\0ul\">\r\n", 63)),
               QString());
     ASSERT_EQ(FDB.ValueCount(), 2);
-    EXPECT_TRUE(FDB.GetValue(0, 0)->OValue.startsWith(u"a\ufffd"_qs));
-    EXPECT_TRUE(FDB.GetValue(0, 0)->OValue.endsWith(u"z"_qs));
-    EXPECT_EQ(FDB.GetValue(0)->GroupName, u"\ufffd\ufffd"_qs);
+    EXPECT_TRUE(FDB.GetValue(0, 0)->OValue.startsWith(u"a\ufffd"_s));
+    EXPECT_TRUE(FDB.GetValue(0, 0)->OValue.endsWith(u"z"_s));
+    EXPECT_EQ(FDB.GetValue(0)->GroupName, u"\ufffd\ufffd"_s);
     EXPECT_EQ(FDB.GetValue(1, 0)->OValue, QString::fromUtf16(u"n\0ul", 4));
 }
 
 TEST_F(ProjectFileTest, NamesWithSpacesAndNonAsciiCharacters)
 {
-    FDB.AddValue(u"G"_qs, u"x"_qs);
-    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"Projekt \u00dcbersetzung"_qs));
-    const QString Target = FDir.filePath(u"Projekt \u00dcbersetzung/\u65e5\u672c \u00e9.LngProject"_qs);
+    FDB.AddValue(u"G"_s, u"x"_s);
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"Projekt \u00dcbersetzung"_s));
+    const QString Target = FDir.filePath(u"Projekt \u00dcbersetzung/\u65e5\u672c \u00e9.LngProject"_s);
     TLngProjectWriter().SaveProjectDB(Target, FDB);
     TLngProjectDB Loaded;
     TLngProjectReader().LoadProjectDB(Target, Loaded);

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Texts read together share blocks; each must still end in its own null.
@@ -58,7 +60,7 @@ TLoad Load(const QString &Path, TLngProjectReader::TPath Way, qsizetype BlockSiz
 {
     TLngProjectDB DB;
     // Metadata the file lacks keeps what the database had.
-    DB.SetLangAuthor(u"before"_qs);
+    DB.SetLangAuthor(u"before"_s);
     DB.SetLangCode(77);
     TLngProjectReader Reader(Way);
     Reader.SetBlockSize(BlockSize);
@@ -76,15 +78,15 @@ TLoad Load(const QString &Path, TLngProjectReader::TPath Way, qsizetype BlockSiz
 QByteArray WrittenProject(const QString &Path)
 {
     TLngProjectDB DB;
-    DB.SetLangAuthor(u"A & B <x> \"q\""_qs);
-    DB.SetLangComment(u"line\r\nnext \u00e4"_qs);
-    DB.SetLangName(u"Deutsch"_qs);
+    DB.SetLangAuthor(u"A & B <x> \"q\""_s);
+    DB.SetLangComment(u"line\r\nnext \u00e4"_s);
+    DB.SetLangName(u"Deutsch"_s);
     DB.SetLangCode(1031);
     DB.SetLangVersion({2, 1, 0, 7});
-    const QString Texts[] = {u"Save?"_qs,        u"a = b"_qs,         u"R&D <b>'q'</b>"_qs, u"\u00e4\u00f6\u00fc \u4e2d\u6587"_qs,
-                             u"\U0001F600 x"_qs, u"two\r\nlines"_qs, u""_qs,               u"%s of %d"_qs};
+    const QString Texts[] = {u"Save?"_s,        u"a = b"_s,         u"R&D <b>'q'</b>"_s, u"\u00e4\u00f6\u00fc \u4e2d\u6587"_s,
+                             u"\U0001F600 x"_s, u"two\r\nlines"_s, u""_s,               u"%s of %d"_s};
     for (int N = 0; N < 40; ++N) {
-        const QString Group = N < 15 ? u"Main Menu"_qs : (N < 30 ? u"Dialogs \u00e4"_qs : u"Last"_qs);
+        const QString Group = N < 15 ? u"Main Menu"_s : (N < 30 ? u"Dialogs \u00e4"_s : u"Last"_s);
         const QString &Text = Texts[N % 8];
         DB.AddValue(Group, Text + QString::number(N), N % 3 ? Texts[(N + 3) % 8] : QString(), Texts[(N + 5) % 8],
                     quint64(N) * 0x9E3779B97F4A7C15ull, quint32(N * 7919), N % 2 == 0,
@@ -204,7 +206,7 @@ protected:
 
 TEST_P(RegularReading, GivesWhatTheGenericStoreGivesWhereverBlocksEnd)
 {
-    const QString Path = FDir.filePath(u"p.LngProject"_qs);
+    const QString Path = FDir.filePath(u"p.LngProject"_s);
     const QByteArray Bytes = GetParam().Change(WrittenProject(Path));
     WriteAllBytes(Path, Bytes);
     const TLoad Generic = Load(Path, TLngProjectReader::TPath::GenericStoreOnly, 1 << 20);
@@ -223,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Files, RegularReading, ::testing::ValuesIn(Variants),
 TEST(RegularReadingForExport, LeavesOutOnlyNativeTextsAndComments)
 {
     QTemporaryDir Dir;
-    const QString Path = Dir.filePath(u"p.LngProject"_qs);
+    const QString Path = Dir.filePath(u"p.LngProject"_s);
     WrittenProject(Path);
     TLngProjectDB Whole;
     TLngProjectReader().LoadProjectDB(Path, Whole);
@@ -264,17 +266,17 @@ QString FirstDifference(const QString &A, const QString &B)
 TEST(RegularReadingOfLongTexts, ABatchSplitOverTwoTextBlocksKeepsEveryText)
 {
     QTemporaryDir Dir;
-    const QString Path = Dir.filePath(u"long.LngProject"_qs);
+    const QString Path = Dir.filePath(u"long.LngProject"_s);
     TLngProjectDB Written;
-    Written.SetLangAuthor(u"A"_qs);
-    Written.SetLangComment(u"C"_qs);
-    Written.SetLangName(u"Deutsch"_qs);
-    const QString Piece = u"Schlie\u00dfen & <\u00f6ffnen> \U0001F600 "_qs;
-    Written.AddValue(u"Long"_qs, u"long one"_qs, Piece.repeated(1200000 / Piece.size()), u"c"_qs, 1, 0, true,
+    Written.SetLangAuthor(u"A"_s);
+    Written.SetLangComment(u"C"_s);
+    Written.SetLangName(u"Deutsch"_s);
+    const QString Piece = u"Schlie\u00dfen & <\u00f6ffnen> \U0001F600 "_s;
+    Written.AddValue(u"Long"_s, u"long one"_s, Piece.repeated(1200000 / Piece.size()), u"c"_s, 1, 0, true,
                      TLngFlags());
     for (int N = 1; N < 300; ++N) {
         const QString Number = QString::number(N);
-        Written.AddValue(N < 150 ? u"First"_qs : u"Second"_qs, Number + Piece.repeated(20 + N % 7),
+        Written.AddValue(N < 150 ? u"First"_s : u"Second"_s, Number + Piece.repeated(20 + N % 7),
                          Piece.repeated(25 + N % 5) + Number, Number + Piece.repeated(N % 3), quint64(N) * 977,
                          quint32(N), N % 2 == 0, TLngFlags());
     }

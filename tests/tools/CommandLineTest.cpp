@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QProcess>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class CommandLineTest : public ::testing::Test
@@ -20,12 +22,12 @@ protected:
     void SetUp() override
     {
         TLngProjectDB DB;
-        DB.SetLangName(u"Deutsch"_qs);
-        DB.AddValue(u"Menu"_qs, u"Open %s..."_qs, u"\u00d6ffnen"_qs, QString(), StringHash64(u"Open %s..."), 1, true,
+        DB.SetLangName(u"Deutsch"_s);
+        DB.AddValue(u"Menu"_s, u"Open %s..."_s, u"\u00d6ffnen"_s, QString(), StringHash64(u"Open %s..."), 1, true,
                     TLngFlags());
-        DB.AddValue(u"Menu"_qs, u"Close"_qs, u"Schlie\u00dfen"_qs, QString(), StringHash64(u"Close"), 2, false,
+        DB.AddValue(u"Menu"_s, u"Close"_s, u"Schlie\u00dfen"_s, QString(), StringHash64(u"Close"), 2, false,
                     TLngFlag::NewValue);
-        TLngProjectWriter().SaveProjectDB(Path(u"project.LngProject"_qs), DB);
+        TLngProjectWriter().SaveProjectDB(Path(u"project.LngProject"_s), DB);
     }
 
     QString Path(const QString &Name) const { return FDir.filePath(Name); }
@@ -46,15 +48,15 @@ protected:
 
 TEST_F(CommandLineTest, ExportsTheLanguageFile)
 {
-    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"out"_qs));
-    ASSERT_EQ(Run({u"export-lng"_qs, Path(u"project.LngProject"_qs), Path(u"out/de.lng"_qs), u"--official"_qs}), 0)
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"out"_s));
+    ASSERT_EQ(Run({u"export-lng"_s, Path(u"project.LngProject"_s), Path(u"out/de.lng"_s), u"--official"_s}), 0)
         << FErr.toStdString();
-    const QByteArray Packed = ReadAllBytes(Path(u"out/de.lng"_qs));
+    const QByteArray Packed = ReadAllBytes(Path(u"out/de.lng"_s));
     EXPECT_EQ(Packed.first(3), "BLF");
     EXPECT_EQ(Packed[934], 1);
     EXPECT_EQ(Packed[939], 1);
-    ASSERT_EQ(Run({u"export-lng"_qs, u"--uncompressed"_qs, Path(u"project.LngProject"_qs), Path(u"plain.lng"_qs)}), 0);
-    const QByteArray Plain = ReadAllBytes(Path(u"plain.lng"_qs));
+    ASSERT_EQ(Run({u"export-lng"_s, u"--uncompressed"_s, Path(u"project.LngProject"_s), Path(u"plain.lng"_s)}), 0);
+    const QByteArray Plain = ReadAllBytes(Path(u"plain.lng"_s));
     EXPECT_EQ(Plain[934], 0);
     EXPECT_EQ(Plain[939], 0);
     EXPECT_EQ(Plain.size(), 940 + 14 + 2 * 6 + 14 + 2 * 9); // "Öffnen", "Schließen"
@@ -62,11 +64,11 @@ TEST_F(CommandLineTest, ExportsTheLanguageFile)
 
 TEST_F(CommandLineTest, ExportsCsv)
 {
-    ASSERT_EQ(Run({u"export-csv"_qs, Path(u"project.LngProject"_qs), Path(u"out.csv"_qs)}), 0);
-    const QByteArray Bytes = ReadAllBytes(Path(u"out.csv"_qs));
+    ASSERT_EQ(Run({u"export-csv"_s, Path(u"project.LngProject"_s), Path(u"out.csv"_s)}), 0);
+    const QByteArray Bytes = ReadAllBytes(Path(u"out.csv"_s));
     EXPECT_TRUE(Bytes.startsWith("\xFF\xFE"));
     EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(Bytes.constData() + 2), (Bytes.size() - 2) / 2)
-                  .count(u"\r\n"_qs),
+                  .count(u"\r\n"_s),
               2);
 }
 
@@ -74,18 +76,18 @@ TEST_F(CommandLineTest, MergesOldIntoNew)
 {
     TLngProjectDB NewDB;
     NewDB.SetLangVersion({3, 0, 0, 0});
-    NewDB.AddValue(u"Menu"_qs, u"Open %s..."_qs, 1u, TLngFlags(), QString());
-    NewDB.AddValue(u"File"_qs, u"Print"_qs, 3u, TLngFlags(), QString());
-    TLngProjectWriter().SaveProjectDB(Path(u"new.LngProject"_qs), NewDB);
-    ASSERT_EQ(Run({u"merge"_qs, Path(u"project.LngProject"_qs), Path(u"new.LngProject"_qs), Path(u"merged.LngProject"_qs)}),
+    NewDB.AddValue(u"Menu"_s, u"Open %s..."_s, 1u, TLngFlags(), QString());
+    NewDB.AddValue(u"File"_s, u"Print"_s, 3u, TLngFlags(), QString());
+    TLngProjectWriter().SaveProjectDB(Path(u"new.LngProject"_s), NewDB);
+    ASSERT_EQ(Run({u"merge"_s, Path(u"project.LngProject"_s), Path(u"new.LngProject"_s), Path(u"merged.LngProject"_s)}),
               0)
         << FErr.toStdString();
     TLngProjectDB Merged;
-    TLngProjectReader().LoadProjectDB(Path(u"merged.LngProject"_qs), Merged);
+    TLngProjectReader().LoadProjectDB(Path(u"merged.LngProject"_s), Merged);
     ASSERT_EQ(Merged.ValueCount(), 2);
-    EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_qs);
+    EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_s);
     EXPECT_TRUE(Merged.GetValue(1, 0)->Flags.Has(TLngFlag::NewValue));
-    EXPECT_EQ(Merged.LangName(), u"Deutsch"_qs);
+    EXPECT_EQ(Merged.LangName(), u"Deutsch"_s);
     EXPECT_EQ(Merged.LangVersion().Major, 3);
 }
 
@@ -93,10 +95,10 @@ TEST_F(CommandLineTest, ShowsStatistics)
 {
     // Two of three translated, one new: a percentage with decimals of its own.
     TLngProjectDB Thirds;
-    Thirds.AddValue(u"G"_qs, u"A"_qs, u"a"_qs, QString(), StringHash64(u"A"), 0, true, TLngFlags());
-    Thirds.AddValue(u"G"_qs, u"B"_qs, u"b"_qs, QString(), StringHash64(u"B"), 0, true, TLngFlag::NewValue);
-    Thirds.AddValue(u"G"_qs, u"C"_qs, u"C"_qs, QString(), StringHash64(u"C"), 0, false, TLngFlags());
-    TLngProjectWriter().SaveProjectDB(Path(u"thirds.LngProject"_qs), Thirds);
+    Thirds.AddValue(u"G"_s, u"A"_s, u"a"_s, QString(), StringHash64(u"A"), 0, true, TLngFlags());
+    Thirds.AddValue(u"G"_s, u"B"_s, u"b"_s, QString(), StringHash64(u"B"), 0, true, TLngFlag::NewValue);
+    Thirds.AddValue(u"G"_s, u"C"_s, u"C"_s, QString(), StringHash64(u"C"), 0, false, TLngFlags());
+    TLngProjectWriter().SaveProjectDB(Path(u"thirds.LngProject"_s), Thirds);
 
     struct TCase
     {
@@ -107,83 +109,83 @@ TEST_F(CommandLineTest, ShowsStatistics)
     };
     const TCase Cases[] = {
         {"project", false, u'.',
-         u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: 50.00\nNew Strings Count: 1\n"_qs},
+         u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: 50.00\nNew Strings Count: 1\n"_s},
         {"project", false, u',',
-         u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: 50,00\nNew Strings Count: 1\n"_qs},
+         u"Total String Count: 2\nTranslated Strings: 1\nPercentage Done: 50,00\nNew Strings Count: 1\n"_s},
         {"thirds", false, u',',
-         u"Total String Count: 3\nTranslated Strings: 2\nPercentage Done: 66,67\nNew Strings Count: 1\n"_qs},
+         u"Total String Count: 3\nTranslated Strings: 2\nPercentage Done: 66,67\nNew Strings Count: 1\n"_s},
         {"project", true, u',',
-         u"{\"total\":2,\"translated\":1,\"untranslated\":1,\"new\":1,\"percent_done\":50.00}\n"_qs},
+         u"{\"total\":2,\"translated\":1,\"untranslated\":1,\"new\":1,\"percent_done\":50.00}\n"_s},
         {"thirds", true, u',',
-         u"{\"total\":3,\"translated\":2,\"untranslated\":1,\"new\":1,\"percent_done\":66.67}\n"_qs},
+         u"{\"total\":3,\"translated\":2,\"untranslated\":1,\"new\":1,\"percent_done\":66.67}\n"_s},
         {"thirds", true, u'.',
-         u"{\"total\":3,\"translated\":2,\"untranslated\":1,\"new\":1,\"percent_done\":66.67}\n"_qs},
+         u"{\"total\":3,\"translated\":2,\"untranslated\":1,\"new\":1,\"percent_done\":66.67}\n"_s},
     };
     for (const TCase &Case : Cases) {
-        QStringList Args = {u"stats"_qs, Path(QString::fromUtf8(Case.File) + u".LngProject"_qs)};
+        QStringList Args = {u"stats"_s, Path(QString::fromUtf8(Case.File) + u".LngProject"_s)};
         if (Case.Json)
-            Args << u"--json"_qs;
+            Args << u"--json"_s;
         ASSERT_EQ(Run(Args, Case.DecimalPoint), 0) << FErr.toStdString();
         EXPECT_EQ(FOut, Case.Expected) << Case.File << Case.Json << char(Case.DecimalPoint.unicode());
         if (Case.Json) {
             QJsonParseError Error;
             const QJsonObject Figures = QJsonDocument::fromJson(FOut.toUtf8(), &Error).object();
             EXPECT_EQ(Error.error, QJsonParseError::NoError);
-            EXPECT_TRUE(Figures.value(u"percent_done"_qs).isDouble());
+            EXPECT_TRUE(Figures.value(u"percent_done"_s).isDouble());
         }
     }
 }
 
 TEST_F(CommandLineTest, ValidateSetsTheExitStatus)
 {
-    EXPECT_EQ(Run({u"validate"_qs, Path(u"project.LngProject"_qs)}), 1);
-    EXPECT_EQ(FOut, u"String-1: Not matching %s usage\nString-1: Not matching %s count\nString-1: Not matching ... usage\n"_qs);
+    EXPECT_EQ(Run({u"validate"_s, Path(u"project.LngProject"_s)}), 1);
+    EXPECT_EQ(FOut, u"String-1: Not matching %s usage\nString-1: Not matching %s count\nString-1: Not matching ... usage\n"_s);
     TLngProjectDB Clean;
-    Clean.AddValue(u"G"_qs, u"Fine"_qs);
-    TLngProjectWriter().SaveProjectDB(Path(u"clean.LngProject"_qs), Clean);
-    EXPECT_EQ(Run({u"validate"_qs, Path(u"clean.LngProject"_qs)}), 0);
-    EXPECT_EQ(FOut, u"No issues found.\n"_qs);
+    Clean.AddValue(u"G"_s, u"Fine"_s);
+    TLngProjectWriter().SaveProjectDB(Path(u"clean.LngProject"_s), Clean);
+    EXPECT_EQ(Run({u"validate"_s, Path(u"clean.LngProject"_s)}), 0);
+    EXPECT_EQ(FOut, u"No issues found.\n"_s);
 }
 
 TEST_F(CommandLineTest, SaveAsNormalisesAHandEditedFile)
 {
-    QByteArray Edited = ReadAllBytes(Path(u"project.LngProject"_qs));
+    QByteArray Edited = ReadAllBytes(Path(u"project.LngProject"_s));
     Edited.replace("\r\n", "\n");
     Edited.replace("\t", "    ");
-    WriteAllBytes(Path(u"edited.LngProject"_qs), Edited);
-    ASSERT_EQ(Run({u"save-as"_qs, Path(u"edited.LngProject"_qs), Path(u"normal.LngProject"_qs)}), 0);
-    EXPECT_EQ(ReadAllBytes(Path(u"normal.LngProject"_qs)), ReadAllBytes(Path(u"project.LngProject"_qs)));
+    WriteAllBytes(Path(u"edited.LngProject"_s), Edited);
+    ASSERT_EQ(Run({u"save-as"_s, Path(u"edited.LngProject"_s), Path(u"normal.LngProject"_s)}), 0);
+    EXPECT_EQ(ReadAllBytes(Path(u"normal.LngProject"_s)), ReadAllBytes(Path(u"project.LngProject"_s)));
 }
 
 // Unlike the exports, merge and save-as write a project again and read their
 // inputs whole first, so their output may be one of their inputs.
 TEST_F(CommandLineTest, MergeAndSaveAsMayWriteOverTheirInput)
 {
-    const QByteArray Saved = ReadAllBytes(Path(u"project.LngProject"_qs));
-    ASSERT_EQ(Run({u"save-as"_qs, Path(u"project.LngProject"_qs), FDir.path() + u"/./project.LngProject"_qs}),
+    const QByteArray Saved = ReadAllBytes(Path(u"project.LngProject"_s));
+    ASSERT_EQ(Run({u"save-as"_s, Path(u"project.LngProject"_s), FDir.path() + u"/./project.LngProject"_s}),
               0)
         << FErr.toStdString();
-    EXPECT_EQ(ReadAllBytes(Path(u"project.LngProject"_qs)), Saved);
+    EXPECT_EQ(ReadAllBytes(Path(u"project.LngProject"_s)), Saved);
 
     TLngProjectDB NewDB;
-    NewDB.AddValue(u"Menu"_qs, u"Open %s..."_qs, 1u, TLngFlags(), QString());
-    TLngProjectWriter().SaveProjectDB(Path(u"new.LngProject"_qs), NewDB);
-    ASSERT_EQ(Run({u"merge"_qs, Path(u"project.LngProject"_qs), Path(u"new.LngProject"_qs),
-                   Path(u"new.LngProject"_qs)}),
+    NewDB.AddValue(u"Menu"_s, u"Open %s..."_s, 1u, TLngFlags(), QString());
+    TLngProjectWriter().SaveProjectDB(Path(u"new.LngProject"_s), NewDB);
+    ASSERT_EQ(Run({u"merge"_s, Path(u"project.LngProject"_s), Path(u"new.LngProject"_s),
+                   Path(u"new.LngProject"_s)}),
               0)
         << FErr.toStdString();
     TLngProjectDB Merged;
-    TLngProjectReader().LoadProjectDB(Path(u"new.LngProject"_qs), Merged);
+    TLngProjectReader().LoadProjectDB(Path(u"new.LngProject"_s), Merged);
     ASSERT_EQ(Merged.ValueCount(), 1);
-    EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_qs);
+    EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_s);
 
-    ASSERT_EQ(Run({u"merge"_qs, Path(u"project.LngProject"_qs), Path(u"new.LngProject"_qs),
-                   Path(u"project.LngProject"_qs)}),
+    ASSERT_EQ(Run({u"merge"_s, Path(u"project.LngProject"_s), Path(u"new.LngProject"_s),
+                   Path(u"project.LngProject"_s)}),
               0)
         << FErr.toStdString();
-    TLngProjectReader().LoadProjectDB(Path(u"project.LngProject"_qs), Merged);
+    TLngProjectReader().LoadProjectDB(Path(u"project.LngProject"_s), Merged);
     ASSERT_EQ(Merged.ValueCount(), 1);
-    EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_qs);
+    EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_s);
 }
 
 struct TErrorCase
@@ -204,69 +206,69 @@ class CommandLineErrors : public CommandLineTest, public ::testing::WithParamInt
 
 TEST_P(CommandLineErrors, OneLineExitTwoNoOutput)
 {
-    WriteAllBytes(Path(u"junk.LngProject"_qs), QByteArray("\0\x01\xff junk", 8));
-    WriteAllBytes(Path(u"badhash.LngProject"_qs),
+    WriteAllBytes(Path(u"junk.LngProject"_s), QByteArray("\0\x01\xff junk", 8));
+    WriteAllBytes(Path(u"badhash.LngProject"_s),
                   "<?xml?>\r\n<Language-Project>\r\n\t<Entry-0\r\n\t\tOValueHash=\"12x\"\r\n\t\tOwnerHash=\"0\">\r\n\t</Entry-0>\r\n");
-    WriteAllBytes(Path(u"blocker"_qs), "a file, not a folder");
-    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"sub"_qs));
-    ASSERT_TRUE(QFile::link(Path(u"project.LngProject"_qs), Path(u"link.LngProject"_qs)));
-    const QByteArray Project = ReadAllBytes(Path(u"project.LngProject"_qs));
+    WriteAllBytes(Path(u"blocker"_s), "a file, not a folder");
+    ASSERT_TRUE(QDir(FDir.path()).mkdir(u"sub"_s));
+    ASSERT_TRUE(QFile::link(Path(u"project.LngProject"_s), Path(u"link.LngProject"_s)));
+    const QByteArray Project = ReadAllBytes(Path(u"project.LngProject"_s));
     QStringList Args;
     for (const QString &Arg : GetParam().Args)
-        Args << QString(Arg).replace(u"@"_qs, FDir.path());
+        Args << QString(Arg).replace(u"@"_s, FDir.path());
     const QStringList Before = DirEntries(FDir.path());
     EXPECT_EQ(Run(Args), 2);
     EXPECT_EQ(FOut, QString());
     EXPECT_EQ(FErr.count(u'\n'), 1) << FErr.toStdString();
-    EXPECT_TRUE(FErr.startsWith(u"korlane-lng: "_qs));
+    EXPECT_TRUE(FErr.startsWith(u"korlane-lng: "_s));
     EXPECT_TRUE(FErr.contains(QString::fromUtf8(GetParam().Says))) << FErr.toStdString();
     EXPECT_EQ(DirEntries(FDir.path()), Before);
-    EXPECT_EQ(ReadAllBytes(Path(u"project.LngProject"_qs)), Project);
+    EXPECT_EQ(ReadAllBytes(Path(u"project.LngProject"_s)), Project);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineErrors,
     ::testing::Values(
         TErrorCase{"NoCommand", {}, "no command given"},
-        TErrorCase{"UnknownCommand", {u"compile"_qs}, "unknown command 'compile'"},
-        TErrorCase{"MissingArgument", {u"stats"_qs}, "stats takes 1 file names, 0 given"},
-        TErrorCase{"ExtraArgument", {u"save-as"_qs, u"@/a"_qs, u"@/b"_qs, u"@/c"_qs}, "save-as takes 2"},
+        TErrorCase{"UnknownCommand", {u"compile"_s}, "unknown command 'compile'"},
+        TErrorCase{"MissingArgument", {u"stats"_s}, "stats takes 1 file names, 0 given"},
+        TErrorCase{"ExtraArgument", {u"save-as"_s, u"@/a"_s, u"@/b"_s, u"@/c"_s}, "save-as takes 2"},
         TErrorCase{"WrongOption",
-                   {u"export-csv"_qs, u"@/project.LngProject"_qs, u"@/o.csv"_qs, u"--official"_qs},
+                   {u"export-csv"_s, u"@/project.LngProject"_s, u"@/o.csv"_s, u"--official"_s},
                    "export-csv has no option '--official'"},
-        TErrorCase{"MissingInput", {u"stats"_qs, u"@/none.LngProject"_qs}, "none.LngProject: no such file"},
-        TErrorCase{"InputIsADirectory", {u"validate"_qs, u"@"_qs}, "is a directory"},
+        TErrorCase{"MissingInput", {u"stats"_s, u"@/none.LngProject"_s}, "none.LngProject: no such file"},
+        TErrorCase{"InputIsADirectory", {u"validate"_s, u"@"_s}, "is a directory"},
         TErrorCase{"JunkInput",
-                   {u"export-lng"_qs, u"@/junk.LngProject"_qs, u"@/o.lng"_qs},
+                   {u"export-lng"_s, u"@/junk.LngProject"_s, u"@/o.lng"_s},
                    "junk.LngProject: holds no strings"},
-        TErrorCase{"DamagedHash", {u"export-csv"_qs, u"@/badhash.LngProject"_qs, u"@/o.csv"_qs}, "'12x'"},
+        TErrorCase{"DamagedHash", {u"export-csv"_s, u"@/badhash.LngProject"_s, u"@/o.csv"_s}, "'12x'"},
         TErrorCase{"UnwritableOutput",
-                   {u"export-lng"_qs, u"@/project.LngProject"_qs, u"@/blocker/o.lng"_qs},
+                   {u"export-lng"_s, u"@/project.LngProject"_s, u"@/blocker/o.lng"_s},
                    "o.lng"},
         TErrorCase{"ExportLngOverItsInput",
-                   {u"export-lng"_qs, u"@/project.LngProject"_qs, u"@/project.LngProject"_qs},
+                   {u"export-lng"_s, u"@/project.LngProject"_s, u"@/project.LngProject"_s},
                    "project.LngProject: is the input project; choose another output file"},
         TErrorCase{"ExportCsvOverItsInputDotSpelling",
-                   {u"export-csv"_qs, u"@/project.LngProject"_qs, u"@/./project.LngProject"_qs},
+                   {u"export-csv"_s, u"@/project.LngProject"_s, u"@/./project.LngProject"_s},
                    "/./project.LngProject: is the input project"},
         TErrorCase{"ExportLngOverItsInputDotDotSpelling",
-                   {u"export-lng"_qs, u"--uncompressed"_qs, u"@/project.LngProject"_qs,
-                    u"@/sub/../project.LngProject"_qs},
+                   {u"export-lng"_s, u"--uncompressed"_s, u"@/project.LngProject"_s,
+                    u"@/sub/../project.LngProject"_s},
                    "/sub/../project.LngProject: is the input project"},
         TErrorCase{"ExportCsvThroughALinkToItsInput",
-                   {u"export-csv"_qs, u"@/project.LngProject"_qs, u"@/link.LngProject"_qs},
+                   {u"export-csv"_s, u"@/project.LngProject"_s, u"@/link.LngProject"_s},
                    "link.LngProject: is the input project"},
         TErrorCase{"MergeMissingNew",
-                   {u"merge"_qs, u"@/project.LngProject"_qs, u"@/x.LngProject"_qs, u"@/o.LngProject"_qs},
+                   {u"merge"_s, u"@/project.LngProject"_s, u"@/x.LngProject"_s, u"@/o.LngProject"_s},
                    "x.LngProject: no such file"}),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
 TEST_F(CommandLineTest, HelpAndVersion)
 {
-    EXPECT_EQ(Run({u"--help"_qs}), 0);
-    EXPECT_TRUE(FOut.contains(u"export-lng PROJECT OUT.lng"_qs));
-    EXPECT_EQ(Run({u"--version"_qs}), 0);
-    EXPECT_TRUE(FOut.startsWith(u"korlane-lng 2.0"_qs));
+    EXPECT_EQ(Run({u"--help"_s}), 0);
+    EXPECT_TRUE(FOut.contains(u"export-lng PROJECT OUT.lng"_s));
+    EXPECT_EQ(Run({u"--version"_s}), 0);
+    EXPECT_TRUE(FOut.startsWith(u"korlane-lng 2.0"_s));
 }
 
 TEST_F(CommandLineTest, RealProgramExitStatus)
@@ -277,9 +279,9 @@ TEST_F(CommandLineTest, RealProgramExitStatus)
         EXPECT_TRUE(Process.waitForFinished(30000));
         return Process.exitCode();
     };
-    EXPECT_EQ(Status({u"stats"_qs, Path(u"project.LngProject"_qs)}), 0);
-    EXPECT_EQ(Status({u"validate"_qs, Path(u"project.LngProject"_qs)}), 1);
-    EXPECT_EQ(Status({u"stats"_qs, Path(u"missing.LngProject"_qs)}), 2);
+    EXPECT_EQ(Status({u"stats"_s, Path(u"project.LngProject"_s)}), 0);
+    EXPECT_EQ(Status({u"validate"_s, Path(u"project.LngProject"_s)}), 1);
+    EXPECT_EQ(Status({u"stats"_s, Path(u"missing.LngProject"_s)}), 2);
 }
 
 // The program passes the system locale's separator; the locale is set here,
@@ -289,10 +291,10 @@ TEST_F(CommandLineTest, RealProgramUsesTheSystemDecimalSeparator)
     const std::pair<const char16_t *, const char *> Cases[] = {{u"C", "50.00"}, {u"de_DE.UTF-8", "50,00"}};
     for (const auto &[Locale, Percentage] : Cases) {
         QProcessEnvironment Environment = QProcessEnvironment::systemEnvironment();
-        Environment.insert(u"LC_ALL"_qs, QString::fromUtf16(Locale));
+        Environment.insert(u"LC_ALL"_s, QString::fromUtf16(Locale));
         QProcess Process;
         Process.setProcessEnvironment(Environment);
-        Process.start(QStringLiteral(KORLANE_LNG_PATH), {u"stats"_qs, Path(u"project.LngProject"_qs)});
+        Process.start(QStringLiteral(KORLANE_LNG_PATH), {u"stats"_s, Path(u"project.LngProject"_s)});
         ASSERT_TRUE(Process.waitForFinished(30000));
         EXPECT_TRUE(
             Process.readAllStandardOutput().contains(QByteArray("Percentage Done: ") + Percentage + '\n'))
