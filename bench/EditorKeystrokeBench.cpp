@@ -12,8 +12,8 @@
 #include "SyntheticProject.h"
 
 #include "TBenchPrompter.h"
-#include "TFindDialog.h"
 #include "TDBViewModel.h"
+#include "TFindDialog.h"
 #include "TMainform.h"
 #include "WindowBenchMain.h"
 
@@ -229,7 +229,8 @@ void RunFilterChanges(benchmark::State &State, const std::function<void(TBenchWi
 void BM_FilterText(benchmark::State &State)
 {
     RunFilterChanges(State, [](TBenchWindow &Window, bool On) {
-        Window.Form.findChild<QLineEdit *>(QStringLiteral("FilterEdit"))->setText(On ? QStringLiteral("sa") : QString());
+        Window.Form.findChild<QLineEdit *>(QStringLiteral("FilterEdit"))
+            ->setText(On ? QStringLiteral("sa") : QString());
     });
 }
 

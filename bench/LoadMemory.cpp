@@ -119,10 +119,11 @@ int main(int argc, char **argv)
         std::printf("%-24s %s\n", "file:", argv[1]);
         std::printf("%-24s %d in %d groups\n", "strings:", ProjectDB->ValueCount(), ProjectDB->GroupCount());
         std::printf("%-24s %10.1f MiB  (%lld bytes)\n", "file size:", double(FileSize) / MiB, FileSize);
-        std::printf("%-24s %10.3f s  (user %.3f s, system %.3f s, %ld page faults)\n", "load time:",
-                    double(LoadNs) / 1e9, Seconds(UsageAfter.ru_utime) - Seconds(UsageBefore.ru_utime),
-                    Seconds(UsageAfter.ru_stime) - Seconds(UsageBefore.ru_stime),
-                    UsageAfter.ru_minflt - UsageBefore.ru_minflt + UsageAfter.ru_majflt - UsageBefore.ru_majflt);
+        std::printf(
+            "%-24s %10.3f s  (user %.3f s, system %.3f s, %ld page faults)\n",
+            "load time:", double(LoadNs) / 1e9, Seconds(UsageAfter.ru_utime) - Seconds(UsageBefore.ru_utime),
+            Seconds(UsageAfter.ru_stime) - Seconds(UsageBefore.ru_stime),
+            UsageAfter.ru_minflt - UsageBefore.ru_minflt + UsageAfter.ru_majflt - UsageBefore.ru_majflt);
         std::printf("%-24s %10.1f MiB\n", "RSS before load:", double(RssBefore) / MiB);
         PrintBytes("peak RSS increase:", PeakAfter - PeakBefore, FileSize);
         PrintBytes("RSS kept after load:", RssAfter - RssBefore, FileSize);

@@ -152,8 +152,8 @@ void BM_LoadLongLine(benchmark::State &State)
     const QString FileName = BenchDir() + QStringLiteral("/long-line-%1.LngProject").arg(State.range(0));
     if (!QFileInfo::exists(FileName)) {
         TLngProjectDB Written;
-        Written.AddValue(QStringLiteral("Long"), QStringLiteral("long"), QString(Size, u'x'), QString(), 1, 0, true,
-                         TLngFlags());
+        Written.AddValue(QStringLiteral("Long"), QStringLiteral("long"), QString(Size, u'x'), QString(), 1, 0,
+                         true, TLngFlags());
         for (int N = 0; N < 10; ++N)
             Written.AddValue(QStringLiteral("Short"), QString::number(N));
         TLngProjectWriter().SaveProjectDB(FileName, Written);

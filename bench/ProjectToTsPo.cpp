@@ -11,8 +11,8 @@
 
 #include <QDateTime>
 #include <QFile>
-#include <QLocale>
 #include <QHash>
+#include <QLocale>
 #include <QString>
 #include <cstdio>
 
@@ -24,15 +24,29 @@ QString XmlEscaped(const QString &Text)
     Out.reserve(Text.size() + 16);
     for (const QChar C : Text) {
         switch (C.unicode()) {
-        case u'&': Out += QStringLiteral("&amp;"); break;
-        case u'<': Out += QStringLiteral("&lt;"); break;
-        case u'>': Out += QStringLiteral("&gt;"); break;
-        case u'"': Out += QStringLiteral("&quot;"); break;
-        case u'\'': Out += QStringLiteral("&apos;"); break;
+        case u'&':
+            Out += QStringLiteral("&amp;");
+            break;
+        case u'<':
+            Out += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            Out += QStringLiteral("&gt;");
+            break;
+        case u'"':
+            Out += QStringLiteral("&quot;");
+            break;
+        case u'\'':
+            Out += QStringLiteral("&apos;");
+            break;
         // A literal CR would be folded into LF by the XML reader.
-        case u'\r': Out += QStringLiteral("&#xd;"); break;
+        case u'\r':
+            Out += QStringLiteral("&#xd;");
+            break;
         case u'\n':
-        case u'\t': Out += C; break;
+        case u'\t':
+            Out += C;
+            break;
         default:
             // Control characters are not allowed in XML 1.0: Linguist's own form.
             if (C.unicode() < 0x20)
@@ -50,11 +64,21 @@ QString CEscaped(const QString &Text)
     Out.reserve(Text.size() + 16);
     for (const QChar C : Text) {
         switch (C.unicode()) {
-        case u'\\': Out += QStringLiteral("\\\\"); break;
-        case u'"': Out += QStringLiteral("\\\""); break;
-        case u'\n': Out += QStringLiteral("\\n"); break;
-        case u'\r': Out += QStringLiteral("\\r"); break;
-        case u'\t': Out += QStringLiteral("\\t"); break;
+        case u'\\':
+            Out += QStringLiteral("\\\\");
+            break;
+        case u'"':
+            Out += QStringLiteral("\\\"");
+            break;
+        case u'\n':
+            Out += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            Out += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            Out += QStringLiteral("\\t");
+            break;
         default:
             if (C.unicode() < 0x20)
                 Out += QStringLiteral("\\%1").arg(C.unicode(), 3, 8, QLatin1Char('0'));
@@ -112,9 +136,11 @@ private:
         QHash<QString, int> Seen;
         for (const TLngItem *Item : Group.Items) {
             const int Repeat = ++Seen[Item->OValue];
-            FTs += QStringLiteral("    <message>\n        <source>") + XmlEscaped(Item->OValue) + QStringLiteral("</source>\n");
+            FTs += QStringLiteral("    <message>\n        <source>") + XmlEscaped(Item->OValue) +
+                   QStringLiteral("</source>\n");
             if (Repeat > 1)
-                FTs += QStringLiteral("        <comment>#") + QString::number(Repeat) + QStringLiteral("</comment>\n");
+                FTs += QStringLiteral("        <comment>#") + QString::number(Repeat) +
+                       QStringLiteral("</comment>\n");
             FTs += Item->IsTranslated ? QStringLiteral("        <translation>")
                                       : QStringLiteral("        <translation type=\"unfinished\">");
             FTs += XmlEscaped(Item->TValue) + QStringLiteral("</translation>\n    </message>\n");
@@ -125,8 +151,8 @@ private:
             FPo += QStringLiteral("msgctxt \"") + CEscaped(Context);
             if (Repeat > 1)
                 FPo += u'#' + QString::number(Repeat);
-            FPo += QStringLiteral("\"\nmsgid \"") + CEscaped(Item->OValue) + QStringLiteral("\"\nmsgstr \"") + CEscaped(Item->TValue) +
-                   QStringLiteral("\"\n");
+            FPo += QStringLiteral("\"\nmsgid \"") + CEscaped(Item->OValue) + QStringLiteral("\"\nmsgstr \"") +
+                   CEscaped(Item->TValue) + QStringLiteral("\"\n");
         }
         FTs += QStringLiteral("</context>\n");
     }
@@ -155,7 +181,8 @@ int main(int argc, char **argv)
             return 1;
         }
         TTsPoWriter(DB).Write(Ts, Po);
-        std::printf("%d strings in %d groups -> %s, %s\n", DB.ValueCount(), DB.GroupCount(), argv[2], argv[3]);
+        std::printf("%d strings in %d groups -> %s, %s\n", DB.ValueCount(), DB.GroupCount(), argv[2],
+                    argv[3]);
     } catch (const EKorlaneError &Error) {
         std::fprintf(stderr, "korlane-totspo: %s\n", Error.what());
         return 1;

@@ -36,11 +36,7 @@ public:
     quint32 Below(quint64 Bound) { return quint32(Next() % Bound); }
     int Between(int Low, int High) { return Low + int(Below(quint64(High - Low) + 1)); }
     bool Percent(int Chance) { return Below(100) < quint32(Chance); }
-    template <typename T, size_t N>
-    const T &Pick(const T (&List)[N])
-    {
-        return List[Below(N)];
-    }
+    template <typename T, size_t N> const T &Pick(const T (&List)[N]) { return List[Below(N)]; }
 
 private:
     quint64 FState;
@@ -53,28 +49,44 @@ struct TVerb
 };
 
 constexpr TVerb Verbs[] = {
-    {u"open", u"opened"},       {u"save", u"saved"},         {u"close", u"closed"},
-    {u"delete", u"deleted"},    {u"export", u"exported"},    {u"import", u"imported"},
-    {u"print", u"printed"},     {u"copy", u"copied"},        {u"rename", u"renamed"},
-    {u"replace", u"replaced"},  {u"update", u"updated"},     {u"remove", u"removed"},
-    {u"apply", u"applied"},     {u"reset", u"reset"},        {u"load", u"loaded"},
-    {u"create", u"created"},    {u"merge", u"merged"},       {u"convert", u"converted"},
-    {u"validate", u"validated"}, {u"upload", u"uploaded"},   {u"compress", u"compressed"},
-    {u"restore", u"restored"},  {u"synchronize", u"synchronized"}, {u"translate", u"translated"},
+    {u"open", u"opened"},
+    {u"save", u"saved"},
+    {u"close", u"closed"},
+    {u"delete", u"deleted"},
+    {u"export", u"exported"},
+    {u"import", u"imported"},
+    {u"print", u"printed"},
+    {u"copy", u"copied"},
+    {u"rename", u"renamed"},
+    {u"replace", u"replaced"},
+    {u"update", u"updated"},
+    {u"remove", u"removed"},
+    {u"apply", u"applied"},
+    {u"reset", u"reset"},
+    {u"load", u"loaded"},
+    {u"create", u"created"},
+    {u"merge", u"merged"},
+    {u"convert", u"converted"},
+    {u"validate", u"validated"},
+    {u"upload", u"uploaded"},
+    {u"compress", u"compressed"},
+    {u"restore", u"restored"},
+    {u"synchronize", u"synchronized"},
+    {u"translate", u"translated"},
 };
 
 constexpr QStringView Nouns[] = {
-    u"file",     u"folder",    u"project",   u"document",  u"language",   u"translation", u"string",
-    u"group",    u"setting",   u"option",    u"window",    u"page",       u"item",        u"entry",
-    u"record",   u"value",     u"backup",    u"template",  u"profile",    u"account",     u"printer",
-    u"archive",  u"image",     u"report",    u"column",    u"filter",     u"toolbar",     u"bookmark",
-    u"password", u"license",   u"plug-in",   u"selection", u"clipboard",  u"dictionary",  u"connection",
+    u"file",     u"folder",  u"project", u"document",  u"language",  u"translation", u"string",
+    u"group",    u"setting", u"option",  u"window",    u"page",      u"item",        u"entry",
+    u"record",   u"value",   u"backup",  u"template",  u"profile",   u"account",     u"printer",
+    u"archive",  u"image",   u"report",  u"column",    u"filter",    u"toolbar",     u"bookmark",
+    u"password", u"license", u"plug-in", u"selection", u"clipboard", u"dictionary",  u"connection",
 };
 
 constexpr QStringView Adjectives[] = {
-    u"selected", u"current", u"new",       u"default", u"recent",    u"hidden",   u"empty",
-    u"invalid",  u"read-only", u"missing", u"previous", u"temporary", u"shared",  u"encrypted",
-    u"modified", u"external", u"local",    u"next",
+    u"selected", u"current",   u"new",       u"default",  u"recent",   u"hidden",
+    u"empty",    u"invalid",   u"read-only", u"missing",  u"previous", u"temporary",
+    u"shared",   u"encrypted", u"modified",  u"external", u"local",    u"next",
 };
 
 // Latin with diacritics, Cyrillic, CJK and Hangul: two- and three-byte UTF-8.
@@ -111,7 +123,7 @@ constexpr QStringView Keys[] = {
 // Slots: {V} verb with a capital, {v} verb, {p} past participle, {N} noun,
 // {A} adjective, {X} non-ASCII word, {E} non-BMP symbol, {K} shortcut key.
 constexpr QStringView ShortPatterns[] = {
-    u"{V} {N}", u"{V} {N}...", u"{A} {N}:", u"{N} & {N}", u"{V} all", u"<{A}>",
+    u"{V} {N}", u"{V} {N}...", u"{A} {N}:", u"{N} & {N}", u"{V} all",  u"<{A}>",
     u"{X}",     u"{V} {X}",    u"{E} {V}",  u"{V}",       u"{A} {N}s", u"{V} {A} {N}...",
 };
 
@@ -149,10 +161,11 @@ constexpr QStringView CommentPatterns[] = {
 };
 
 constexpr QStringView GroupPrefixes[] = {
-    u"MainMenu",       u"PopupMenu",      u"Toolbar",       u"StatusBar",     u"Messages",
-    u"Errors",         u"Hints",          u"Dialog_Export", u"Dialog_Import", u"Dialog_Options",
-    u"Dialog_Find",    u"Dialog_Properties", u"Wizard_Setup", u"Page_General", u"Page_Advanced",
-    u"Report",         u"TrayIcon",       u"Help_About",    u"Form_Main",     u"Form_Editor",
+    u"MainMenu",      u"PopupMenu",      u"Toolbar",       u"StatusBar",
+    u"Messages",      u"Errors",         u"Hints",         u"Dialog_Export",
+    u"Dialog_Import", u"Dialog_Options", u"Dialog_Find",   u"Dialog_Properties",
+    u"Wizard_Setup",  u"Page_General",   u"Page_Advanced", u"Report",
+    u"TrayIcon",      u"Help_About",     u"Form_Main",     u"Form_Editor",
 };
 
 constexpr QStringView ControlPrefixes[] = {u"btn", u"lbl", u"mnu", u"chk", u"edt", u"act", u"cmb"};
@@ -240,24 +253,34 @@ public:
 
     QString Owner(const QString &Group)
     {
-        return u'T' + Group + u'.' + FRandom.Pick(ControlPrefixes).toString()
-               + Capitalized(FRandom.Pick(Nouns)) + QString::number(FRandom.Below(20));
+        return u'T' + Group + u'.' + FRandom.Pick(ControlPrefixes).toString() +
+               Capitalized(FRandom.Pick(Nouns)) + QString::number(FRandom.Below(20));
     }
 
 private:
     static char16_t AccentedVowel(char16_t C)
     {
         switch (C) {
-        case u'a': return u'\u00e4';
-        case u'e': return u'\u00e9';
-        case u'i': return u'\u00ef';
-        case u'o': return u'\u00f6';
-        case u'u': return u'\u00fc';
-        case u'A': return u'\u00c4';
-        case u'E': return u'\u00c9';
-        case u'O': return u'\u00d6';
-        case u'U': return u'\u00dc';
-        default: return C;
+        case u'a':
+            return u'\u00e4';
+        case u'e':
+            return u'\u00e9';
+        case u'i':
+            return u'\u00ef';
+        case u'o':
+            return u'\u00f6';
+        case u'u':
+            return u'\u00fc';
+        case u'A':
+            return u'\u00c4';
+        case u'E':
+            return u'\u00c9';
+        case u'O':
+            return u'\u00d6';
+        case u'U':
+            return u'\u00dc';
+        default:
+            return C;
         }
     }
 
@@ -279,14 +302,30 @@ private:
     void AppendSlot(QString &Out, char16_t Slot)
     {
         switch (Slot) {
-        case u'V': Out += Capitalized(FRandom.Pick(Verbs).Base); break;
-        case u'v': Out += FRandom.Pick(Verbs).Base; break;
-        case u'p': Out += FRandom.Pick(Verbs).Done; break;
-        case u'N': Out += FRandom.Pick(Nouns); break;
-        case u'A': Out += FRandom.Pick(Adjectives); break;
-        case u'X': Out += FRandom.Pick(ForeignWords); break;
-        case u'E': Out += FRandom.Pick(Symbols); break;
-        case u'K': Out += FRandom.Pick(Keys); break;
+        case u'V':
+            Out += Capitalized(FRandom.Pick(Verbs).Base);
+            break;
+        case u'v':
+            Out += FRandom.Pick(Verbs).Base;
+            break;
+        case u'p':
+            Out += FRandom.Pick(Verbs).Done;
+            break;
+        case u'N':
+            Out += FRandom.Pick(Nouns);
+            break;
+        case u'A':
+            Out += FRandom.Pick(Adjectives);
+            break;
+        case u'X':
+            Out += FRandom.Pick(ForeignWords);
+            break;
+        case u'E':
+            Out += FRandom.Pick(Symbols);
+            break;
+        case u'K':
+            Out += FRandom.Pick(Keys);
+            break;
         }
     }
 

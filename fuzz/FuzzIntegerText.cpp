@@ -100,12 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     qint64 Signed = 11;
     const bool SignedOk = TryTextToInt64(Text, Signed);
     FUZZ_CHECK(SignedOk == Expected.Signed.has_value(), Text);
-    FUZZ_CHECK(Signed == Expected.Signed.value_or(11), Text + QStringLiteral(" gave ") + QString::number(Signed));
+    FUZZ_CHECK(Signed == Expected.Signed.value_or(11),
+               Text + QStringLiteral(" gave ") + QString::number(Signed));
 
     quint64 Unsigned = 13;
     const bool UnsignedOk = TryTextToUInt64(Text, Unsigned);
     FUZZ_CHECK(UnsignedOk == Expected.Unsigned.has_value(), Text);
-    FUZZ_CHECK(Unsigned == Expected.Unsigned.value_or(13), Text + QStringLiteral(" gave ") + QString::number(Unsigned));
+    FUZZ_CHECK(Unsigned == Expected.Unsigned.value_or(13),
+               Text + QStringLiteral(" gave ") + QString::number(Unsigned));
 
     static const QRegularExpression PlainDecimal(QStringLiteral("^ *[+-]?[0-9]+\\z"));
     if (PlainDecimal.match(Text).hasMatch()) {

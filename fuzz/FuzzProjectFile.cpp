@@ -34,9 +34,9 @@ QString Describe(const TLngItem &Item)
 
 bool SameItem(const TLngItem &A, const TLngItem &B)
 {
-    return A.OValueCRC == B.OValueCRC && A.OwnerCRC == B.OwnerCRC && A.OValue == B.OValue
-           && A.TValue == B.TValue && A.Comment == B.Comment && A.IsTranslated == B.IsTranslated
-           && A.Flags == B.Flags;
+    return A.OValueCRC == B.OValueCRC && A.OwnerCRC == B.OwnerCRC && A.OValue == B.OValue &&
+           A.TValue == B.TValue && A.Comment == B.Comment && A.IsTranslated == B.IsTranslated &&
+           A.Flags == B.Flags;
 }
 
 void CheckSameProject(const TLngProjectDB &A, const TLngProjectDB &B)
@@ -46,12 +46,15 @@ void CheckSameProject(const TLngProjectDB &A, const TLngProjectDB &B)
     FUZZ_CHECK(A.LangName() == B.LangName(), A.LangName() + QStringLiteral(" / ") + B.LangName());
     FUZZ_CHECK(A.LangCode() == B.LangCode(), QString::number(A.LangCode()));
     FUZZ_CHECK(A.LangVersion() == B.LangVersion(), QString());
-    FUZZ_CHECK(A.GroupCount() == B.GroupCount(), QStringLiteral("%1 / %2").arg(A.GroupCount()).arg(B.GroupCount()));
-    FUZZ_CHECK(A.ValueCount() == B.ValueCount(), QStringLiteral("%1 / %2").arg(A.ValueCount()).arg(B.ValueCount()));
+    FUZZ_CHECK(A.GroupCount() == B.GroupCount(),
+               QStringLiteral("%1 / %2").arg(A.GroupCount()).arg(B.GroupCount()));
+    FUZZ_CHECK(A.ValueCount() == B.ValueCount(),
+               QStringLiteral("%1 / %2").arg(A.ValueCount()).arg(B.ValueCount()));
     for (int G = 0; G < A.GroupCount(); ++G) {
         const TLngGroup &GroupA = *A.GetValue(quint32(G));
         const TLngGroup &GroupB = *B.GetValue(quint32(G));
-        FUZZ_CHECK(GroupA.GroupName == GroupB.GroupName, GroupA.GroupName + QStringLiteral(" / ") + GroupB.GroupName);
+        FUZZ_CHECK(GroupA.GroupName == GroupB.GroupName,
+                   GroupA.GroupName + QStringLiteral(" / ") + GroupB.GroupName);
         FUZZ_CHECK(GroupA.Items.size() == GroupB.Items.size(), GroupA.GroupName);
         for (size_t I = 0; I < GroupA.Items.size(); ++I)
             FUZZ_CHECK(SameItem(*GroupA.Items[I], *GroupB.Items[I]),

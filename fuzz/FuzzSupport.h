@@ -12,10 +12,10 @@
 [[noreturn]] void FuzzFail(const char *Condition, const char *File, int Line, const QString &Detail);
 
 // Stays active in release builds, unlike assert.
-#define FUZZ_CHECK(Condition, Detail)                                                                       \
-    do {                                                                                                    \
-        if (!(Condition))                                                                                   \
-            FuzzFail(#Condition, __FILE__, __LINE__, (Detail));                                             \
+#define FUZZ_CHECK(Condition, Detail)                                                                        \
+    do {                                                                                                     \
+        if (!(Condition))                                                                                    \
+            FuzzFail(#Condition, __FILE__, __LINE__, (Detail));                                              \
     } while (false)
 
 // A file name in a folder of this process's own, removed when the run ends.

@@ -39,8 +39,9 @@ bool HasAnyOf(const QByteArray &Bytes, std::string_view Set)
 // nothing or to the root tag. These say when a parsed text is free of them.
 bool EntryNameSurvives(const QByteArray &Name, const QByteArray &Tag)
 {
-    return !Name.isEmpty() && !IsBlank(Name.front()) && !IsBlank(Name.back()) && !HasAnyOf(Name, "<>\"")
-           && std::string_view("/?!").find(Name.front()) == std::string_view::npos && Name.toLower() != Tag.toLower();
+    return !Name.isEmpty() && !IsBlank(Name.front()) && !IsBlank(Name.back()) && !HasAnyOf(Name, "<>\"") &&
+           std::string_view("/?!").find(Name.front()) == std::string_view::npos &&
+           Name.toLower() != Tag.toLower();
 }
 
 bool ItemNameSurvives(const QByteArray &Name)
@@ -99,8 +100,8 @@ void CheckLookups(const TGenericXMLParserUTF8 &Store)
             const QString ItemText = TGenericXMLParserUTF8::ItemToUTF16(Item);
             if (First == E) {
                 FUZZ_CHECK(Store.FindItem(E, ItemText) == FirstItem, Show(Item));
-                FUZZ_CHECK(Store.ReadString(Text, ItemText, u"default"_s)
-                               == TGenericXMLParserUTF8::ItemToUTF16(Store.ItemValue(E, FirstItem)),
+                FUZZ_CHECK(Store.ReadString(Text, ItemText, u"default"_s) ==
+                               TGenericXMLParserUTF8::ItemToUTF16(Store.ItemValue(E, FirstItem)),
                            Show(Item));
             }
         }

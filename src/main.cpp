@@ -21,7 +21,8 @@ int main(int argc, char **argv)
     const TEditorArguments Parsed = ParseEditorArguments(Arguments);
     switch (Parsed.Action) {
     case TEditorArguments::UsageError:
-        std::fprintf(stderr, "korlane-editor: %s\n%s\n", qUtf8Printable(Parsed.Error), qUtf8Printable(EditorUsage()));
+        std::fprintf(stderr, "korlane-editor: %s\n%s\n", qUtf8Printable(Parsed.Error),
+                     qUtf8Printable(EditorUsage()));
         return 2;
     case TEditorArguments::Help:
         std::printf("%s\n", qUtf8Printable(EditorUsage()));

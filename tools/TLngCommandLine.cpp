@@ -106,7 +106,8 @@ int TLngCommandLine::Run(const QStringList &Args)
     const QString Name = QLatin1String(Command->Name);
     try {
         if (Name == u"export-lng")
-            return ExportLng(Files, !Options.contains(u"--uncompressed"_s), Options.contains(u"--official"_s));
+            return ExportLng(Files, !Options.contains(u"--uncompressed"_s),
+                             Options.contains(u"--official"_s));
         if (Name == u"export-csv")
             return ExportCsv(Files);
         if (Name == u"merge")

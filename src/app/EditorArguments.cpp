@@ -18,7 +18,8 @@ TEditorArguments ParseEditorArguments(const QStringList &Arguments)
     for (const QString &Argument : Arguments) {
         if (!OptionsEnded && Argument == QLatin1String("--")) {
             OptionsEnded = true;
-        } else if (!OptionsEnded && (Argument == QLatin1String("--help") || Argument == QLatin1String("-h"))) {
+        } else if (!OptionsEnded &&
+                   (Argument == QLatin1String("--help") || Argument == QLatin1String("-h"))) {
             Result.Action = TEditorArguments::Help;
         } else if (!OptionsEnded && Argument == QLatin1String("--version")) {
             Result.Action = TEditorArguments::Version;

@@ -18,8 +18,8 @@ TDBView::TDBView(QWidget *Parent) : QTreeView(Parent)
 {
     setObjectName(QStringLiteral("DBView"));
     setAccessibleName(QStringLiteral("Strings"));
-    setAccessibleDescription(
-        QStringLiteral("The project's strings by group; each row's description tells its state and problems"));
+    setAccessibleDescription(QStringLiteral(
+        "The project's strings by group; each row's description tells its state and problems"));
     setItemDelegate(new TDBViewDelegate(this));
     setUniformRowHeights(true);
     setRootIsDecorated(true);

@@ -46,7 +46,8 @@ void TDBViewDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Optio
 void TDBViewDelegate::PaintProblemMark(QPainter &Painter, const QRect &Cell) const
 {
     const int Side = std::min(16, Cell.height());
-    FProblemMark.paint(&Painter, QRect(Cell.right() - Side - 1, Cell.top() + (Cell.height() - Side) / 2, Side, Side));
+    FProblemMark.paint(&Painter,
+                       QRect(Cell.right() - Side - 1, Cell.top() + (Cell.height() - Side) / 2, Side, Side));
 }
 
 QSize TDBViewDelegate::sizeHint(const QStyleOptionViewItem &Option, const QModelIndex &Index) const

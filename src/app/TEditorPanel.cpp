@@ -24,16 +24,18 @@ TEditorPanel::TEditorPanel(QWidget *Parent) : QWidget(Parent)
     DefaultEditTitleBar = NewTitleBar("", "DefaultEditTitleBar", QRect(2, 44, 15, 136));
     TranslationEditTitleBar = NewTitleBar("", "TranslationEditTitleBar", QRect(418, 44, 15, 136));
 
-    DeleteTranslationButton =
-        NewButton("DeleteTranslationButton", "Revert Translation", "Puts the native text back as the translation (Ctrl+R)",
-                  int(TAppIcon::Revert), QRect(2, 20, 123, 22));
-    PreviousStringButton = NewButton("PreviousStringButton", "Previous String", "Goes to the string above (Ctrl+,)",
-                                     int(TAppIcon::PreviousString), QRect(128, 20, 123, 22));
+    DeleteTranslationButton = NewButton("DeleteTranslationButton", "Revert Translation",
+                                        "Puts the native text back as the translation (Ctrl+R)",
+                                        int(TAppIcon::Revert), QRect(2, 20, 123, 22));
+    PreviousStringButton =
+        NewButton("PreviousStringButton", "Previous String", "Goes to the string above (Ctrl+,)",
+                  int(TAppIcon::PreviousString), QRect(128, 20, 123, 22));
     NextStringButton = NewButton("NextStringButton", "Next String", "Goes to the string below (Ctrl+.)",
                                  int(TAppIcon::NextString), QRect(254, 20, 123, 22));
     IsTranslatedCheckbox = new QCheckBox(QStringLiteral("Translation Complete"), this);
     IsTranslatedCheckbox->setObjectName(QStringLiteral("IsTranslatedCheckbox"));
-    IsTranslatedCheckbox->setAccessibleDescription(QStringLiteral("Whether the translation is finished (Ctrl+M)"));
+    IsTranslatedCheckbox->setAccessibleDescription(
+        QStringLiteral("Whether the translation is finished (Ctrl+M)"));
     IsTranslatedCheckbox->setGeometry(390, 23, 129, 17);
     IsTranslatedCheckbox->setEnabled(false);
     ContinueButton = NewButton("ContinueButton", "Continue Translation",
@@ -58,7 +60,8 @@ TEditorPanel::TEditorPanel(QWidget *Parent) : QWidget(Parent)
     DefaultEdit = new TRichEdit(this);
     DefaultEdit->setObjectName(QStringLiteral("DefaultEdit"));
     DefaultEdit->setAccessibleName(QStringLiteral("Native text"));
-    DefaultEdit->setAccessibleDescription(QStringLiteral("The selected string in the native language, read only"));
+    DefaultEdit->setAccessibleDescription(
+        QStringLiteral("The selected string in the native language, read only"));
     DefaultEdit->setReadOnly(true);
     DefaultEdit->setGeometry(19, 44, 382, 136);
     DefaultEdit->setEnabled(false);

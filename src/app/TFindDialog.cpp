@@ -27,7 +27,8 @@ TFindDialog::TFindDialog(QWidget *Parent)
     Label->setBuddy(FFindEdit);
     auto *Buttons = new QDialogButtonBox(Qt::Vertical);
     Buttons->addButton(FFindNextButton, QDialogButtonBox::ActionRole);
-    Buttons->addButton(QDialogButtonBox::Cancel)->setAccessibleDescription(QStringLiteral("Closes the dialog"));
+    Buttons->addButton(QDialogButtonBox::Cancel)
+        ->setAccessibleDescription(QStringLiteral("Closes the dialog"));
     auto *Layout = new QGridLayout(this);
     Layout->addWidget(Label, 0, 0);
     Layout->addWidget(FFindEdit, 0, 1);

@@ -138,9 +138,9 @@ TMainform::~TMainform()
 {
     // The tree and its model are destroyed after FDB, with the window's
     // children; from here on they must not read it, nor reach its handlers.
-    for (QObject *Sender :
-         std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel->TranslationEdit,
-                                          EditorPanel->DefaultEdit, EditorPanel->IsTranslatedCheckbox, FilterBar})
+    for (QObject *Sender : std::initializer_list<QObject *>{
+             DBView->selectionModel(), EditorPanel->TranslationEdit, EditorPanel->DefaultEdit,
+             EditorPanel->IsTranslatedCheckbox, FilterBar})
         Sender->disconnect(this);
     FDBViewModel->Rebuild(false);
 }

@@ -14,9 +14,9 @@
 
 #include <QCheckBox>
 #include <QMenu>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QTextDocument>
 #include <QToolButton>
 
 const QString TMainform::RevertQuestionText =

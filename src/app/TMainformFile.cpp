@@ -51,10 +51,10 @@ void TMainform::MenuOpenClick()
 void TMainform::OpenProjectFile(const QString &FileName)
 {
     if (!QFileInfo::exists(FileName)) {
-        FPrompter.ShowMessage(TMessageKind::Warning,
-                              QStringLiteral("The project file \"%1\" does not exist.")
-                                  .arg(QDir::toNativeSeparators(FileName)),
-                              TMessageButtons::Ok);
+        FPrompter.ShowMessage(
+            TMessageKind::Warning,
+            QStringLiteral("The project file \"%1\" does not exist.").arg(QDir::toNativeSeparators(FileName)),
+            TMessageButtons::Ok);
         return;
     }
     if (AskToSaveChanges())

@@ -65,7 +65,8 @@ void TMainform::MenuNextUncompletedClick()
 // Flags play no part.
 void TMainform::FocusUncompleted(bool Forward)
 {
-    FocusNextString(Forward, [this](const QModelIndex &Node) { return !FDBViewModel->ItemOf(Node)->IsTranslated; });
+    FocusNextString(Forward,
+                    [this](const QModelIndex &Node) { return !FDBViewModel->ItemOf(Node)->IsTranslated; });
 }
 
 void TMainform::MenuPreviousProblemClick()
@@ -160,9 +161,9 @@ void TMainform::PlaceFindDialog()
     QWidget *Viewport = DBView->viewport();
     const QRect Tree(Viewport->mapToGlobal(QPoint(0, 0)), Viewport->size());
     const QRect Row = DBView->visualRect(FocusedNode());
-    const QRect RowOnScreen = Row.isValid() ? QRect(Viewport->mapToGlobal(QPoint(0, Row.top())),
-                                                    QSize(Tree.width(), Row.height()))
-                                            : QRect();
+    const QRect RowOnScreen =
+        Row.isValid() ? QRect(Viewport->mapToGlobal(QPoint(0, Row.top())), QSize(Tree.width(), Row.height()))
+                      : QRect();
     const QRect Editors(EditorPanel->mapToGlobal(QPoint(0, 0)), EditorPanel->size());
     const QRect Frame = FindDialog->frameGeometry();
     if (!Frame.intersects(Editors) && !(RowOnScreen.isValid() && Frame.intersects(RowOnScreen)))
@@ -185,7 +186,8 @@ QModelIndex TMainform::RevealString(int GroupIndex, int Position)
     ShowFilteredTree();
     Node = FDBViewModel->StringNode(GroupIndex, Position);
     if (const pLngItem Item = FDBViewModel->ItemOf(Node))
-        SetStatusText(4, QStringLiteral("Filter cleared to show String-%1").arg(FDB.ValueIndex(Item->OValueCRC) + 1));
+        SetStatusText(
+            4, QStringLiteral("Filter cleared to show String-%1").arg(FDB.ValueIndex(Item->OValueCRC) + 1));
     return Node;
 }
 

@@ -14,7 +14,8 @@ namespace {
 // The one local project file a drag carries, or nothing.
 QString DraggedProject(const QMimeData *Data)
 {
-    if (Data == nullptr || !Data->hasUrls() || Data->urls().size() != 1 || !Data->urls().first().isLocalFile())
+    if (Data == nullptr || !Data->hasUrls() || Data->urls().size() != 1 ||
+        !Data->urls().first().isLocalFile())
         return QString();
     const QString FileName = Data->urls().first().toLocalFile();
     return FileName.endsWith(QLatin1String(".LngProject"), Qt::CaseInsensitive) ? FileName : QString();
@@ -63,11 +64,12 @@ void TMainform::RecentProjectClick(const QString &FileName)
 {
     if (!QFileInfo(FileName).isFile()) {
         RemoveRecentProject(FileName);
-        FPrompter.ShowMessage(TMessageKind::Warning,
-                              QStringLiteral("The project \"%1\" no longer exists. It has been removed from the "
-                                             "recent projects.")
-                                  .arg(FileName),
-                              TMessageButtons::Ok);
+        FPrompter.ShowMessage(
+            TMessageKind::Warning,
+            QStringLiteral("The project \"%1\" no longer exists. It has been removed from the "
+                           "recent projects.")
+                .arg(FileName),
+            TMessageButtons::Ok);
         return;
     }
     OpenProjectFile(FileName);

@@ -98,9 +98,10 @@ void TMainform::ShowProblemCount()
 
 void TMainform::ShowFilterCount()
 {
-    SetStatusText(4, FDBValid && FDBViewModel->IsFiltered()
-                         ? QStringLiteral("Shown: %1 / %2").arg(FDBViewModel->ShownCount()).arg(FDB.ValueCount())
-                         : QString());
+    SetStatusText(4,
+                  FDBValid && FDBViewModel->IsFiltered()
+                      ? QStringLiteral("Shown: %1 / %2").arg(FDBViewModel->ShownCount()).arg(FDB.ValueCount())
+                      : QString());
 }
 
 void TMainform::MenuFilterClick()

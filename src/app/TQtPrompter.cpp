@@ -10,10 +10,10 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPushButton>
 
 namespace {
 
@@ -120,8 +120,9 @@ void TQtPrompter::SetUpInputDialog(QInputDialog &Box, const QString &Title, cons
     if (auto *Edit = Box.findChild<QLineEdit *>())
         Edit->setAccessibleDescription(Title);
     for (QPushButton *Button : Box.findChildren<QPushButton *>())
-        Button->setAccessibleDescription(Button->text() == OkText ? QStringLiteral("Takes the entry")
-                                                                  : QStringLiteral("Closes the box without an answer"));
+        Button->setAccessibleDescription(Button->text() == OkText
+                                             ? QStringLiteral("Takes the entry")
+                                             : QStringLiteral("Closes the box without an answer"));
 }
 
 int TQtPrompter::ExecuteDialog(QDialog &Dialog)

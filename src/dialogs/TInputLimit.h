@@ -28,6 +28,6 @@ private:
     QLineEdit *FEdit;
     qsizetype FLimit;
     TAllowed FAllowed;
-    qsizetype FLength = 0;    // of the text the edit holds
+    qsizetype FLength = 0;   // of the text the edit holds
     QSet<size_t> FLongTexts; // hashes of the texts past the limit it has held
 };

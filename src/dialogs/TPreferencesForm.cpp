@@ -17,18 +17,20 @@ TPreferencesForm::TPreferencesForm(QWidget *Parent) : QDialog(Parent)
     OKBtn = NewDialogButton(this, "OKBtn", "&Ok", true);
     OKBtn->setAccessibleDescription(QStringLiteral("Closes the dialog and shows the string list afresh"));
     CancelBtn = NewDialogButton(this, "CancelBtn", "&Cancel", false);
-    CancelBtn->setAccessibleDescription(QStringLiteral("Closes the dialog; a box once clicked stays changed"));
+    CancelBtn->setAccessibleDescription(
+        QStringLiteral("Closes the dialog; a box once clicked stays changed"));
     Layout->addWidget(NewSectionBar(this, "GeneralPanel", "General Settings"));
     auto *Boxes = new QVBoxLayout;
     Boxes->setContentsMargins(12, 6, 12, 6);
-    WelcomeDialogBox = NewBox("WelcomeDialogBox", "Show Welcome Dialog",
-                              "Shows the welcome notes when the editor starts", &TPreferencesForm::WelcomeDialogPtr);
-    SyntaxHighlightBox = NewBox("SyntaxHighlightBox", "Highlight Keywords in Editor",
-                                "Shows keywords in the editors in bold", &TPreferencesForm::SyntaxHighlightPtr);
-    HighlightStringsBox =
-        NewBox("HighlightStringsBox", "Highlight Special Strings",
-               "Colours the rows of new, Pro version and do-not-translate strings",
-               &TPreferencesForm::HighlightStringsPtr);
+    WelcomeDialogBox =
+        NewBox("WelcomeDialogBox", "Show Welcome Dialog", "Shows the welcome notes when the editor starts",
+               &TPreferencesForm::WelcomeDialogPtr);
+    SyntaxHighlightBox =
+        NewBox("SyntaxHighlightBox", "Highlight Keywords in Editor", "Shows keywords in the editors in bold",
+               &TPreferencesForm::SyntaxHighlightPtr);
+    HighlightStringsBox = NewBox("HighlightStringsBox", "Highlight Special Strings",
+                                 "Colours the rows of new, Pro version and do-not-translate strings",
+                                 &TPreferencesForm::HighlightStringsPtr);
     for (QCheckBox *Box : {WelcomeDialogBox, SyntaxHighlightBox, HighlightStringsBox})
         Boxes->addWidget(Box);
     Layout->addLayout(Boxes);

@@ -24,7 +24,8 @@ protected:
 
 private:
     void LoadPreferences();
-    QCheckBox *NewBox(const char *Name, const char *Caption, const char *Description, bool *TPreferencesForm::*Preference);
+    QCheckBox *NewBox(const char *Name, const char *Caption, const char *Description,
+                      bool *TPreferencesForm::*Preference);
 
     QPushButton *OKBtn = nullptr;
     QPushButton *CancelBtn = nullptr;

@@ -47,7 +47,8 @@ TWelcomeForm::TWelcomeForm(QWidget *Parent) : QDialog(Parent)
 
     ShowWelcomeBox = new QCheckBox(QStringLiteral("Dont't show this dialog at startup"), this);
     ShowWelcomeBox->setObjectName(QStringLiteral("ShowWelcomeBox"));
-    ShowWelcomeBox->setAccessibleDescription(QStringLiteral("Keeps these notes from showing when the editor starts"));
+    ShowWelcomeBox->setAccessibleDescription(
+        QStringLiteral("Keeps these notes from showing when the editor starts"));
 
     auto *Layout = new QVBoxLayout(this);
     Layout->addWidget(Memo);

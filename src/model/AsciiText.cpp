@@ -66,7 +66,8 @@ bool ReplaceAllAsciiFolded(QString &Text, QStringView Pattern, QStringView Repla
         return false;
     // Candidates start with the pattern's first code unit in either case.
     const char16_t FirstUpper = AsciiUpper(Pattern[0].unicode());
-    const char16_t FirstLower = (FirstUpper >= u'A' && FirstUpper <= u'Z') ? char16_t(FirstUpper + 32) : FirstUpper;
+    const char16_t FirstLower =
+        (FirstUpper >= u'A' && FirstUpper <= u'Z') ? char16_t(FirstUpper + 32) : FirstUpper;
     const QStringView View(Text);
     const auto NextCandidate = [&](qsizetype From) {
         for (qsizetype I = From; I < View.size(); ++I) {

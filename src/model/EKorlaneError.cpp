@@ -3,8 +3,7 @@
 
 #include <QDir>
 
-EKorlaneError::EKorlaneError(const QString &Message)
-    : FMessage(Message), FUtf8(Message.toUtf8())
+EKorlaneError::EKorlaneError(const QString &Message) : FMessage(Message), FUtf8(Message.toUtf8())
 {
 }
 

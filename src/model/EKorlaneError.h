@@ -3,8 +3,8 @@
 // and still show the failure's own text in an error box's details.
 #pragma once
 
-#include <QString>
 #include <QByteArray>
+#include <QString>
 #include <exception>
 
 class EKorlaneError : public std::exception

@@ -203,7 +203,11 @@ QString LangIDName(int Index)
 
 QString VersionToText(const TLngVersion &Version)
 {
-    return QStringLiteral("%1.%2.%3.%4").arg(Version.Major).arg(Version.Minor).arg(Version.High).arg(Version.Low);
+    return QStringLiteral("%1.%2.%3.%4")
+        .arg(Version.Major)
+        .arg(Version.Minor)
+        .arg(Version.High)
+        .arg(Version.Low);
 }
 
 TLngVersion TextToVersion(QStringView Text)

@@ -9,8 +9,7 @@
 namespace {
 
 // The UTF-16LE bytes of a text: the text's own storage on little-endian hosts.
-template <typename Fn>
-auto WithLittleEndianBytes(QStringView Text, Fn &&Hash)
+template <typename Fn> auto WithLittleEndianBytes(QStringView Text, Fn &&Hash)
 {
     const qsizetype Bytes = Text.size() * 2;
     if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) {
@@ -77,9 +76,8 @@ quint32 SuperFastHash(const void *Data, qint32 Length)
 
 quint64 StringHash64(QStringView Text)
 {
-    return WithLittleEndianBytes(Text, [](const void *Data, qsizetype Bytes) {
-        return quint64(XXH64(Data, size_t(Bytes), 0));
-    });
+    return WithLittleEndianBytes(
+        Text, [](const void *Data, qsizetype Bytes) { return quint64(XXH64(Data, size_t(Bytes), 0)); });
 }
 
 quint32 StringHash32(QStringView Text)

@@ -145,8 +145,8 @@ void TLngProjectDB::AddValue(const QString &Group, const QString &Value, const Q
     AddValue(Group, Value, Value, Comment, StringHash64(Value), StringHash32(Owner), false, Flags);
 }
 
-void TLngProjectDB::AddValue(const QString &Group, const QString &Value, quint32 OwnerCRC,
-                             TLngFlags Flags, const QString &Comment)
+void TLngProjectDB::AddValue(const QString &Group, const QString &Value, quint32 OwnerCRC, TLngFlags Flags,
+                             const QString &Comment)
 {
     AddValue(Group, Value, Value, Comment, StringHash64(Value), OwnerCRC, false, Flags);
 }
@@ -228,8 +228,9 @@ void TLngProjectDB::EnsureFirstByValueOwner() const
 {
     if (FFirstByValueOwnerValid)
         return;
-    BuildFirstIndex(FFirstByValueOwner, FGroups, FValueCount,
-                    [](const TLngItem &Item) { return TValueOwnerKey{Item.OValueCRC, Item.OwnerCRC}; });
+    BuildFirstIndex(FFirstByValueOwner, FGroups, FValueCount, [](const TLngItem &Item) {
+        return TValueOwnerKey{Item.OValueCRC, Item.OwnerCRC};
+    });
     FFirstByValueOwnerValid = true;
 }
 
@@ -257,8 +258,8 @@ void TLngProjectDB::EnsureGroupStarts() const
     if (FGroupStartsValid >= Count)
         return;
     int Start = FGroupStartsValid == 0 ? 0
-                                       : FGroupStarts[size_t(FGroupStartsValid - 1)]
-                                             + int(FGroups[size_t(FGroupStartsValid - 1)]->Items.size());
+                                       : FGroupStarts[size_t(FGroupStartsValid - 1)] +
+                                             int(FGroups[size_t(FGroupStartsValid - 1)]->Items.size());
     for (int G = FGroupStartsValid; G < Count; ++G) {
         FGroupStarts[size_t(G)] = Start;
         Start += int(FGroups[size_t(G)]->Items.size());
@@ -316,8 +317,8 @@ bool TLngProjectDB::FindValue(const QString &TValue, int &GroupIndex, int &Value
     return FindValue(TValue, 0, GroupIndex, ValueIndex, LastPos);
 }
 
-bool TLngProjectDB::FindValue(const QString &TValue, int StartPos, int &GroupIndex,
-                              int &ValueIndex, int &LastPos) const
+bool TLngProjectDB::FindValue(const QString &TValue, int StartPos, int &GroupIndex, int &ValueIndex,
+                              int &LastPos) const
 {
     if (TValue.isEmpty() || StartPos >= FValueCount)
         return false;

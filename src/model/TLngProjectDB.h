@@ -133,8 +133,7 @@ public:
     // Substring search in TValue under ASCII case folding, from global index
     // StartPos on. Out-parameters are written only on success.
     bool FindValue(const QString &TValue, int &GroupIndex, int &ValueIndex) const;
-    bool FindValue(const QString &TValue, int StartPos, int &GroupIndex, int &ValueIndex,
-                   int &LastPos) const;
+    bool FindValue(const QString &TValue, int StartPos, int &GroupIndex, int &ValueIndex, int &LastPos) const;
     bool FindValue(int GlobalIndex, int &GroupIndex, int &ValueIndex) const;
     // Global index of record Position of group GroupIndex (no range check
     // beyond the group index).

@@ -14,8 +14,7 @@ qint64 Clamp(qint64 Value, qint64 Min, qint64 Max)
     return Value;
 }
 
-template <typename T>
-static void WriteLittleEndian(TByteSink &Stream, T Value)
+template <typename T> static void WriteLittleEndian(TByteSink &Stream, T Value)
 {
     char Bytes[sizeof(T)];
     qToLittleEndian<T>(Value, Bytes);

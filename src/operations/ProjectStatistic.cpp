@@ -46,6 +46,6 @@ QString FormatPercentage(int Total, int Translated, QChar DecimalPoint)
     if (Shifted(14 - Exponent) % 10 >= 5)
         ++Hundredths;
     const QString Sign = Percentage < 0 && Hundredths > 0 ? QStringLiteral("-") : QString();
-    return Sign + QString::number(Hundredths / 100) + DecimalPoint
-           + QStringLiteral("%1").arg(Hundredths % 100, 2, 10, QLatin1Char('0'));
+    return Sign + QString::number(Hundredths / 100) + DecimalPoint +
+           QStringLiteral("%1").arg(Hundredths % 100, 2, 10, QLatin1Char('0'));
 }

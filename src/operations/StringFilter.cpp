@@ -45,8 +45,8 @@ bool TStringMatcher::Contains(QStringView Text) const
             ++I;
         if (I == N)
             return true;
-        if ((QChar::isSurrogate(Data[At + I]) || QChar::isSurrogate(Needle[I]))
-            && Text.sliced(At, N).compare(FNeedle, Qt::CaseInsensitive) == 0)
+        if ((QChar::isSurrogate(Data[At + I]) || QChar::isSurrogate(Needle[I])) &&
+            Text.sliced(At, N).compare(FNeedle, Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;

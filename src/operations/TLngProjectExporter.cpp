@@ -28,8 +28,7 @@ char16_t *DecimalBefore(char16_t *End, quint64 Value)
 }
 
 // Walks every record in database order with its 1-based global number.
-template <typename Fn>
-void ForEachRecord(const TLngProjectDB &ProjectDB, Fn &&Visit)
+template <typename Fn> void ForEachRecord(const TLngProjectDB &ProjectDB, Fn &&Visit)
 {
     int Number = 0;
     for (int G = 0; G < ProjectDB.GroupCount(); ++G)
@@ -39,16 +38,18 @@ void ForEachRecord(const TLngProjectDB &ProjectDB, Fn &&Visit)
 
 } // namespace
 
-void TLngProjectExporter::ProjectDBtoLng(const QString &FileName, const TLngProjectDB &ProjectDB, bool Official)
+void TLngProjectExporter::ProjectDBtoLng(const QString &FileName, const TLngProjectDB &ProjectDB,
+                                         bool Official)
 {
     // Refuse before the file is touched: the 16-bit length cannot count it.
     ForEachRecord(ProjectDB, [](const TLngItem &Item, int Number) {
         if (Item.TValue.size() > MaxCountedLength)
-            throw EKorlaneError(QStringLiteral("String %1 has a translation of %2 characters; a language file "
-                                               "holds at most %3 characters per string.")
-                                    .arg(Number)
-                                    .arg(Item.TValue.size())
-                                    .arg(MaxCountedLength));
+            throw EKorlaneError(
+                QStringLiteral("String %1 has a translation of %2 characters; a language file "
+                               "holds at most %3 characters per string.")
+                    .arg(Number)
+                    .arg(Item.TValue.size())
+                    .arg(MaxCountedLength));
     });
     TFileSink Stream(FileName);
     WriteFileHeader(Stream);
@@ -62,7 +63,8 @@ void TLngProjectExporter::WriteFileHeader(TByteSink &Stream)
     Stream.Write("BLF\x0D\0\0\0\0", 8);
 }
 
-void TLngProjectExporter::WriteLanguageHeader(TByteSink &Stream, const TLngProjectDB &ProjectDB, bool Official)
+void TLngProjectExporter::WriteLanguageHeader(TByteSink &Stream, const TLngProjectDB &ProjectDB,
+                                              bool Official)
 {
     const QDate Today = FExportDate.value_or(QDate::currentDate());
     WriteUInt32(Stream, quint32(ProjectDB.LangCode()));

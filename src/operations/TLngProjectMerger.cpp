@@ -41,8 +41,8 @@ void TLngProjectMerger::MergeIntoDB(TLngProjectDB &ResultDB, const TLngProjectDB
                 Flags.Include(TLngFlag::NewValue);
                 Source = NewItem;
             }
-            Result.AddValue(Group.GroupName, Source->OValue, Source->TValue, NewItem->Comment, Source->OValueCRC,
-                            Source->OwnerCRC, Source->IsTranslated, Flags);
+            Result.AddValue(Group.GroupName, Source->OValue, Source->TValue, NewItem->Comment,
+                            Source->OValueCRC, Source->OwnerCRC, Source->IsTranslated, Flags);
         }
     }
     ResultDB.Swap(Result);

@@ -11,8 +11,7 @@
 
 // The first byte in [At, End) that is one of Bytes, or End; 16 bytes at a
 // step where the processor allows.
-template <char... Bytes>
-const char *FindAnyOf(const char *At, const char *End)
+template <char... Bytes> const char *FindAnyOf(const char *At, const char *End)
 {
 #if defined(__SSE2__)
     while (End - At >= 16) {

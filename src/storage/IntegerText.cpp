@@ -30,8 +30,7 @@ char32_t Unit(char C)
 }
 
 // Parses [spaces][sign][prefix]digits; false on anything else or overflow.
-template <typename TText>
-bool ParseMagnitude(TText Text, bool &Negative, quint64 &Magnitude)
+template <typename TText> bool ParseMagnitude(TText Text, bool &Negative, quint64 &Magnitude)
 {
     qsizetype I = 0;
     while (I < Text.size() && Unit(Text[I]) == u' ')
@@ -45,7 +44,8 @@ bool ParseMagnitude(TText Text, bool &Negative, quint64 &Magnitude)
     if (I < Text.size() && (Unit(Text[I]) == u'$' || Unit(Text[I]) == u'x' || Unit(Text[I]) == u'X')) {
         Base = 16;
         ++I;
-    } else if (I + 1 < Text.size() && Unit(Text[I]) == u'0' && (Unit(Text[I + 1]) == u'x' || Unit(Text[I + 1]) == u'X')) {
+    } else if (I + 1 < Text.size() && Unit(Text[I]) == u'0' &&
+               (Unit(Text[I + 1]) == u'x' || Unit(Text[I + 1]) == u'X')) {
         Base = 16;
         I += 2;
     }
@@ -64,9 +64,7 @@ bool ParseMagnitude(TText Text, bool &Negative, quint64 &Magnitude)
     return true;
 }
 
-
-template <typename TText>
-bool TextToInt64(TText Text, qint64 &Value)
+template <typename TText> bool TextToInt64(TText Text, qint64 &Value)
 {
     bool Negative = false;
     quint64 Magnitude = 0;
@@ -79,8 +77,7 @@ bool TextToInt64(TText Text, qint64 &Value)
     return true;
 }
 
-template <typename TText>
-bool TextToUInt64(TText Text, quint64 &Value)
+template <typename TText> bool TextToUInt64(TText Text, quint64 &Value)
 {
     bool Negative = false;
     quint64 Magnitude = 0;

@@ -100,7 +100,8 @@ bool IsPlainAsciiName(QStringView Name)
 {
     for (const QChar C : Name) {
         const char16_t U = C.unicode();
-        if (U >= 0x80 || U == u'&' || U == u'\r' || U == u'\n' || U == u'"' || U == u'\'' || U == u'<' || U == u'>')
+        if (U >= 0x80 || U == u'&' || U == u'\r' || U == u'\n' || U == u'"' || U == u'\'' || U == u'<' ||
+            U == u'>')
             return false;
     }
     return true;
@@ -113,7 +114,9 @@ TXMLDefinition TGenericXMLParserUTF8::InitDefinition()
     return {QByteArrayLiteral("<!-- Generic XML Definition -->"), QByteArrayLiteral("Generic-Definition")};
 }
 
-TGenericXMLParserUTF8::TGenericXMLParserUTF8() : TGenericXMLParserUTF8(InitDefinition()) {}
+TGenericXMLParserUTF8::TGenericXMLParserUTF8() : TGenericXMLParserUTF8(InitDefinition())
+{
+}
 
 TGenericXMLParserUTF8::TGenericXMLParserUTF8(const QString &FileName, bool ParseFile)
     : TGenericXMLParserUTF8(InitDefinition(), FileName, ParseFile)
@@ -200,8 +203,7 @@ namespace {
 // bits before them: a file of names made to agree there would fall into one
 // run of slots and load in quadratic time. A per-process seed and a final
 // mix of all 64 bits take that away.
-template <typename TName>
-size_t FoldedHash(TName Name)
+template <typename TName> size_t FoldedHash(TName Name)
 {
     size_t Hash = 14695981039346656037ull ^ QHashSeed::globalSeed();
     for (const auto C : Name) {
@@ -218,8 +220,7 @@ size_t FoldedHash(TName Name)
 
 } // namespace
 
-template <typename TName>
-int TGenericXMLParserUTF8::LookUpEntry(TName Name) const
+template <typename TName> int TGenericXMLParserUTF8::LookUpEntry(TName Name) const
 {
     if (FEntrySlots.empty())
         return -1;
@@ -303,7 +304,8 @@ void TGenericXMLParserUTF8::Append(TBLAnsiTextFileReader &Reader)
     // Items are never more than lines; reserving keeps the list from moving.
     FItems.reserve(FItems.size() + size_t(Reader.LnCount()));
     FArena.reserve(FArena.size() + Reader.Size());
-    AdviseHugePages(FItems.data() + FItems.size(), (FItems.capacity() - FItems.size()) * sizeof(TXMLItemUTF8));
+    AdviseHugePages(FItems.data() + FItems.size(),
+                    (FItems.capacity() - FItems.size()) * sizeof(TXMLItemUTF8));
     AdviseHugePages(FArena.constData() + FArena.size(), size_t(FArena.capacity() - FArena.size()));
     QByteArray Content;
     std::vector<TSpan> Names;
@@ -354,13 +356,14 @@ void TGenericXMLParserUTF8::Append(TBLAnsiTextFileReader &Reader)
             const size_t Quote = Item.find('"');
             const size_t End = Item.find('"', Quote + 1);
             const QByteArrayView Name = Stripped.first(qMax<qsizetype>(qsizetype(Quote) - 1, 0));
-            const QByteArrayView Value = End == std::string_view::npos
-                                             ? QByteArrayView()
-                                             : Stripped.sliced(qsizetype(Quote) + 1, qsizetype(End - Quote) - 1);
+            const QByteArrayView Value =
+                End == std::string_view::npos
+                    ? QByteArrayView()
+                    : Stripped.sliced(qsizetype(Quote) + 1, qsizetype(End - Quote) - 1);
             // Entries repeat the same few item names: each is stored once.
             TSpan NameSpan;
-            const auto Known = std::find_if(Names.begin(), Names.end(),
-                                            [&](TSpan Span) { return View(Span) == Name; });
+            const auto Known =
+                std::find_if(Names.begin(), Names.end(), [&](TSpan Span) { return View(Span) == Name; });
             if (Known != Names.end()) {
                 NameSpan = *Known;
             } else {
@@ -464,8 +467,8 @@ void TGenericXMLParserUTF8::WriteStored(int EntryIndex, const QString &Item, QBy
     // A view of this store's own bytes (from ReadStored) would not survive
     // the arena growing.
     const char *const Arena = FArena.constData();
-    if (!Stored.isEmpty() && std::less_equal<>()(Arena, Stored.data())
-        && std::less<>()(Stored.data(), Arena + FArena.size())) {
+    if (!Stored.isEmpty() && std::less_equal<>()(Arena, Stored.data()) &&
+        std::less<>()(Stored.data(), Arena + FArena.size())) {
         const QByteArray Copy = Stored.toByteArray();
         WriteStored(EntryIndex, Item, Copy);
         return;
@@ -501,7 +504,8 @@ QString TGenericXMLParserUTF8::ReadString(int EntryIndex, const QString &Item, c
     return ItemToUTF16(View(FItems[size_t(Id)].ItemValue));
 }
 
-QString TGenericXMLParserUTF8::ReadString(const QString &Entry, const QString &Item, const QString &Default) const
+QString TGenericXMLParserUTF8::ReadString(const QString &Entry, const QString &Item,
+                                          const QString &Default) const
 {
     return ReadString(FindEntry(Entry), Item, Default);
 }
@@ -679,8 +683,8 @@ qsizetype TGenericXMLParserUTF8::UnescapeInPlace(char16_t *Text, qsizetype Lengt
     {
         QStringView Entity;
         char16_t Character;
-    } Entities[] = {{u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&lt;", u'<'},  {u"&gt;", u'>'},
-                    {u"&#10;", u'\n'}, {u"&#13;", u'\r'}, {u"&amp;", u'&'}};
+    } Entities[] = {{u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&lt;", u'<'}, {u"&gt;", u'>'},
+                    {u"&#10;", u'\n'}, {u"&#13;", u'\r'},  {u"&amp;", u'&'}};
     char16_t *D = Text;
     for (qsizetype I = 0; I < Length;) {
         const char16_t C = Text[I];

@@ -68,8 +68,7 @@ public:
     bool ReadBool(int EntryIndex, const QString &Item, bool Default) const;
 
     // Calls Visit(Name, Value) with each item of the entry in order, as stored.
-    template <typename Fn>
-    void ForEachItem(int EntryIndex, Fn &&Visit) const
+    template <typename Fn> void ForEachItem(int EntryIndex, Fn &&Visit) const
     {
         for (qint32 Id = XMLEntries.at(size_t(EntryIndex)).FirstItem; Id >= 0; Id = FItems[size_t(Id)].Next)
             Visit(View(FItems[size_t(Id)].ItemName), View(FItems[size_t(Id)].ItemValue));
@@ -136,8 +135,7 @@ private:
     // The item's index in FItems, or -1.
     qint32 FindItemId(int EntryIndex, const QString &Item) const;
     qint32 ItemId(int EntryIndex, int ItemIndex) const;
-    template <typename TName>
-    int LookUpEntry(TName Name) const;
+    template <typename TName> int LookUpEntry(TName Name) const;
     void IndexEntry(int Index);
     void InsertEntrySlot(int Index);
     void RebuildEntryIndex();

@@ -6,7 +6,9 @@ TXMLDefinition TLngProjectDBFile::InitDefinition()
     return {QByteArrayLiteral("<!-- K-O-Labs Language Project -->"), QByteArrayLiteral("Language-Project")};
 }
 
-TLngProjectDBFile::TLngProjectDBFile() : TGenericXMLParserUTF8(InitDefinition()) {}
+TLngProjectDBFile::TLngProjectDBFile() : TGenericXMLParserUTF8(InitDefinition())
+{
+}
 
 TLngProjectDBFile::TLngProjectDBFile(const QString &FileName, bool ParseFile)
     : TGenericXMLParserUTF8(InitDefinition(), FileName, ParseFile)

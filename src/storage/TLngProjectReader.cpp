@@ -91,8 +91,7 @@ public:
             FThread.join();
     }
 
-    template <typename Fn>
-    void Start(Fn Work)
+    template <typename Fn> void Start(Fn Work)
     {
         FThread = std::thread([this, Work] {
             try {
@@ -131,7 +130,8 @@ class TLngProjectReader::TTextSpan
 {
 public:
     TTextSpan() = default;
-    TTextSpan(const QStringPrivate &Block, char16_t *Data, qsizetype Room) : FBlock(Block), FData(Data), FRoom(Room)
+    TTextSpan(const QStringPrivate &Block, char16_t *Data, qsizetype Room)
+        : FBlock(Block), FData(Data), FRoom(Room)
     {
     }
 
@@ -185,12 +185,13 @@ public:
             const qsizetype Capacity = qMax(Size, qsizetype(qMin<qint64>(FBound, FBlockChars)));
             const size_t Bytes = size_t(Capacity) * sizeof(char16_t);
             QArrayData *Header = nullptr;
-            void *const Data =
-                QArrayData::allocate(&Header, sizeof(char16_t), qsizetype(HugePageAlignment(Bytes)), Capacity);
+            void *const Data = QArrayData::allocate(&Header, sizeof(char16_t),
+                                                    qsizetype(HugePageAlignment(Bytes)), Capacity);
             Q_CHECK_PTR(Data);
             AdviseHugePages(Data, Bytes);
             // Adopts the one reference the block is made with.
-            FBlock = QStringPrivate(static_cast<QTypedArrayData<char16_t> *>(Header), static_cast<char16_t *>(Data), 0);
+            FBlock = QStringPrivate(static_cast<QTypedArrayData<char16_t> *>(Header),
+                                    static_cast<char16_t *>(Data), 0);
             FCapacity = Capacity;
             FPosition = 0;
         }
@@ -277,11 +278,14 @@ void TLngProjectReader::LoadFromStore(const QString &FileName, TLngProjectDB &Pr
 
 void TLngProjectReader::ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB)
 {
-    ProjectDB.SetLangAuthor(Store.ReadString(QStringLiteral("General"), QStringLiteral("Author"), ProjectDB.LangAuthor()));
+    ProjectDB.SetLangAuthor(
+        Store.ReadString(QStringLiteral("General"), QStringLiteral("Author"), ProjectDB.LangAuthor()));
     ProjectDB.SetLangComment(
         Store.ReadString(QStringLiteral("General"), QStringLiteral("Comment"), ProjectDB.LangComment()));
-    ProjectDB.SetLangName(Store.ReadString(QStringLiteral("Language"), QStringLiteral("Name"), ProjectDB.LangName()));
-    ProjectDB.SetLangCode(Store.ReadInteger(QStringLiteral("Language"), QStringLiteral("Code"), ProjectDB.LangCode()));
+    ProjectDB.SetLangName(
+        Store.ReadString(QStringLiteral("Language"), QStringLiteral("Name"), ProjectDB.LangName()));
+    ProjectDB.SetLangCode(
+        Store.ReadInteger(QStringLiteral("Language"), QStringLiteral("Code"), ProjectDB.LangCode()));
     TLngVersion Version = ProjectDB.LangVersion();
     const QString Entry = QStringLiteral("Version");
     Version.Major = quint16(Store.ReadInteger(Entry, QStringLiteral("Major"), Version.Major));
@@ -293,8 +297,19 @@ void TLngProjectReader::ReadGeneral(const TLngProjectDBFile &Store, TLngProjectD
 
 namespace {
 
-enum TField { Group, OValueHash, OwnerHash, OValue, TValue, Translated, DoNotTranslate, ProVersion, NewValue,
-              Comment, FieldCount };
+enum TField {
+    Group,
+    OValueHash,
+    OwnerHash,
+    OValue,
+    TValue,
+    Translated,
+    DoNotTranslate,
+    ProVersion,
+    NewValue,
+    Comment,
+    FieldCount
+};
 
 } // namespace
 
@@ -378,15 +393,16 @@ void CountUp(QByteArray &Name, qsizetype DigitsFrom)
         Name.insert(DigitsFrom, '1');
 }
 
-const QByteArrayView FieldNames[FieldCount] = {"Group",      "OValueHash",     "OwnerHash",  "OValue",
-                                               "TValue",     "Translated",     "DoNotTranslate",
-                                               "ProVersion", "NewValue",       "Comment"};
+const QByteArrayView FieldNames[FieldCount] = {"Group",    "OValueHash", "OwnerHash",      "OValue",
+                                               "TValue",   "Translated", "DoNotTranslate", "ProVersion",
+                                               "NewValue", "Comment"};
 
 } // namespace
 
 // Each field is taken from its first item, names compared without letter
 // case; other items are ignored. Expected is the field the writer puts here.
-void TLngProjectReader::TakeItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected)
+void TLngProjectReader::TakeItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value,
+                                 int Expected)
 {
     int F = Expected;
     if (F >= FieldCount || !SameBytes(Name, FieldNames[F])) {
@@ -406,8 +422,9 @@ void TLngProjectReader::CollectEntry(const TLngProjectDBFile &Store, int EntryIn
 {
     Fields = TEntryFields();
     int Position = 0;
-    Store.ForEachItem(EntryIndex,
-                      [&](QByteArrayView Name, QByteArrayView Value) { TakeItem(Fields, Name, Value, Position++); });
+    Store.ForEachItem(EntryIndex, [&](QByteArrayView Name, QByteArrayView Value) {
+        TakeItem(Fields, Name, Value, Position++);
+    });
 }
 
 namespace {
@@ -440,7 +457,8 @@ void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, 
         for (int T = 0; T < 3; ++T) {
             if (!Fields.Found[TextFields[T]])
                 continue;
-            const qsizetype Length = TGenericXMLParserUTF8::DecodeItem(Fields.Stored[TextFields[T]], Data + Used);
+            const qsizetype Length =
+                TGenericXMLParserUTF8::DecodeItem(Fields.Stored[TextFields[T]], Data + Used);
             Fields.Offset[T] = Used;
             Fields.Length[T] = Length;
             Data[Used + Length] = 0;
@@ -472,7 +490,8 @@ void TLngProjectReader::DecodeTexts(std::vector<TEntryFields> &Batch, int Count,
 }
 
 // The first Count entries of Batch, numbered from First, in order.
-void TLngProjectReader::AddEntries(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB)
+void TLngProjectReader::AddEntries(std::vector<TEntryFields> &Batch, int Count, int First,
+                                   TLngProjectDB &ProjectDB)
 {
     for (int Index = 0; Index < Count; ++Index)
         AddEntry(Batch[size_t(Index)], First + Index, ProjectDB);
@@ -486,8 +505,10 @@ void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB
     Flags.Set(TLngFlag::DontTranslate, Bool(DoNotTranslate));
     Flags.Set(TLngFlag::ProVersion, Bool(ProVersion));
     Flags.Set(TLngFlag::NewValue, Bool(NewValue));
-    const quint64 ValueCRC = Fields.HashesRead ? Fields.ValueCRC : ValueHashFromText(Fields.Stored[OValueHash], Number);
-    const quint32 OwnerCRC = Fields.HashesRead ? Fields.OwnerCRC : OwnerHashFromText(Fields.Stored[OwnerHash], Number);
+    const quint64 ValueCRC =
+        Fields.HashesRead ? Fields.ValueCRC : ValueHashFromText(Fields.Stored[OValueHash], Number);
+    const quint32 OwnerCRC =
+        Fields.HashesRead ? Fields.OwnerCRC : OwnerHashFromText(Fields.Stored[OwnerHash], Number);
     QString GroupName;
     const QByteArrayView StoredGroup = Fields.Stored[Group];
     if (Fields.Found[Group] && !StoredGroup.isEmpty()) {
@@ -557,8 +578,8 @@ struct TNameBytes
     constexpr TNameBytes()
     {
         for (int C = 0; C < 256; ++C)
-            Plain[C] = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') || C == '-'
-                       || C == '_' || C == '.';
+            Plain[C] = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') ||
+                       C == '-' || C == '_' || C == '.';
     }
 };
 constexpr TNameBytes NameBytes;
@@ -572,7 +593,8 @@ const char *PlainNameEnd(const char *At, const char *End)
 
 bool IsPlainName(QByteArrayView Name)
 {
-    return !Name.isEmpty() && PlainNameEnd(Name.data(), Name.data() + Name.size()) == Name.data() + Name.size();
+    return !Name.isEmpty() &&
+           PlainNameEnd(Name.data(), Name.data() + Name.size()) == Name.data() + Name.size();
 }
 
 // An item line: two tabs, a plain name, '="', the value, '"', and after the
@@ -622,8 +644,9 @@ private:
     std::vector<std::pair<QByteArrayView, QByteArrayView>> FHeadItems;
 };
 
-TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::Scan(
-    const char *Data, qsizetype Size, qsizetype &From, bool FileEnds, std::vector<TEntryFields> &Batch, int &Count)
+TLngProjectReader::TRegularScan::TResult
+TLngProjectReader::TRegularScan::Scan(const char *Data, qsizetype Size, qsizetype &From, bool FileEnds,
+                                      std::vector<TEntryFields> &Batch, int &Count)
 {
     TBlockLines Lines(Data, Size, From, FileEnds);
     QByteArrayView Line;
@@ -641,8 +664,8 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::Scan(
     while (FStage == Body) {
         if (!Lines.Next(Line))
             return Stop();
-        if (Line.size() == Head.DefinitionTag().size() + 3 && Line.startsWith("</") && Line.endsWith('>')
-            && Line.sliced(2, Line.size() - 3) == Head.DefinitionTag()) {
+        if (Line.size() == Head.DefinitionTag().size() + 3 && Line.startsWith("</") && Line.endsWith('>') &&
+            Line.sliced(2, Line.size() - 3) == Head.DefinitionTag()) {
             FStage = Closed;
         } else if (Line.size() > 2 && Line[0] == '\t' && Line[1] == '<') {
             const TResult Result = ScanEntry(Lines, Line.sliced(2), Batch, Count);
@@ -660,8 +683,9 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::Scan(
 }
 
 // One entry from its first line on; Finished once its closing line is read.
-TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEntry(
-    TBlockLines &Lines, QByteArrayView Name, std::vector<TEntryFields> &Batch, int &Count)
+TLngProjectReader::TRegularScan::TResult
+TLngProjectReader::TRegularScan::ScanEntry(TBlockLines &Lines, QByteArrayView Name,
+                                           std::vector<TEntryFields> &Batch, int &Count)
 {
     if (!IsPlainName(Name))
         return Irregular;
@@ -669,8 +693,8 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
     if (!Record) {
         // Metadata comes before the records; the records' own names, in any
         // letter case, and the root's name belong to the generic store.
-        if (NextRecord > 0 || (Name.size() >= 6 && AsciiEqualsFolded(Name.first(6), "entry-"))
-            || AsciiEqualsFolded(Name, Head.DefinitionTag()))
+        if (NextRecord > 0 || (Name.size() >= 6 && AsciiEqualsFolded(Name.first(6), "entry-")) ||
+            AsciiEqualsFolded(Name, Head.DefinitionTag()))
             return Irregular;
         FHeadItems.clear();
     } else if (size_t(Count) == Batch.size()) {
@@ -685,8 +709,8 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
     for (int Position = 0;; ++Position) {
         if (!Lines.Next(Line))
             return NeedMore;
-        if (Line.size() == Name.size() + 4 && Line.startsWith("\t</") && Line.endsWith('>')
-            && SameBytes(Line.sliced(3, Name.size()), Name))
+        if (Line.size() == Name.size() + 4 && Line.startsWith("\t</") && Line.endsWith('>') &&
+            SameBytes(Line.sliced(3, Name.size()), Name))
             break;
         if (!SplitItem(Line, ItemName, Value))
             return Irregular;
@@ -711,9 +735,9 @@ TLngProjectReader::TRegularScan::TResult TLngProjectReader::TRegularScan::ScanEn
         return Finished;
     }
     // A record the generic store would stop at, or fail on, is left to it.
-    if (!TryTextToUInt64(Fields->Stored[OValueHash], Fields->ValueCRC)
-        || !OwnerHashValue(Fields->Stored[OwnerHash], Fields->OwnerCRC)
-        || NextRecord == std::numeric_limits<qint32>::max() - 1)
+    if (!TryTextToUInt64(Fields->Stored[OValueHash], Fields->ValueCRC) ||
+        !OwnerHashValue(Fields->Stored[OwnerHash], Fields->OwnerCRC) ||
+        NextRecord == std::numeric_limits<qint32>::max() - 1)
         return Irregular;
     Fields->HashesRead = true;
     if (TranslationsOnly)
@@ -765,7 +789,8 @@ bool TLngProjectReader::LoadRegular(const QString &FileName, TLngProjectDB &Proj
         TBlock &Other = Blocks[1 - Current];
         bool FileEnds = false;
         while (!FileEnds && Block.Filled < Block.Buffer.size()) {
-            const qint64 Read = File.read(Block.Buffer.data() + Block.Filled, Block.Buffer.size() - Block.Filled);
+            const qint64 Read =
+                File.read(Block.Buffer.data() + Block.Filled, Block.Buffer.size() - Block.Filled);
             if (Read < 0)
                 return false;
             FileEnds = Read == 0;

@@ -49,7 +49,8 @@ private:
     void AddEntries(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB);
     static qsizetype TextRoom(const std::vector<TEntryFields> &Batch, int From, int To);
     static void DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TTextSpan &Span);
-    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts, TTextSpan (&Spans)[2]);
+    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts,
+                            TTextSpan (&Spans)[2]);
     void AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB);
 
     // The last group name decoded, as stored and as text: records of one
@@ -67,7 +68,7 @@ private:
 
 // Loads a project that must hold strings, as every command that works on a
 // project needs: EFileError for a file that does not exist, LoadProjectDB,
-// then ENoStringsError when the database holds none. ProjectDB's content after an error is unspecified, so callers load
-// into a database of their own.
+// then ENoStringsError when the database holds none. ProjectDB's content after an error is unspecified, so
+// callers load into a database of their own.
 void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB,
                          TLngProjectReader Reader = TLngProjectReader());

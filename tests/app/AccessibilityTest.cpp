@@ -30,11 +30,11 @@ QStringList Unnamed(QWidget &Window)
     for (QWidget *Control : Window.findChildren<QWidget *>()) {
         if (Control->window() != &Window || Control->focusPolicy() == Qt::NoFocus)
             continue;
-        const QString Which = QStringLiteral("%1: %2 %3")
-                                  .arg(Window.objectName().isEmpty() ? QLatin1String(Window.metaObject()->className())
-                                                                     : Window.objectName(),
-                                       QLatin1String(Control->metaObject()->className()),
-                                       Control->objectName());
+        const QString Which =
+            QStringLiteral("%1: %2 %3")
+                .arg(Window.objectName().isEmpty() ? QLatin1String(Window.metaObject()->className())
+                                                   : Window.objectName(),
+                     QLatin1String(Control->metaObject()->className()), Control->objectName());
         if (AccessibleText(Control, QAccessible::Name).trimmed().isEmpty())
             Missing << Which + QStringLiteral(" has no name");
         if (AccessibleText(Control, QAccessible::Description).trimmed().isEmpty())
@@ -62,11 +62,13 @@ protected:
 
 TEST_F(Accessibility, EveryControlThatTakesTheFocusHasANameAndADescription)
 {
-    Open({{.Group = "A", .OValue = "Yes", .TValue = "Ja"}, {.Group = "A", .OValue = "Yes", .TValue = "Jawohl"}});
+    Open({{.Group = "A", .OValue = "Yes", .TValue = "Ja"},
+          {.Group = "A", .OValue = "Yes", .TValue = "Jawohl"}});
     Focus({0, 0});
     QStringList Missing = Unnamed(*Form);
     for (const auto &[Name, Open] : {
-             std::pair<const char *, std::function<void()>>{"MenuProperties", [this] { Trigger("MenuProperties"); }},
+             std::pair<const char *, std::function<void()>>{"MenuProperties",
+                                                            [this] { Trigger("MenuProperties"); }},
              {"MenuPreferences", [this] { Trigger("MenuPreferences"); }},
              {"MenuStatistic", [this] { Trigger("MenuStatistic"); }},
              {"MenuWelcome", [this] { Trigger("MenuWelcome"); }},
@@ -86,7 +88,8 @@ TEST_F(Accessibility, EveryControlThatTakesTheFocusHasANameAndADescription)
 
 TEST_F(Accessibility, TheMainControlsAreNamedAsTheUserKnowsThem)
 {
-    Open({{.Group = "A", .OValue = "Yes", .TValue = "Ja"}, {.Group = "A", .OValue = "Yes", .TValue = "Jawohl"}});
+    Open({{.Group = "A", .OValue = "Yes", .TValue = "Ja"},
+          {.Group = "A", .OValue = "Yes", .TValue = "Jawohl"}});
     Focus({0, 0});
     const std::pair<const char *, const char *> Names[] = {
         {"DefaultEdit", "Native text"},
@@ -135,7 +138,11 @@ TEST_F(Accessibility, AStringsRowDescribesItsStateFlagsAndProblems)
         SCOPED_TRACE(::testing::PrintToString(Row));
         // Every cell of the row tells it, as every cell shows the row's tooltip.
         for (int Column = 0; Column < TDBViewModel::ColumnCount; ++Column)
-            EXPECT_EQ(Index(Row).siblingAtColumn(Column).data(Qt::AccessibleDescriptionRole).toString().toStdString(),
+            EXPECT_EQ(Index(Row)
+                          .siblingAtColumn(Column)
+                          .data(Qt::AccessibleDescriptionRole)
+                          .toString()
+                          .toStdString(),
                       Description)
                 << Column;
     }

@@ -17,10 +17,9 @@ int main(int argc, char **argv)
     if (Platform.isEmpty() || Platform == "offscreen") {
         const QString Config = SettingsDir.filePath(QStringLiteral("screens.json"));
         QFile File(Config);
-        if (!File.open(QIODevice::WriteOnly)
-            || File.write(R"({"screens": [{"name": "Test", "x": 0, "y": 0, "width": 1600, "height": 1200,)"
-                          R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})")
-                   < 0)
+        if (!File.open(QIODevice::WriteOnly) ||
+            File.write(R"({"screens": [{"name": "Test", "x": 0, "y": 0, "width": 1600, "height": 1200,)"
+                       R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})") < 0)
             return 1;
         File.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + Config.toLocal8Bit());

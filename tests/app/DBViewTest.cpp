@@ -95,11 +95,13 @@ TEST_F(DBViewModelTest, ATextCellShowsAtMostTheStartOfALongText)
 {
     const qsizetype Limit = TDBViewModel::CellTextLength;
     const QString Whole = QStringLiteral("a\rb").repeated(int(Limit / 3)) + QStringLiteral("c");
-    const QString Native = QString(Limit - 1, QLatin1Char('n')) + QStringLiteral("\U0001F600") + QStringLiteral("x").repeated(5000);
+    const QString Native = QString(Limit - 1, QLatin1Char('n')) + QStringLiteral("\U0001F600") +
+                           QStringLiteral("x").repeated(5000);
     const QString Translated = QStringLiteral("T\r") + QString(5'000'000, QLatin1Char('t'));
     const QString Comment = QString(Limit + 1, QLatin1Char('c'));
     DB.AddValue(QStringLiteral("G"), Native, Translated, Comment, 1, 0, false, TLngFlags());
-    DB.AddValue(QStringLiteral("G"), Whole, Whole, QString(Limit, QLatin1Char('k')), 2, 0, false, TLngFlags());
+    DB.AddValue(QStringLiteral("G"), Whole, Whole, QString(Limit, QLatin1Char('k')), 2, 0, false,
+                TLngFlags());
     Model.Rebuild(true);
     const QString Ellipsis(QChar(0x2026));
     EXPECT_EQ(Text(0, 0, TDBViewModel::NativeTextColumn), QString(Limit - 1, QLatin1Char('n')) + Ellipsis);
@@ -277,7 +279,8 @@ TEST_F(DBViewModelTest, AStringWithProblemsCarriesThemInEveryCellsTooltip)
     Add("G", "Close", "Zu");
     Problems.Check(DB);
     Model.Rebuild(true);
-    EXPECT_EQ(Data(0, 0, 0, TDBViewModel::ProblemsRole).toInt(), ProblemUsageS | ProblemCountS | ProblemEllipsis);
+    EXPECT_EQ(Data(0, 0, 0, TDBViewModel::ProblemsRole).toInt(),
+              ProblemUsageS | ProblemCountS | ProblemEllipsis);
     EXPECT_FALSE(Data(0, 0, 2, TDBViewModel::ProblemsRole).isValid());
     for (int Column = 0; Column < TDBViewModel::ColumnCount; ++Column)
         EXPECT_EQ(Data(0, 0, Column, Qt::ToolTipRole).toString(),

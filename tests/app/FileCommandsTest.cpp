@@ -143,8 +143,8 @@ TEST_F(FileCommands, SaveAsksBeforeWritingOverAFileChangedSinceItWasRead)
     const auto SetTime = [this](qint64 Ms) {
         QFile File(ProjectA);
         ASSERT_TRUE(File.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(
-            File.setFileTime(QDateTime::fromMSecsSinceEpoch(Ms, QTimeZone::utc()), QFileDevice::FileModificationTime));
+        ASSERT_TRUE(File.setFileTime(QDateTime::fromMSecsSinceEpoch(Ms, QTimeZone::utc()),
+                                     QFileDevice::FileModificationTime));
     };
     const auto InPlace = [this](const QByteArray &From, const QByteArray &To) {
         QByteArray Bytes = ReadAllBytes(ProjectA);
@@ -254,10 +254,8 @@ TEST_F(FileCommands, SaveAsGivesATypedNameTheProjectExtension)
         const char *Typed;
         const char *Saved;
     } Cases[] = {
-        {"Test1", "Test1.LngProject"},
-        {"Brushloom-German-4.3", "Brushloom-German-4.3.LngProject"},
-        {"old.blp", "old.blp.LngProject"},
-        {"lower.lngproject", "lower.lngproject"},
+        {"Test1", "Test1.LngProject"},          {"Brushloom-German-4.3", "Brushloom-German-4.3.LngProject"},
+        {"old.blp", "old.blp.LngProject"},      {"lower.lngproject", "lower.lngproject"},
         {"kept.LngProject", "kept.LngProject"},
     };
     for (const auto &Case : Cases) {
@@ -338,8 +336,9 @@ TEST_P(FullDisk, KeepsTheFilesAndTheWindowAsTheyWere)
     }
 
     ExpectOneErrorBox();
-    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains(
-        GetParam().SaveAsName != nullptr ? QLatin1String(GetParam().SaveAsName) : QLatin1String("A.LngProject")));
+    EXPECT_TRUE(Prompter.Questions().constLast().Details.contains(GetParam().SaveAsName != nullptr
+                                                                      ? QLatin1String(GetParam().SaveAsName)
+                                                                      : QLatin1String("A.LngProject")));
     // The failed save ends the command: no Open dialog after the question.
     EXPECT_EQ(Prompter.Questions().size(),
               1 + int(GetParam().SaveQuestion != TMessageButton::Ok) + int(GetParam().SaveAsName != nullptr));

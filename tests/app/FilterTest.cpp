@@ -217,8 +217,8 @@ TEST_F(Filter, TabRunsFromTheFilterThroughTheTreeToTheEditors)
         Order << (Current != nullptr ? Current->objectName() : QStringLiteral("<none>"));
         QTest::keyClick(Current, Qt::Key_Tab);
     }
-    EXPECT_EQ(Order, QStringList({"FilterEdit", "FilterUnfinishedButton", "FilterProblemsButton", "FilterNewButton",
-                                  "DBView", "IsTranslatedCheckbox"}));
+    EXPECT_EQ(Order, QStringList({"FilterEdit", "FilterUnfinishedButton", "FilterProblemsButton",
+                                  "FilterNewButton", "DBView", "IsTranslatedCheckbox"}));
 }
 
 TEST_F(Filter, OpeningAnotherProjectStartsUnfiltered)

@@ -206,7 +206,8 @@ TEST_F(Journal, EachKindOfChangeReplaysToTheSameProjectAsTheUninterruptedSession
 // keystroke as a small edit, and the recovered text is exactly the one typed.
 TEST_F(Journal, KeystrokesInALongTranslationAreJournaledSmallAndComeBackExactly)
 {
-    const QByteArray Long = QByteArray("Ein \"%s\" & ein Absatz.\r\xF0\x9F\x98\x80 Noch einer. ").repeated(2500);
+    const QByteArray Long =
+        QByteArray("Ein \"%s\" & ein Absatz.\r\xF0\x9F\x98\x80 Noch einer. ").repeated(2500);
     WriteProject(Project, {{.Group = "Menu", .OValue = "Long", .TValue = Long.constData()}});
     Prompter.AnswerFile(Project);
     Trigger("MenuOpen");

@@ -56,8 +56,9 @@ TEST_F(KeyboardFlow, EveryFlowKeyWorksFromTheTreeTheEditorAndTheFilterBox)
     };
     for (const char *Place : {"tree", "editor", "filter"}) {
         for (const TKeyCase &Case : Cases) {
-            SCOPED_TRACE(std::string(Place) + " " + Case.From + " " + QKeySequence(Case.Key | Case.Modifiers).toString().toStdString());
-            const TRow Start = QString::fromLatin1(Case.From) == "One" ? TRow{0, 0}
+            SCOPED_TRACE(std::string(Place) + " " + Case.From + " " +
+                         QKeySequence(Case.Key | Case.Modifiers).toString().toStdString());
+            const TRow Start = QString::fromLatin1(Case.From) == "One"    ? TRow{0, 0}
                                : QString::fromLatin1(Case.From) == "Four" ? TRow{1, 0}
                                                                           : TRow{0, 1};
             Focus(Start);
@@ -119,7 +120,8 @@ TEST_F(KeyboardFlow, TheEditorsMenuOffersTheWindowsCommandsOnTheWholeTranslation
     TranslationEdit()->moveCursor(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     const QPoint Inside(10, 10);
     Prompter.AnswerPopup(4);
-    QContextMenuEvent Event(QContextMenuEvent::Mouse, Inside, TranslationEdit()->viewport()->mapToGlobal(Inside));
+    QContextMenuEvent Event(QContextMenuEvent::Mouse, Inside,
+                            TranslationEdit()->viewport()->mapToGlobal(Inside));
     QCoreApplication::sendEvent(TranslationEdit()->viewport(), &Event);
     ASSERT_EQ(Prompter.Questions().size(), 1);
     const auto &Menu = Prompter.Questions().constLast();

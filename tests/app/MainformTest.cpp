@@ -43,9 +43,9 @@ QStringList EnabledItems(const QMenu *Menu)
     return Names;
 }
 
-const QStringList AllFileItems = {"MenuOpen",       "MenuRecentProjects", "MenuSave",      "MenuSaveAs",
-                                  "MenuExport",     "MenuExportToCSV", "MenuStatistic",
-                                  "MenuProperties", "MenuMerge",     "MenuExit"};
+const QStringList AllFileItems = {
+    "MenuOpen",        "MenuRecentProjects", "MenuSave",       "MenuSaveAs", "MenuExport",
+    "MenuExportToCSV", "MenuStatistic",      "MenuProperties", "MenuMerge",  "MenuExit"};
 const QStringList AllEditItems = {"MenuDeleteTranslation",
                                   "MenuPreviousString",
                                   "MenuNextString",
@@ -88,10 +88,11 @@ protected:
 
 TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
 {
-    EXPECT_EQ(MenuLayout(Child<QMenu>("MenuFile")),
-              QStringList({"Open...|Ctrl+O", "Recent Projects|", "-", "Save...|Ctrl+S", "Save As...|Ctrl+Shift+S",
-                           "Export as LNG...|Ctrl+E", "Export to CSV...|", "-", "Statistic...|Ctrl+I",
-                           "Properties...|Ctrl+P", "-", "Merge...|", "-", "Exit|Ctrl+Q"}));
+    EXPECT_EQ(
+        MenuLayout(Child<QMenu>("MenuFile")),
+        QStringList({"Open...|Ctrl+O", "Recent Projects|", "-", "Save...|Ctrl+S", "Save As...|Ctrl+Shift+S",
+                     "Export as LNG...|Ctrl+E", "Export to CSV...|", "-", "Statistic...|Ctrl+I",
+                     "Properties...|Ctrl+P", "-", "Merge...|", "-", "Exit|Ctrl+Q"}));
     EXPECT_EQ(MenuLayout(Child<QMenu>("MenuEdit")), QStringList({"Revert Translation|Ctrl+R",
                                                                  "~Revert All|",
                                                                  "-",

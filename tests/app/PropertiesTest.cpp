@@ -165,8 +165,8 @@ TEST_F(Properties, LongValuesSurviveOkAndRefuseToGrow)
     for (const auto &[Name, Value] : Cases) {
         SCOPED_TRACE(std::string(Name) + " of " + std::to_string(Value.size()));
         Form->DB().SetLangVersion({65535, 65535, 65535, 65535});
-        for (const auto Set : {&TLngProjectDB::SetLangAuthor, &TLngProjectDB::SetLangName,
-                               &TLngProjectDB::SetLangComment})
+        for (const auto Set :
+             {&TLngProjectDB::SetLangAuthor, &TLngProjectDB::SetLangName, &TLngProjectDB::SetLangComment})
             (Form->DB().*Set)(Value);
         Prompter.ClearQuestions();
         QStringList Shown;
@@ -227,7 +227,9 @@ TEST_F(Properties, TheVersionEditRefusesOtherCharactersButTakesEveryEditingKey)
     const auto Press = [](Qt::Key Key, Qt::KeyboardModifiers Modifiers = {}) {
         return [=](QLineEdit *Version) { QTest::keyClick(Version, Key, Modifiers); };
     };
-    const auto Type = [](const char *Text) { return [=](QLineEdit *Version) { QTest::keyClicks(Version, Text); }; };
+    const auto Type = [](const char *Text) {
+        return [=](QLineEdit *Version) { QTest::keyClicks(Version, Text); };
+    };
     const struct
     {
         const char *Name;
@@ -239,25 +241,43 @@ TEST_F(Properties, TheVersionEditRefusesOtherCharactersButTakesEveryEditingKey)
         {"digits and dots typed, the rest refused", "", {Type("1a. b2-3,x_")}, "1.23", nullptr},
         {"Backspace", "1.23", {Press(Qt::Key_Backspace)}, "1.2", nullptr},
         {"Delete at the start", "1.2.3", {Press(Qt::Key_Home), Press(Qt::Key_Delete)}, ".2.3", nullptr},
-        {"arrows move the cursor", "1.3", {Press(Qt::Key_Home), Press(Qt::Key_Right), Press(Qt::Key_Right), Type("2.")},
-         "1.2.3", nullptr},
+        {"arrows move the cursor",
+         "1.3",
+         {Press(Qt::Key_Home), Press(Qt::Key_Right), Press(Qt::Key_Right), Type("2.")},
+         "1.2.3",
+         nullptr},
         {"End after Home", "4.3", {Press(Qt::Key_Home), Press(Qt::Key_End), Type("1")}, "4.31", nullptr},
-        {"Ctrl+A then typing replaces", "4.3.1", {Press(Qt::Key_A, Qt::ControlModifier), Type("4.3.2")}, "4.3.2",
+        {"Ctrl+A then typing replaces",
+         "4.3.1",
+         {Press(Qt::Key_A, Qt::ControlModifier), Type("4.3.2")},
+         "4.3.2",
          nullptr},
         {"Ctrl+Z undoes", "1.2", {Type("3"), Press(Qt::Key_Z, Qt::ControlModifier)}, "1.2", nullptr},
-        {"Ctrl+C copies", "1.2", {Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_C, Qt::ControlModifier)},
-         "1.2", "1.2"},
-        {"Ctrl+X cuts", "1.2", {Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_X, Qt::ControlModifier)}, "",
+        {"Ctrl+C copies",
+         "1.2",
+         {Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_C, Qt::ControlModifier)},
+         "1.2",
          "1.2"},
-        {"Ctrl+V pastes a version", "1.2", {Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_V, Qt::ControlModifier)},
-         "5.6.7", "5.6.7"},
-        {"a paste with other characters is refused", "1.2", {[](QLineEdit *) {
-                                                                 QGuiApplication::clipboard()->setText(
-                                                                     QStringLiteral("2.0 beta"));
-                                                             },
-                                                             Press(Qt::Key_V, Qt::ControlModifier)},
-         "1.2", "2.0 beta"},
-        {"a 21st digit is refused", "1234567890.234567890", {Press(Qt::Key_End), Type("1")}, "1234567890.234567890",
+        {"Ctrl+X cuts",
+         "1.2",
+         {Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_X, Qt::ControlModifier)},
+         "",
+         "1.2"},
+        {"Ctrl+V pastes a version",
+         "1.2",
+         {Press(Qt::Key_A, Qt::ControlModifier), Press(Qt::Key_V, Qt::ControlModifier)},
+         "5.6.7",
+         "5.6.7"},
+        {"a paste with other characters is refused",
+         "1.2",
+         {[](QLineEdit *) { QGuiApplication::clipboard()->setText(QStringLiteral("2.0 beta")); },
+          Press(Qt::Key_V, Qt::ControlModifier)},
+         "1.2",
+         "2.0 beta"},
+        {"a 21st digit is refused",
+         "1234567890.234567890",
+         {Press(Qt::Key_End), Type("1")},
+         "1234567890.234567890",
          nullptr},
     };
     for (const auto &[Name, Start, Keys, Text, Clipboard] : Cases) {

@@ -137,8 +137,8 @@ TEST_F(Settings, AWindowLargerThanTheScreenFitsItsWorkArea)
     TMainform &Window = NewWindow();
     Window.show();
     const QRect Work = QGuiApplication::screens().first()->availableGeometry();
-    EXPECT_TRUE(Work.contains(Window.frameGeometry())) << Window.frameGeometry().width() << "x"
-                                                      << Window.frameGeometry().height();
+    EXPECT_TRUE(Work.contains(Window.frameGeometry()))
+        << Window.frameGeometry().width() << "x" << Window.frameGeometry().height();
     Window.resize(10, 10);
     const QWidget *Continue = Window.findChild<QWidget *>(QStringLiteral("ContinueButton"));
     const QWidget *History = Window.findChild<QWidget *>(QStringLiteral("HistoryButton"));
@@ -274,7 +274,8 @@ TEST(IniSections, TextsRoundTripThroughQSettingsAndSectionsAreReplacedWhole)
                                QStringLiteral(" lead and trail "),
                                QStringLiteral("\"quoted\" \\x41"),
                                QStringLiteral("@Variant(not one)"),
-                               QStringLiteral("tab\there\u0001" "F1 end"),
+                               QStringLiteral("tab\there\u0001"
+                                              "F1 end"),
                                QStringLiteral("\u00fcber/\u65e5\u672c/\U0001F600.LngProject"),
                                QStringLiteral("#not a comment")};
     TIniSection Section{QStringLiteral("RecentProjects"), {}};

@@ -63,7 +63,8 @@ bool TScriptedPrompter::ExecuteFileDialog(TFileDialog &Dialog)
                        Dialog.Title,
                        {},
                        Dialog,
-                       false, {}};
+                       false,
+                       {}};
     const std::optional<TFileAnswer> Answer = NextAnswer<TFileAnswer>(Question);
     if (!Answer || !Answer->FileName)
         return false;
@@ -90,7 +91,8 @@ int TScriptedPrompter::ExecuteDialog(QDialog &Dialog)
                        Dialog.windowTitle(),
                        {},
                        {},
-                       false, {}};
+                       false,
+                       {}};
     const std::optional<TDialogAnswer> Answer = NextAnswer<TDialogAnswer>(Question);
     if (!Answer)
         return QDialog::Rejected;
@@ -106,8 +108,9 @@ QAction *TScriptedPrompter::ExecutePopupMenu(QMenu &Menu, const QPoint &Position
     QStringList Entries;
     for (const QAction *Entry : Menu.actions())
         Entries << Entry->text();
-    TQuestion Question{TQuestion::Popup, TMessageKind::Information, TMessageButtons::Ok, Entries.join(u'\n'), {}, {},
-                       false, Position};
+    TQuestion Question{
+        TQuestion::Popup, TMessageKind::Information, TMessageButtons::Ok, Entries.join(u'\n'), {}, {}, false,
+        Position};
     const std::optional<TPopupAnswer> Answer = NextAnswer<TPopupAnswer>(Question);
     if (!Answer || Answer->Index < 0)
         return nullptr;

@@ -166,9 +166,12 @@ TEST(InLayoutBlocks, BreaksALongTextIntoShortBlocksAndAddsNothingElse)
         {"own line breaks keep it short",
          (QString(Limit - 1, QLatin1Char('x')) + QLatin1Char('\n')).repeated(3), false, false},
         {"words", QStringLiteral("Ein Satz #PARA mit Worten. ").repeated(int(3 * Limit / 27)), true, true},
-        {"one blank early in a block", QStringLiteral("a ") + QString(3 * Limit, QLatin1Char('x')), true, false},
-        {"surrogate pairs", QStringLiteral("x") + QStringLiteral("\U0001F600").repeated(int(Limit)), true, false},
-        {"combining marks", QStringLiteral("x") + QStringLiteral("e\u0301").repeated(int(Limit)), true, false},
+        {"one blank early in a block", QStringLiteral("a ") + QString(3 * Limit, QLatin1Char('x')), true,
+         false},
+        {"surrogate pairs", QStringLiteral("x") + QStringLiteral("\U0001F600").repeated(int(Limit)), true,
+         false},
+        {"combining marks", QStringLiteral("x") + QStringLiteral("e\u0301").repeated(int(Limit)), true,
+         false},
     };
     for (const TCase &Case : Cases) {
         SCOPED_TRACE(Case.Name);
@@ -182,7 +185,8 @@ TEST(InLayoutBlocks, BreaksALongTextIntoShortBlocksAndAddsNothingElse)
             if (I + 1 < Blocks.size()) {
                 EXPECT_GT(Blocks[I].size(), Limit / 2);
             }
-            EXPECT_TRUE(Blocks[I].isEmpty() || (!Blocks[I].front().isLowSurrogate() && !Blocks[I].front().isMark()));
+            EXPECT_TRUE(Blocks[I].isEmpty() ||
+                        (!Blocks[I].front().isLowSurrogate() && !Blocks[I].front().isMark()));
         }
         if (Case.AfterBlanks) {
             EXPECT_EQ(Shown.count(QStringLiteral(" \n")), Added);
@@ -194,8 +198,8 @@ TEST(InLayoutBlocks, BreaksALongTextIntoShortBlocksAndAddsNothingElse)
 // break too, stores exactly the text typed: the breaks never reach the record.
 TEST_F(TranslationEditor, ALongTranslationIsShownInShortBlocksAndEditedExactly)
 {
-    const QByteArray Long =
-        QByteArray("Ein Satz mit \"%s\" & mehr.\rZweiter Absatz. ").repeated(int(3 * TRichEdit::LayoutBlockLength / 40));
+    const QByteArray Long = QByteArray("Ein Satz mit \"%s\" & mehr.\rZweiter Absatz. ")
+                                .repeated(int(3 * TRichEdit::LayoutBlockLength / 40));
     Open({{.OValue = "Long", .TValue = Long.constData()}});
     Focus({0, 0});
     QTextDocument *Document = TranslationEdit()->document();
@@ -214,7 +218,8 @@ TEST_F(TranslationEditor, ALongTranslationIsShownInShortBlocksAndEditedExactly)
     EXPECT_EQ(Record(0, 0).TValue, Stored);
     // Typed there, a letter lands between the same two characters of the record.
     const qsizetype Before =
-        ParaMarkersToBreaks(TranslationEdit()->toPlainText().left(TranslationEdit()->textCursor().position())).size();
+        ParaMarkersToBreaks(TranslationEdit()->toPlainText().left(TranslationEdit()->textCursor().position()))
+            .size();
     QTest::keyClicks(TranslationEdit(), QStringLiteral("Q"));
     EXPECT_EQ(Record(0, 0).TValue, QString(Stored).insert(Before, QLatin1Char('Q')));
 }

@@ -1,6 +1,6 @@
 // Conversions between stored texts (CR breaks) and editor texts (" #PARA ").
-#include "model/AsciiText.h"
 #include "model/ParaMarkers.h"
+#include "model/AsciiText.h"
 
 #include "TestFiles.h"
 
@@ -29,17 +29,19 @@ TEST_P(ParaMarkersToBreaksCases, Converts)
               QString::fromUtf16(GetParam().Expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, ParaMarkersToBreaksCases,
-    ::testing::Values(TConversion{u"a #PARA b", u"a\rb"}, TConversion{u"a#parab", u"a\rb"},
-                      TConversion{u"a  #PARA  b", u"a \r b"},
-                      // The first marker takes both blanks, the second none is left for.
-                      TConversion{u"a #PARA #PARA b", u"a\r\rb"}, TConversion{u"x#Para", u"x\r"},
-                      TConversion{u"#pArA y", u"\ry"}, TConversion{u"# PARA", u"# PARA"},
-                      // Line breaks are dropped before markers are converted.
-                      TConversion{u"x\r\ny", u"xy"}, TConversion{u"x #PARA \ny", u"x\ry"},
-                      TConversion{u"", u""}, TConversion{u"#PAR", u"#PAR"},
-                      TConversion{u"#PARA#PARA", u"\r\r"}, TConversion{u"\u00e9 #PARA \u00e9", u"\u00e9\r\u00e9"}));
+INSTANTIATE_TEST_SUITE_P(Texts, ParaMarkersToBreaksCases,
+                         ::testing::Values(TConversion{u"a #PARA b", u"a\rb"},
+                                           TConversion{u"a#parab", u"a\rb"},
+                                           TConversion{u"a  #PARA  b", u"a \r b"},
+                                           // The first marker takes both blanks, the second none is left for.
+                                           TConversion{u"a #PARA #PARA b", u"a\r\rb"},
+                                           TConversion{u"x#Para", u"x\r"}, TConversion{u"#pArA y", u"\ry"},
+                                           TConversion{u"# PARA", u"# PARA"},
+                                           // Line breaks are dropped before markers are converted.
+                                           TConversion{u"x\r\ny", u"xy"},
+                                           TConversion{u"x #PARA \ny", u"x\ry"}, TConversion{u"", u""},
+                                           TConversion{u"#PAR", u"#PAR"}, TConversion{u"#PARA#PARA", u"\r\r"},
+                                           TConversion{u"\u00e9 #PARA \u00e9", u"\u00e9\r\u00e9"}));
 
 TEST(ParaMarkers, BreaksBecomeMarkers)
 {
@@ -50,8 +52,8 @@ TEST(ParaMarkers, BreaksBecomeMarkers)
 
 TEST(ParaMarkers, StoredTextsSurviveADisplayRoundTrip)
 {
-    for (const QString &Stored : {u"Line one\rLine two"_s, u"\rstart"_s, u"end\r"_s, u"\r\r\r"_s,
-                                  u"a\r\rb"_s, u" \r "_s, u"no breaks"_s, QString()}) {
+    for (const QString &Stored : {u"Line one\rLine two"_s, u"\rstart"_s, u"end\r"_s, u"\r\r\r"_s, u"a\r\rb"_s,
+                                  u" \r "_s, u"no breaks"_s, QString()}) {
         EXPECT_EQ(ParaMarkersToBreaks(BreaksToParaMarkers(Stored)), Stored) << Stored.toStdString();
     }
     // "#PARA" as ordinary stored text does not survive.
@@ -71,8 +73,8 @@ TEST(ParaMarkers, ConvertingAroundEachHashEqualsPassesOverTheWholeText)
         return Text;
     };
     // Pieces that make markers, near-markers and lone "#"s at every distance.
-    const QString Pieces[] = {u" "_s, u"#"_s, u"#PARA"_s, u"#para"_s, u"PARA"_s, u"x"_s,
-                              u"#PA"_s, u"\n"_s, u"\r"_s, u"      "_s, u"\U0001F600"_s};
+    const QString Pieces[] = {u" "_s,   u"#"_s,  u"#PARA"_s, u"#para"_s,  u"PARA"_s,      u"x"_s,
+                              u"#PA"_s, u"\n"_s, u"\r"_s,    u"      "_s, u"\U0001F600"_s};
     quint32 Seed = 12345;
     const auto Random = [&Seed](quint32 Below) {
         Seed = Seed * 1103515245u + 12345u;

@@ -33,20 +33,20 @@ TEST_P(StringHashVectors, MatchReferenceValues)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, StringHashVectors,
-    ::testing::Values(
-        THashCase{u"abc", 0xAFF0F2A2F8B32731ull, 0x0A318093u},
-        THashCase{u"", 0xEF46DB3751D8E999ull, 0u},
-        // No folding before hashing.
-        THashCase{u"ABC", 16299970306408102347ull, 295196250u},
-        THashCase{u"Save changes to \"%s\"?", 10605924572523155240ull, 2130478848u},
-        THashCase{u"SaveDialog", 15964323955020230052ull, 168512947u},
-        // 30 bytes: the short path; 32 bytes: the four accumulators.
-        THashCase{u"0123456789abcde", 2205169841342482338ull, 4050452954u},
-        THashCase{u"0123456789abcdef", 7318733240692953839ull, 1323701080u},
-        // A non-BMP character counts as its two surrogates.
-        THashCase{u"Gr\u00fc\u00dfe \U0001F600", 13250007165982787231ull, 95081790u},
-        THashCase{u"\u00c4nderungen an \"%s\" speichern? Line\rtwo and more text to pass 64 bytes",
-                  2393868405230543814ull, 3976737955u}));
+    ::testing::Values(THashCase{u"abc", 0xAFF0F2A2F8B32731ull, 0x0A318093u},
+                      THashCase{u"", 0xEF46DB3751D8E999ull, 0u},
+                      // No folding before hashing.
+                      THashCase{u"ABC", 16299970306408102347ull, 295196250u},
+                      THashCase{u"Save changes to \"%s\"?", 10605924572523155240ull, 2130478848u},
+                      THashCase{u"SaveDialog", 15964323955020230052ull, 168512947u},
+                      // 30 bytes: the short path; 32 bytes: the four accumulators.
+                      THashCase{u"0123456789abcde", 2205169841342482338ull, 4050452954u},
+                      THashCase{u"0123456789abcdef", 7318733240692953839ull, 1323701080u},
+                      // A non-BMP character counts as its two surrogates.
+                      THashCase{u"Gr\u00fc\u00dfe \U0001F600", 13250007165982787231ull, 95081790u},
+                      THashCase{
+                          u"\u00c4nderungen an \"%s\" speichern? Line\rtwo and more text to pass 64 bytes",
+                          2393868405230543814ull, 3976737955u}));
 
 TEST(StringHash, HashesUtf16NotUtf8)
 {

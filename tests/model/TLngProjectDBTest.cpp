@@ -3,9 +3,9 @@
 // so the lookups are also checked against a plain walk on a mixed project.
 #include "model/TLngProjectDB.h"
 
+#include "TestFiles.h"
 #include "model/EKorlaneError.h"
 #include "model/StringHash.h"
-#include "TestFiles.h"
 
 using namespace Qt::StringLiterals;
 
@@ -47,7 +47,7 @@ TEST_F(ProjectDBTest, GroupsFoldAsciiCaseAndKeepFirstSpelling)
     Db.AddValue(u"\u00e9t\u00e9"_s, u"x"_s);
     Db.AddValue(u"\u00c9T\u00c9"_s, u"x"_s); // non-ASCII letters do not fold
     Db.AddValue(u"\u00e9T\u00e9"_s, u"x"_s);
-    Db.AddValue(QString(), u"y"_s);           // the empty name is an ordinary group
+    Db.AddValue(QString(), u"y"_s); // the empty name is an ordinary group
     Db.AddValue(u""_s, u"z"_s);
     ASSERT_EQ(Db.GroupCount(), 3);
     EXPECT_EQ(Db.GetValue(0)->Items.size(), 2u);

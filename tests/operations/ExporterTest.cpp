@@ -2,10 +2,10 @@
 // worked out by hand from the file formats.
 #include "operations/TLngProjectExporter.h"
 
+#include "TestFiles.h"
 #include "model/EKorlaneError.h"
 #include "model/StringHash.h"
 #include "operations/LngFileFormat.h"
-#include "TestFiles.h"
 
 #include <QtEndian>
 #include <zlib.h>
@@ -138,8 +138,9 @@ TEST_F(ExporterTest, RecordsFollowDatabaseOrderAndCountCodeUnits)
 TEST_F(ExporterTest, CompressedAreaInflatesToThePlainRecords)
 {
     for (int I = 0; I < 3000; ++I)
-        FDB.AddValue(QStringLiteral("G%1").arg(I % 17), QStringLiteral("Native text %1").arg(I), QStringLiteral("\u00dcbersetzung %1 \U0001F600").arg(I * 7),
-                     QString(), quint64(I) * 0x9E3779B97F4A7C15ull, quint32(I), I % 2, TLngFlags());
+        FDB.AddValue(QStringLiteral("G%1").arg(I % 17), QStringLiteral("Native text %1").arg(I),
+                     QStringLiteral("\u00dcbersetzung %1 \U0001F600").arg(I * 7), QString(),
+                     quint64(I) * 0x9E3779B97F4A7C15ull, quint32(I), I % 2, TLngFlags());
     const QByteArray Plain = ExportLng(false);
     const QByteArray Packed = ExportLng(true);
     EXPECT_EQ(Packed.first(939), Plain.first(939));
@@ -248,12 +249,12 @@ TEST(LngFileFormat, WritersKeepTheirWidths)
 
 TEST_F(ExporterTest, CsvLinesHoldKeyTextsAndComment)
 {
-    FDB.AddValue(u"G"_s, u"Line one\rLine two"_s, QString(), QString(), 7, 12, false, TLngFlag::DontTranslate);
+    FDB.AddValue(u"G"_s, u"Line one\rLine two"_s, QString(), QString(), 7, 12, false,
+                 TLngFlag::DontTranslate);
     FDB.AddValue(u"G"_s, u"a;b"_s, u"x;\"y\"\nz"_s, u"note\rmore"_s, 7, 12, true, TLngFlags());
     TLngProjectExporter().ProjectDBtoCSV(Path(), FDB);
-    const QByteArray Expected = "\xFF\xFE"
-                                + Utf16(u"419894626;Line one #PARA Line two;;\r\n"
-                                        u"419894626;a;b;x;\"y\"\nz;note\rmore\r\n"_s);
+    const QByteArray Expected = "\xFF\xFE" + Utf16(u"419894626;Line one #PARA Line two;;\r\n"
+                                                   u"419894626;a;b;x;\"y\"\nz;note\rmore\r\n"_s);
     EXPECT_EQ(ReadAllBytes(Path()), Expected);
 
     TLngProjectDB Empty;
@@ -263,8 +264,11 @@ TEST_F(ExporterTest, CsvLinesHoldKeyTextsAndComment)
 
 TEST(CsvRowKeyTest, HashesBothNumbersWrittenInDecimal)
 {
-    const std::pair<quint64, quint32> Cases[] = {
-        {0, 0}, {7, 12}, {10, 1000000000u}, {18446744073709551615ull, 4294967295u}, {1234567890123456789ull, 9}};
+    const std::pair<quint64, quint32> Cases[] = {{0, 0},
+                                                 {7, 12},
+                                                 {10, 1000000000u},
+                                                 {18446744073709551615ull, 4294967295u},
+                                                 {1234567890123456789ull, 9}};
     for (const auto &[Value, Owner] : Cases) {
         TLngItem Item;
         Item.OValueCRC = Value;

@@ -1,9 +1,9 @@
 // Merging the translator's old project into a newer one.
 #include "operations/TLngProjectMerger.h"
 
+#include "TestFiles.h"
 #include "model/StringHash.h"
 #include "storage/TLngProjectWriter.h"
-#include "TestFiles.h"
 
 using namespace Qt::StringLiterals;
 
@@ -32,23 +32,23 @@ std::vector<TRecord> Records(const TLngProjectDB &DB)
     for (int G = 0; G < DB.GroupCount(); ++G)
         for (const TLngItem *I : DB.GetValue(G)->Items) {
             EXPECT_EQ(I->OValueCRC, StringHash64(I->OValue));
-            Out.push_back({DB.GetValue(G)->GroupName, I->OValue, I->TValue, I->Comment, I->OwnerCRC, I->IsTranslated,
-                           I->Flags.ToByte()});
+            Out.push_back({DB.GetValue(G)->GroupName, I->OValue, I->TValue, I->Comment, I->OwnerCRC,
+                           I->IsTranslated, I->Flags.ToByte()});
         }
     return Out;
 }
 
 bool operator==(const TRecord &A, const TRecord &B)
 {
-    return A.Group == B.Group && A.OValue == B.OValue && A.TValue == B.TValue && A.Comment == B.Comment
-           && A.Owner == B.Owner && A.Translated == B.Translated && A.Flags == B.Flags;
+    return A.Group == B.Group && A.OValue == B.OValue && A.TValue == B.TValue && A.Comment == B.Comment &&
+           A.Owner == B.Owner && A.Translated == B.Translated && A.Flags == B.Flags;
 }
 
 void PrintTo(const TRecord &R, std::ostream *Out)
 {
-    *Out << '{' << R.Group.toStdString() << ", " << R.OValue.toStdString() << ", " << R.TValue.toStdString() << ", "
-         << R.Comment.toStdString() << ", owner " << R.Owner << ", translated " << R.Translated << ", flags "
-         << int(R.Flags) << '}';
+    *Out << '{' << R.Group.toStdString() << ", " << R.OValue.toStdString() << ", " << R.TValue.toStdString()
+         << ", " << R.Comment.toStdString() << ", owner " << R.Owner << ", translated " << R.Translated
+         << ", flags " << int(R.Flags) << '}';
 }
 
 void ExpectRecords(const TLngProjectDB &DB, const std::vector<TRecord> &Expected)

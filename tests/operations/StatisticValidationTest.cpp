@@ -2,8 +2,8 @@
 #include "operations/ProjectStatistic.h"
 #include "operations/ProjectValidation.h"
 
-#include "model/StringHash.h"
 #include "TestFiles.h"
+#include "model/StringHash.h"
 
 using namespace Qt::StringLiterals;
 

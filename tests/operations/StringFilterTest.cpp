@@ -32,8 +32,8 @@ std::string Shown(const TLngProjectDB &DB, const TShownStrings &Strings)
     for (size_t I = 0; I < Strings.Groups.size(); ++I) {
         EXPECT_FALSE(Strings.Positions[I].empty());
         for (int P : Strings.Positions[I]) {
-            Out += (Out.empty() ? "" : " ") + DB.GetValue(quint32(Strings.Groups[I]))->GroupName.toStdString() +
-                   std::to_string(P);
+            Out += (Out.empty() ? "" : " ") +
+                   DB.GetValue(quint32(Strings.Groups[I]))->GroupName.toStdString() + std::to_string(P);
             ++Count;
         }
     }
@@ -92,10 +92,10 @@ TEST(StringFilter, TextAndTogglesNarrowTogether)
     };
     const TCase Cases[] = {
         {{}, "A0 A1 A2 B0 C0 C1"},
-        {{.Text = "FILE"}, "A0"},                 // native text, any letter case
-        {{.Text = "sichern"}, "A1"},              // translation
-        {{.Text = "Menu item"}, "A2"},            // comment
-        {{.Text = "\u00e4rger"}, "C1"},           // letters beyond ASCII fold too
+        {{.Text = "FILE"}, "A0"},       // native text, any letter case
+        {{.Text = "sichern"}, "A1"},    // translation
+        {{.Text = "Menu item"}, "A2"},  // comment
+        {{.Text = "\u00e4rger"}, "C1"}, // letters beyond ASCII fold too
         {{.Text = "\u00c4rger"}, "C1"},
         {{.Text = "e"}, "A0 A1 A2 B0 C0 C1"},
         {{.Text = "zzz"}, ""},
@@ -127,30 +127,31 @@ TEST(StringFilter, FoldsTheCaseOfEveryScript)
         bool Found;
     };
     const TCase Cases[] = {
-        {"\u00fcbersetzung", "\u00dcbersetzung", true},   // ü finds Ü
+        {"\u00fcbersetzung", "\u00dcbersetzung", true},     // ü finds Ü
         {"\u00dcBERSETZUNG", "die \u00fcbersetzung", true}, // and the other way
-        {"\u00c9t\u00e9", "\u00e9T\u00c9", true},            // É finds é
-        {"ubersetzung", "\u00dcbersetzung", false},        // accents still count
-        {"stra\u00dfe", "STRA\u1e9eE", true},              // ß finds capital ẞ
+        {"\u00c9t\u00e9", "\u00e9T\u00c9", true},           // É finds é
+        {"ubersetzung", "\u00dcbersetzung", false},         // accents still count
+        {"stra\u00dfe", "STRA\u1e9eE", true},               // ß finds capital ẞ
         {"stra\u00dfe", "Strasse", false},
         {"\u03c3\u03bf\u03c6\u03bf\u03c2", "\u03a3\u039f\u03a6\u039f\u03a3", true}, // σοφος finds ΣΟΦΟΣ
-        {"\u03a3", "\u03c2", true},                        // Σ finds final ς
+        {"\u03a3", "\u03c2", true},                                                 // Σ finds final ς
         {"\u03c3", "\u03a3", true},
-        {"kap\u0131", "KAP\u0131", true},                  // dotless ı finds itself
-        {"kap\u0131", "kapi", false},                     // and not the dotted i
+        {"kap\u0131", "KAP\u0131", true},                               // dotless ı finds itself
+        {"kap\u0131", "kapi", false},                                   // and not the dotted i
         {"\u0414\u0410\u0422\u0410", "\u0434\u0430\u0442\u0430", true}, // Cyrillic
-        {"\U00010400", "\U00010428", true},                // Deseret, beyond 16 bits
-        {"FILE", "open file", true},                       // ASCII as before
+        {"\U00010400", "\U00010428", true},                             // Deseret, beyond 16 bits
+        {"FILE", "open file", true},                                    // ASCII as before
         {"file", "OPEN FILE", true},
         {"fil e", "file", false},
-        {"[", "{", false},                                 // not letters: exact
+        {"[", "{", false}, // not letters: exact
     };
     for (const TCase &Case : Cases) {
         TLngProjectDB DB;
         Fill(DB, {{"A", "native", "translation", false, {}, Case.Text}});
         TProjectProblems Problems;
         Problems.Check(DB);
-        EXPECT_EQ(FilterProject(DB, Problems, {.Text = QString::fromUtf8(Case.Needle)}).Count, Case.Found ? 1 : 0)
+        EXPECT_EQ(FilterProject(DB, Problems, {.Text = QString::fromUtf8(Case.Needle)}).Count,
+                  Case.Found ? 1 : 0)
             << Case.Needle << " in " << Case.Text;
     }
 }

@@ -9,13 +9,13 @@
 // file untouched must keep it.
 #include "TLngCommandLine.h"
 
+#include "TestFiles.h"
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
 #include "operations/TLngProjectExporter.h"
 #include "operations/TLngProjectMerger.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
-#include "TestFiles.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -335,10 +335,11 @@ protected:
         FDB.SetLangAuthor(u"Author"_s);
         FDB.AddValue(u"G"_s, u"kept"_s, u"behalten"_s, QString(), 5, 6, true, TLngFlags());
         TLngProjectWriter().SaveProjectDB(FDir.filePath(u"project.LngProject"_s), FDB);
-        WriteAllBytes(FDir.filePath(u"damaged.LngProject"_s),
-                      CrLfLines({"<?xml?>", "<Language-Project>", "\t<General", "\t\tAuthor=\"Other\">", "\t</General>",
-                                 "\t<Entry-0", "\t\tOValueHash=\"1\"", "\t\tOwnerHash=\"0\">", "\t</Entry-0>",
-                                 "\t<Entry-1", "\t\tOValueHash=\"2\"", "\t\tOwnerHash=\"-3\">", "\t</Entry-1>"}));
+        WriteAllBytes(
+            FDir.filePath(u"damaged.LngProject"_s),
+            CrLfLines({"<?xml?>", "<Language-Project>", "\t<General", "\t\tAuthor=\"Other\">", "\t</General>",
+                       "\t<Entry-0", "\t\tOValueHash=\"1\"", "\t\tOwnerHash=\"0\">", "\t</Entry-0>",
+                       "\t<Entry-1", "\t\tOValueHash=\"2\"", "\t\tOwnerHash=\"-3\">", "\t</Entry-1>"}));
     }
 
     void ExpectUnchanged(const TLngProjectDB &DB)
@@ -370,7 +371,8 @@ TEST_F(FailingReads, AFailedMergeLeavesTheProjectUntouched)
 {
     EXPECT_THROW(TLngProjectMerger().MergeProjectDBWith(FDB, FailingRead), EFileError);
     ExpectUnchanged(FDB);
-    EXPECT_THROW(TLngProjectMerger().MergeProjectDBWith(FDB, FDir.filePath(u"damaged.LngProject"_s)), EConvertError);
+    EXPECT_THROW(TLngProjectMerger().MergeProjectDBWith(FDB, FDir.filePath(u"damaged.LngProject"_s)),
+                 EConvertError);
     ExpectUnchanged(FDB);
     EXPECT_THROW(TLngProjectMerger().MergeProjectDBWith(FDB, FDir.path()), EFileError);
     ExpectUnchanged(FDB);
@@ -381,12 +383,10 @@ TEST_F(FailingReads, TheCommandLineWritesNoOutput)
     const QString Project = FDir.filePath(u"project.LngProject"_s);
     const QString Out = FDir.filePath(u"out"_s);
     const QStringList Before = DirEntries(FDir.path());
-    for (const QStringList &Args : {QStringList{u"export-lng"_s, FailingRead, Out},
-                                    QStringList{u"export-csv"_s, FailingRead, Out},
-                                    QStringList{u"save-as"_s, FailingRead, Out},
-                                    QStringList{u"merge"_s, FailingRead, Project, Out},
-                                    QStringList{u"merge"_s, Project, FailingRead, Out},
-                                    QStringList{u"stats"_s, FailingRead}}) {
+    for (const QStringList &Args :
+         {QStringList{u"export-lng"_s, FailingRead, Out}, QStringList{u"export-csv"_s, FailingRead, Out},
+          QStringList{u"save-as"_s, FailingRead, Out}, QStringList{u"merge"_s, FailingRead, Project, Out},
+          QStringList{u"merge"_s, Project, FailingRead, Out}, QStringList{u"stats"_s, FailingRead}}) {
         SCOPED_TRACE(Args.join(u' ').toStdString());
         QString Output;
         QString Err;
@@ -406,9 +406,9 @@ TEST_F(FailingReads, AFileWithoutReadPermission)
     const QString Locked = FDir.filePath(u"locked.LngProject"_s);
     ASSERT_TRUE(QFile::copy(FDir.filePath(u"project.LngProject"_s), Locked));
     ASSERT_TRUE(QFile::setPermissions(Locked, QFileDevice::Permissions()));
-    ASSERT_TRUE(QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                       | QFileDevice::ExeOwner | QFileDevice::ReadOther
-                                                       | QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(FDir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                       QFileDevice::ExeOther));
     const auto DropRoot = [] {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
             _exit(int(TOutcome::Unexpected));

@@ -1,10 +1,10 @@
 // Faults the fuzz targets found, one case each; the inputs that found them
 // are kept in fuzz/corpus as well.
+#include "TestFiles.h"
 #include "model/TLngProjectDB.h"
 #include "storage/TGenericXMLParserUTF8.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
-#include "TestFiles.h"
 
 using namespace Qt::StringLiterals;
 

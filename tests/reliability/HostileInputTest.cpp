@@ -4,13 +4,13 @@
 // the benchmarks, not here.
 #include "TLngCommandLine.h"
 
+#include "ProjectFileText.h"
+#include "TestFiles.h"
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
 #include "storage/TBLAnsiTextFileReader.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
-#include "ProjectFileText.h"
-#include "TestFiles.h"
 
 #include <QProcess>
 #include <QTextStream>
@@ -109,7 +109,8 @@ TEST_F(HostileInput, AnEntryWithHundredThousandItems)
     // Every item named like a needed one, the first of each name counts.
     QByteArray Bytes = ProjectHead + "\t<Entry-0\r\n";
     for (int I = 0; I < 100000; ++I)
-        Bytes += "\t\tOValue=\"v" + QByteArray::number(I) + "\"\r\n\t\tComment=\"c" + QByteArray::number(I) + "\"\r\n";
+        Bytes += "\t\tOValue=\"v" + QByteArray::number(I) + "\"\r\n\t\tComment=\"c" + QByteArray::number(I) +
+                 "\"\r\n";
     Bytes += "\t\tOValueHash=\"5\"\r\n\t\tOwnerHash=\"6\"\r\n\t\tOValueHash=\"8\">\r\n\t</Entry-0>\r\n";
     Load(Bytes);
     ASSERT_EQ(FDB.ValueCount(), 1);
@@ -126,10 +127,22 @@ TEST_F(HostileInput, AnEntryWithHundredThousandItems)
 TEST_F(HostileInput, DeeplyInvalidUtf8)
 {
     const QByteArray Invalid[] = {
-        "\x80", "\xbf\xbf", "\xc0\x80", "\xc1\xbf", "\xe0\x80\x80", "\xf0\x80\x80\x80", // stray and overlong
-        "\xed\xa0\x80", "\xed\xbf\xbf", "\xed\xa0\xbd\xed\xb8\x80",                       // surrogates
-        "\xf4\x90\x80\x80", "\xf8\x88\x80\x80\x80", "\xfc\x84\x80\x80\x80\x80", "\xfe", "\xff", // beyond U+10FFFF
-        "\xe2\x82", "\xf0\x9f\x98",                                                     // cut short
+        "\x80",
+        "\xbf\xbf",
+        "\xc0\x80",
+        "\xc1\xbf",
+        "\xe0\x80\x80",
+        "\xf0\x80\x80\x80", // stray and overlong
+        "\xed\xa0\x80",
+        "\xed\xbf\xbf",
+        "\xed\xa0\xbd\xed\xb8\x80", // surrogates
+        "\xf4\x90\x80\x80",
+        "\xf8\x88\x80\x80\x80",
+        "\xfc\x84\x80\x80\x80\x80",
+        "\xfe",
+        "\xff", // beyond U+10FFFF
+        "\xe2\x82",
+        "\xf0\x9f\x98", // cut short
     };
     QByteArray Value;
     while (Value.size() < (1 << 20))
@@ -185,7 +198,8 @@ TEST(NotARegularFile, IsRefusedWithoutBeingRead)
     ASSERT_EQ(mkfifo(QFile::encodeName(Fifo).constData(), 0600), 0);
     for (const QString &Path : {Fifo, u"/dev/zero"_s}) {
         SCOPED_TRACE(Path.toStdString());
-        for (const auto Way : {TLngProjectReader::TPath::RegularFirst, TLngProjectReader::TPath::GenericStoreOnly}) {
+        for (const auto Way :
+             {TLngProjectReader::TPath::RegularFirst, TLngProjectReader::TPath::GenericStoreOnly}) {
             TLngProjectDB DB;
             try {
                 TLngProjectReader(Way).LoadProjectDB(Path, DB);

@@ -600,8 +600,9 @@ TEST_F(ChangeJournal, AFileStampTellsAReplacedFileOfTheSameSizeAndTime)
     ASSERT_TRUE(QFile::rename(Path("other"), File));
     QFile Other(File);
     ASSERT_TRUE(Other.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(Other.setFileTime(QDateTime::fromMSecsSinceEpoch(Before.ModifiedNs / 1000000, QTimeZone::utc()),
-                                  QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        Other.setFileTime(QDateTime::fromMSecsSinceEpoch(Before.ModifiedNs / 1000000, QTimeZone::utc()),
+                          QFileDevice::FileModificationTime));
     Other.close();
     const TFileStamp After = FileStampOf(File);
     EXPECT_EQ(After.Size, Before.Size);

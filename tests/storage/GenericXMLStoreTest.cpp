@@ -2,8 +2,8 @@
 // with their tolerances, and the typed reads.
 #include "storage/TGenericXMLParserUTF8.h"
 
-#include "storage/TBLAnsiTextFileReader.h"
 #include "TestFiles.h"
+#include "storage/TBLAnsiTextFileReader.h"
 
 using namespace Qt::StringLiterals;
 
@@ -94,8 +94,11 @@ TEST(Decoding, InvalidUtf8DecodesAsQtDoesAndALeadingBomStays)
                                  "mid \xef\xbb\xbf mark",
                                  QByteArray(40, 'a') + "\xe4\xbd" + QByteArray(40, 'b')};
     for (const QByteArray &Bytes : Broken)
-        EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16(Bytes), QString::fromUtf8(Bytes)) << Bytes.toHex().data();
-    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xef\xbb\xbf" "a"), u"\ufeffa"_s);
+        EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16(Bytes), QString::fromUtf8(Bytes))
+            << Bytes.toHex().data();
+    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xef\xbb\xbf"
+                                                 "a"),
+              u"\ufeffa"_s);
     EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xc3&amp;\xe2&LT;"), u"\ufffd&\ufffd<"_s);
     EXPECT_TRUE(TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView()).isNull());
     EXPECT_FALSE(TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView("", 0)).isNull());
@@ -119,8 +122,14 @@ TEST(GenericXMLStore, RoundTripsEveryTextAndEmptyEntries)
     QTemporaryDir Dir;
     const QString Path = Dir.filePath(u"sub/store.xml"_s);
     ASSERT_TRUE(QDir(Dir.path()).mkdir(u"sub"_s));
-    const QStringList Values{u"a\r\nb"_s, u"&lt;"_s, u"tab\tin"_s, u"it's \"q\" <x> & y"_s,
-                             u"\u00c4\u00f6 \u4e2d \U0001F600"_s, QString(), u"  spaced  "_s, u"#PARA"_s};
+    const QStringList Values{u"a\r\nb"_s,
+                             u"&lt;"_s,
+                             u"tab\tin"_s,
+                             u"it's \"q\" <x> & y"_s,
+                             u"\u00c4\u00f6 \u4e2d \U0001F600"_s,
+                             QString(),
+                             u"  spaced  "_s,
+                             u"#PARA"_s};
     {
         TGenericXMLParserUTF8 Store(Path, false);
         Store.WriteString(u"Empty"_s, u"x"_s, u"1"_s);
@@ -223,14 +232,20 @@ TEST_P(ParsingRules, ReadsWhatItRecognises)
 INSTANTIATE_TEST_SUITE_P(
     Files, ParsingRules,
     ::testing::Values(
-        TParseCase{"Standard", "<!-- c -->\r\n<Generic-Definition>\r\n\t<E\r\n\t\tA=\"1\"\r\n\t\tB=\"2\">\r\n\t</E>\r\n</Generic-Definition>\r\n",
+        TParseCase{"Standard",
+                   "<!-- c "
+                   "-->\r\n<Generic-Definition>\r\n\t<E\r\n\t\tA=\"1\"\r\n\t\tB=\"2\">\r\n\t</E>\r\n</"
+                   "Generic-Definition>\r\n",
                    u"E{A=1,B=2};"},
         TParseCase{"RootTagInOtherCase", "<GENERIC-definition>\n<E\nA=\"1\">\n</E>\n", u"E{A=1};"},
         TParseCase{"OtherRootTagGivesNothing", "<Other>\n<E\nA=\"1\">\n</E>\n", u""},
         TParseCase{"NoRootTagGivesNothing", "<E\nA=\"1\">\n</E>\n", u""},
-        TParseCase{"LinesBeforeRootAreSkipped", "junk\r\n\t\t\t<Generic-Definition>\r\n<E\r\nA=\"1\">\r\n</E>\r\n", u"E{A=1};"},
-        TParseCase{"SpacesAndCommentsInBody", "<Generic-Definition>\n   <E   \n  <!-- note -->\n \t A=\"1\" \n\n</E>\n", u"E{A=1};"},
-        TParseCase{"ItemOutsideEntryDropped", "<Generic-Definition>\nA=\"1\"\n<E\nB=\"2\">\n</E>\n", u"E{B=2};"},
+        TParseCase{"LinesBeforeRootAreSkipped",
+                   "junk\r\n\t\t\t<Generic-Definition>\r\n<E\r\nA=\"1\">\r\n</E>\r\n", u"E{A=1};"},
+        TParseCase{"SpacesAndCommentsInBody",
+                   "<Generic-Definition>\n   <E   \n  <!-- note -->\n \t A=\"1\" \n\n</E>\n", u"E{A=1};"},
+        TParseCase{"ItemOutsideEntryDropped", "<Generic-Definition>\nA=\"1\"\n<E\nB=\"2\">\n</E>\n",
+                   u"E{B=2};"},
         TParseCase{"TextAfterValueLost", "<Generic-Definition>\n<E\nA=\"1\" B=\"2\">\n</E>\n", u"E{A=1};"},
         TParseCase{"ValueWithoutClosingQuote", "<Generic-Definition>\n<E\nA=\"open\n</E>\n", u"E{A=};"},
         // The start line counts as a dropped item line; the end line then opens "E".
@@ -239,14 +254,17 @@ INSTANTIATE_TEST_SUITE_P(
                    u"E/{A=1};F{B=2};"},
         TParseCase{"MissingEndLine", "<Generic-Definition>\n<E\nA=\"1\"\n<F\nB=\"2\">\n<G\nC=\"3\">\n</G>\n",
                    u"E{A=1};G{C=3};"},
-        TParseCase{"EntryNamedAsTagIsSkipped", "<Generic-Definition>\n<generic-definition\nA=\"1\">\n</generic-definition>\n", u""},
+        TParseCase{"EntryNamedAsTagIsSkipped",
+                   "<Generic-Definition>\n<generic-definition\nA=\"1\">\n</generic-definition>\n", u""},
         TParseCase{"NameIsTextBeforeEqualsQuote", "<Generic-Definition>\n<E\nA = \"1\"\n=\"y\">\n</E>\n",
                    u"E{A ==1,=y};"},
-        TParseCase{"EscapesStayStored", "<Generic-Definition>\n<E\nA=\"&lt;&amp;\">\n</E>\n", u"E{A=&lt;&amp;};"},
+        TParseCase{"EscapesStayStored", "<Generic-Definition>\n<E\nA=\"&lt;&amp;\">\n</E>\n",
+                   u"E{A=&lt;&amp;};"},
         // Without "-->" only the bytes before position 3 of the line go.
         TParseCase{"UnclosedComment", "<Generic-Definition>\n<!-- open\nA=\"1\">\n</E>\n<E <!-- x\n</E>\n",
                    u"-- open{A=1};E <!-- x{};"},
-        TParseCase{"XmlDeclarationInBody", "<Generic-Definition>\n<E\n<?XML a=\"1\"?>\n</E>\n", u"E{?XML a=1};"},
+        TParseCase{"XmlDeclarationInBody", "<Generic-Definition>\n<E\n<?XML a=\"1\"?>\n</E>\n",
+                   u"E{?XML a=1};"},
         TParseCase{"EmptyFileAfterDeclaration", "", u""}),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
@@ -267,7 +285,8 @@ TEST(GenericXMLStore, AppendAddsAfterExistingEntriesAndKeepsFileName)
 
 TEST(GenericXMLStore, InvalidUtf8ReadsAsReplacementCharacter)
 {
-    auto Store = Parse(Head + "<Generic-Definition>\r\n<E\r\nA=\"a\xff" "b\">\r\n</E>\r\n");
+    auto Store = Parse(Head + "<Generic-Definition>\r\n<E\r\nA=\"a\xff"
+                              "b\">\r\n</E>\r\n");
     EXPECT_EQ(Store->ReadString(u"E"_s, u"A"_s, QString()), u"a\ufffdb"_s);
 }
 
@@ -297,14 +316,15 @@ TEST_P(TypedReads, ConvertLikeTheFileExpects)
     EXPECT_EQ(Store.ReadBool(u"E"_s, u"V"_s, false), GetParam().Bool);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, TypedReads,
-    ::testing::Values(TTypedCase{nullptr, -1, false}, TTypedCase{"", -1, true}, TTypedCase{"0", 0, false},
-                      TTypedCase{"1", 1, true}, TTypedCase{"00", 0, true}, TTypedCase{" 0", 0, true},
-                      TTypedCase{"12abc", -1, true}, TTypedCase{"4294967297", 1, true},
-                      TTypedCase{"4294967294", -2, true}, TTypedCase{"-2147483649", 2147483647, true},
-                      TTypedCase{"$10", 16, true}, TTypedCase{"false", -1, true},
-                      TTypedCase{"99999999999999999999", -1, true}));
+INSTANTIATE_TEST_SUITE_P(Values, TypedReads,
+                         ::testing::Values(TTypedCase{nullptr, -1, false}, TTypedCase{"", -1, true},
+                                           TTypedCase{"0", 0, false}, TTypedCase{"1", 1, true},
+                                           TTypedCase{"00", 0, true}, TTypedCase{" 0", 0, true},
+                                           TTypedCase{"12abc", -1, true}, TTypedCase{"4294967297", 1, true},
+                                           TTypedCase{"4294967294", -2, true},
+                                           TTypedCase{"-2147483649", 2147483647, true},
+                                           TTypedCase{"$10", 16, true}, TTypedCase{"false", -1, true},
+                                           TTypedCase{"99999999999999999999", -1, true}));
 
 TEST(GenericXMLStore, MissingBoolUsesDefault)
 {

@@ -3,8 +3,8 @@
 #include "storage/TBLAnsiTextFileReader.h"
 #include "storage/TBLAnsiTextFileWriter.h"
 
-#include "model/EKorlaneError.h"
 #include "TestFiles.h"
+#include "model/EKorlaneError.h"
 
 #include <QBuffer>
 
@@ -43,16 +43,20 @@ TEST_P(LineSplitting, SplitsAsDefined)
     EXPECT_EQ(AllLines(GetParam().Data), GetParam().Lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LineSplitting,
-    ::testing::Values(
-        TSplitCase{"Empty", "", {}}, TSplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
-        TSplitCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}}, TSplitCase{"LfOnly", "a\nb\n", {"a", "b"}},
-        TSplitCase{"CrOnly", "a\rb\r", {"a", "b"}}, TSplitCase{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
-        TSplitCase{"TwoCrs", "a\r\rb", {"a", "", "b"}}, TSplitCase{"OnlyEnds", "\r\n\r\n", {"", ""}},
-        TSplitCase{"NulAndHighBytes", QByteArray("a\0b\xff\x80\r\n\xc3\x84", 9), {QByteArray("a\0b\xff\x80", 5), "\xc3\x84"}},
-        TSplitCase{"MixedEnds", "1\r\n2\n3\r4", {"1", "2", "3", "4"}}),
-    [](const auto &Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Files, LineSplitting,
+                         ::testing::Values(TSplitCase{"Empty", "", {}},
+                                           TSplitCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                                           TSplitCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
+                                           TSplitCase{"LfOnly", "a\nb\n", {"a", "b"}},
+                                           TSplitCase{"CrOnly", "a\rb\r", {"a", "b"}},
+                                           TSplitCase{"LfCrIsTwoEnds", "a\n\rb", {"a", "", "b"}},
+                                           TSplitCase{"TwoCrs", "a\r\rb", {"a", "", "b"}},
+                                           TSplitCase{"OnlyEnds", "\r\n\r\n", {"", ""}},
+                                           TSplitCase{"NulAndHighBytes",
+                                                      QByteArray("a\0b\xff\x80\r\n\xc3\x84", 9),
+                                                      {QByteArray("a\0b\xff\x80", 5), "\xc3\x84"}},
+                                           TSplitCase{"MixedEnds", "1\r\n2\n3\r4", {"1", "2", "3", "4"}}),
+                         [](const auto &Info) { return std::string(Info.param.Name); });
 
 TEST(LineReader, ReadingPastTheEndGivesEmptyLines)
 {

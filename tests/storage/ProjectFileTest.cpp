@@ -1,14 +1,14 @@
 // The language project file: the exact bytes written, the reading rules
 // (numbering, defaults, conversions) and round trips of every field.
-#include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectDBFile.h"
+#include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 
+#include "ProjectFileText.h"
+#include "TestFiles.h"
 #include "model/EKorlaneError.h"
 #include "model/StringHash.h"
 #include "model/TLngProjectDB.h"
-#include "ProjectFileText.h"
-#include "TestFiles.h"
 
 using namespace Qt::StringLiterals;
 
@@ -48,16 +48,36 @@ TEST_F(ProjectFileTest, WritesTheDocumentedExampleByteForByte)
                  StringHash64(Native), StringHash32(u"SaveDialog"), true, TLngFlag::NewValue);
     TLngProjectWriter().SaveProjectDB(Path(u"example.LngProject"), FDB);
 
-    const QByteArray Expected = CrLfLines({
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<!-- K-O-Labs Language Project -->", "<Language-Project>",
-        "\t<General", "\t\tAuthor=\"Translator\"", "\t\tComment=\"\">", "\t</General>",
-        "\t<Language", "\t\tName=\"Deutsch\"", "\t\tCode=\"1031\">", "\t</Language>",
-        "\t<Version", "\t\tMajor=\"2\"", "\t\tMinor=\"0\"", "\t\tHigh=\"1\"", "\t\tLow=\"0\">", "\t</Version>",
-        "\t<Entry-0", "\t\tGroup=\"SaveDialog\"", "\t\tOValueHash=\"10605924572523155240\"",
-        "\t\tOwnerHash=\"168512947\"", "\t\tOValue=\"Save changes to &quot;%s&quot;?\"",
-        "\t\tTValue=\"\xc3\x84nderungen an &quot;%s&quot; speichern?\"", "\t\tTranslated=\"1\"",
-        "\t\tDoNotTranslate=\"0\"", "\t\tProVersion=\"0\"", "\t\tNewValue=\"1\"", "\t\tComment=\"\">",
-        "\t</Entry-0>", "</Language-Project>"});
+    const QByteArray Expected = CrLfLines({"<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                                           "<!-- K-O-Labs Language Project -->",
+                                           "<Language-Project>",
+                                           "\t<General",
+                                           "\t\tAuthor=\"Translator\"",
+                                           "\t\tComment=\"\">",
+                                           "\t</General>",
+                                           "\t<Language",
+                                           "\t\tName=\"Deutsch\"",
+                                           "\t\tCode=\"1031\">",
+                                           "\t</Language>",
+                                           "\t<Version",
+                                           "\t\tMajor=\"2\"",
+                                           "\t\tMinor=\"0\"",
+                                           "\t\tHigh=\"1\"",
+                                           "\t\tLow=\"0\">",
+                                           "\t</Version>",
+                                           "\t<Entry-0",
+                                           "\t\tGroup=\"SaveDialog\"",
+                                           "\t\tOValueHash=\"10605924572523155240\"",
+                                           "\t\tOwnerHash=\"168512947\"",
+                                           "\t\tOValue=\"Save changes to &quot;%s&quot;?\"",
+                                           "\t\tTValue=\"\xc3\x84nderungen an &quot;%s&quot; speichern?\"",
+                                           "\t\tTranslated=\"1\"",
+                                           "\t\tDoNotTranslate=\"0\"",
+                                           "\t\tProVersion=\"0\"",
+                                           "\t\tNewValue=\"1\"",
+                                           "\t\tComment=\"\">",
+                                           "\t</Entry-0>",
+                                           "</Language-Project>"});
     EXPECT_EQ(ReadAllBytes(Path(u"example.LngProject")), Expected);
 
     TLngProjectDB Loaded;
@@ -77,13 +97,17 @@ TEST_F(ProjectFileTest, SaveAndLoadRoundTripEveryField)
     FDB.SetLangName(u"\u65e5\u672c\u8a9e"_s);
     FDB.SetLangCode(-5);
     FDB.SetLangVersion({65535, 1, 0, 7});
-    const QStringList Texts{u"quote \" amp & lt < gt > apos '"_s, u"para\rbreak"_s, u"lf\nhere"_s,
-                            u"\U0001F600 \u00e9"_s, QString(), u"\ttab"_s};
+    const QStringList Texts{u"quote \" amp & lt < gt > apos '"_s,
+                            u"para\rbreak"_s,
+                            u"lf\nhere"_s,
+                            u"\U0001F600 \u00e9"_s,
+                            QString(),
+                            u"\ttab"_s};
     for (int I = 0; I < 12; ++I) {
         const QString Group = I % 3 == 0 ? u"First"_s : (I % 3 == 1 ? QString() : u"Tr\u00e4ger"_s);
-        FDB.AddValue(Group, Texts[I % Texts.size()], Texts[(I + 1) % Texts.size()], Texts[(I + 2) % Texts.size()],
-                     0xFFFFFFFFFFFFFFF0ull + quint64(I), quint32(4294967295u - quint32(I)), I % 2 == 0,
-                     TLngFlags::FromByte(quint8(I % 8)));
+        FDB.AddValue(Group, Texts[I % Texts.size()], Texts[(I + 1) % Texts.size()],
+                     Texts[(I + 2) % Texts.size()], 0xFFFFFFFFFFFFFFF0ull + quint64(I),
+                     quint32(4294967295u - quint32(I)), I % 2 == 0, TLngFlags::FromByte(quint8(I % 8)));
     }
     TLngProjectWriter().SaveProjectDB(Path(u"rt.LngProject"), FDB);
     TLngProjectDB Loaded;
@@ -132,27 +156,28 @@ TEST_F(ProjectFileTest, EmptyProjectHasMetadataOnly)
 
 TEST_F(ProjectFileTest, SaveReplacesTheWholeFile)
 {
-    WriteAllBytes(Path(u"p.LngProject"), ProjectHead + EntryLines(0, "Old", "1", "2", "old") + "</Language-Project>\r\n");
+    WriteAllBytes(Path(u"p.LngProject"),
+                  ProjectHead + EntryLines(0, "Old", "1", "2", "old") + "</Language-Project>\r\n");
     TLngProjectWriter().SaveProjectDB(Path(u"p.LngProject"), FDB);
     EXPECT_FALSE(ReadAllBytes(Path(u"p.LngProject")).contains("Entry-0"));
 }
 
 TEST_F(ProjectFileTest, ReadingStopsAtTheFirstGapOrEmptyHash)
 {
-    EXPECT_EQ(Load(ProjectHead + EntryLines(0, "G", "1", "0", "a") + EntryLines(1, "G", "2", "0", "b")
-                   + EntryLines(3, "G", "3", "0", "c")),
+    EXPECT_EQ(Load(ProjectHead + EntryLines(0, "G", "1", "0", "a") + EntryLines(1, "G", "2", "0", "b") +
+                   EntryLines(3, "G", "3", "0", "c")),
               QString());
     EXPECT_EQ(FDB.ValueCount(), 2);
-    EXPECT_EQ(Load(ProjectHead + EntryLines(0, "G", "1", "0", "a") + EntryLines(1, "G", "", "0", "b")
-                   + EntryLines(2, "G", "3", "0", "c")),
+    EXPECT_EQ(Load(ProjectHead + EntryLines(0, "G", "1", "0", "a") + EntryLines(1, "G", "", "0", "b") +
+                   EntryLines(2, "G", "3", "0", "c")),
               QString());
     EXPECT_EQ(FDB.ValueCount(), 1);
 }
 
 TEST_F(ProjectFileTest, HashesAreTakenAsStoredInDecimalOrHex)
 {
-    ASSERT_EQ(Load(ProjectHead + EntryLines(0, "G", "18446744073709551615", "4294967295", "a")
-                   + EntryLines(1, "G", "  $FF", "0x10", "b") + EntryLines(2, "G", "0x1", " +7", "c")),
+    ASSERT_EQ(Load(ProjectHead + EntryLines(0, "G", "18446744073709551615", "4294967295", "a") +
+                   EntryLines(1, "G", "  $FF", "0x10", "b") + EntryLines(2, "G", "0x1", " +7", "c")),
               QString());
     ASSERT_EQ(FDB.ValueCount(), 3);
     EXPECT_EQ(FDB.GetValue(0, 0)->OValueCRC, 18446744073709551615ull);
@@ -183,9 +208,10 @@ class BadHashes : public ProjectFileTest, public ::testing::WithParamInterface<T
 TEST_P(BadHashes, FailAfterTheRecordsBeforeThem)
 {
     FDB.SetLangAuthor(u"kept"_s);
-    const QString Error = Load(ProjectHead + CrLfLines({"\t<General", "\t\tAuthor=\"New\">", "\t</General>"})
-                               + EntryLines(0, "G", "1", "0", "a")
-                               + EntryLines(1, "G", GetParam().ValueHash, GetParam().OwnerHash, "b"));
+    const QString Error =
+        Load(ProjectHead + CrLfLines({"\t<General", "\t\tAuthor=\"New\">", "\t</General>"}) +
+             EntryLines(0, "G", "1", "0", "a") +
+             EntryLines(1, "G", GetParam().ValueHash, GetParam().OwnerHash, "b"));
     EXPECT_TRUE(Error.contains(QString::fromUtf8(GetParam().Quoted))) << Error.toStdString();
     EXPECT_TRUE(Error.contains(u"in.LngProject"_s)) << Error.toStdString();
     EXPECT_EQ(FDB.ValueCount(), 1);
@@ -195,10 +221,13 @@ TEST_P(BadHashes, FailAfterTheRecordsBeforeThem)
 INSTANTIATE_TEST_SUITE_P(
     Entries, BadHashes,
     ::testing::Values(TBadHashCase{"ValueHashNotANumber", "12x", "0", "'12x'"},
-                      TBadHashCase{"ValueHashTooLarge", "18446744073709551616", "0", "'18446744073709551616'"},
+                      TBadHashCase{"ValueHashTooLarge", "18446744073709551616", "0",
+                                   "'18446744073709551616'"},
                       TBadHashCase{"ValueHashNegative", "-1", "0", "'-1'"},
-                      TBadHashCase{"ValueHashWithPlaceMarks", "%2%1", "0", "'%2%1' is not a valid value hash (Entry-1/OValueHash)"},
-                      TBadHashCase{"OwnerHashWithPlaceMarks", "5", "%1", "'%1' is not a valid owner hash (Entry-1/OwnerHash)"},
+                      TBadHashCase{"ValueHashWithPlaceMarks", "%2%1", "0",
+                                   "'%2%1' is not a valid value hash (Entry-1/OValueHash)"},
+                      TBadHashCase{"OwnerHashWithPlaceMarks", "5", "%1",
+                                   "'%1' is not a valid owner hash (Entry-1/OwnerHash)"},
                       TBadHashCase{"OwnerHashMissing", "5", nullptr, "''"},
                       TBadHashCase{"OwnerHashEmpty", "5", "", "''"},
                       TBadHashCase{"OwnerHashTooLarge", "5", "4294967296", "'4294967296'"},
@@ -215,12 +244,13 @@ TEST_F(ProjectFileTest, LargeProjectsReadInOrderAcrossBatchesUpToABadHash)
     QByteArray Bytes = ProjectHead;
     for (int N = 0; N < Good; ++N) {
         const QByteArray Text = "text \xc3\xa4 " + QByteArray::number(N);
-        Bytes += EntryLines(N, N < 4100 ? "First" : "Second", QByteArray::number(N + 1).constData(), "0",
-                            Text);
+        Bytes +=
+            EntryLines(N, N < 4100 ? "First" : "Second", QByteArray::number(N + 1).constData(), "0", Text);
     }
     Bytes += EntryLines(Good, "Second", "bad", "0", "last");
     const QString Error = Load(Bytes);
-    EXPECT_TRUE(Error.contains(u"'bad' is not a valid value hash (Entry-9000/OValueHash)"_s)) << Error.toStdString();
+    EXPECT_TRUE(Error.contains(u"'bad' is not a valid value hash (Entry-9000/OValueHash)"_s))
+        << Error.toStdString();
     ASSERT_EQ(FDB.ValueCount(), Good);
     ASSERT_EQ(FDB.GroupCount(), 2);
     EXPECT_EQ(FDB.GetValue(0)->Items.size(), 4100u);
@@ -242,7 +272,8 @@ TEST_F(ProjectFileTest, TextsReadTogetherBehaveAsStringsOfTheirOwn)
     constexpr int Count = 600;
     QByteArray Bytes = ProjectHead;
     for (int N = 0; N < Count; ++N)
-        Bytes += EntryLines(N, "G", QByteArray::number(N + 1).constData(), "0", "text " + QByteArray::number(N));
+        Bytes +=
+            EntryLines(N, "G", QByteArray::number(N + 1).constData(), "0", "text " + QByteArray::number(N));
     ASSERT_EQ(Load(Bytes), QString());
     ASSERT_EQ(FDB.ValueCount(), Count);
     const auto Item = [this](int N) { return FDB.GetValue(0, quint32(N)); };
@@ -287,7 +318,8 @@ TEST_F(ProjectFileTest, ATextAloneInALargeBlockChangesInPlaceSafely)
     const QByteArray Filler(1000, 'f');
     QByteArray Bytes = ProjectHead;
     for (int N = 0; N < Count; ++N)
-        Bytes += EntryLines(N, "G", QByteArray::number(N + 1).constData(), "0", QByteArray::number(N) + Filler);
+        Bytes +=
+            EntryLines(N, "G", QByteArray::number(N + 1).constData(), "0", QByteArray::number(N) + Filler);
     ASSERT_EQ(Load(Bytes), QString());
     ASSERT_EQ(FDB.ValueCount(), Count);
     QString First = FDB.GetValue(0, 0)->OValue;
@@ -315,25 +347,25 @@ TEST_F(ProjectFileTest, TheWriterWritesWhatTheGenericStoreWrites)
     FDB.SetLangName(u""_s);
     FDB.SetLangCode(-5);
     FDB.SetLangVersion({65535, 0, 7, 1});
-    FDB.AddValue(u"G & <1>"_s, u"a\rb"_s, u"\u00fc'\"&"_s, u"c"_s, 18446744073709551615ull, 4294967295u,
-                 true, TLngFlag::DontTranslate | TLngFlag::NewValue);
+    FDB.AddValue(u"G & <1>"_s, u"a\rb"_s, u"\u00fc'\"&"_s, u"c"_s, 18446744073709551615ull, 4294967295u, true,
+                 TLngFlag::DontTranslate | TLngFlag::NewValue);
     FDB.AddValue(u""_s, u""_s, QString(), QString(), 0, 0, false, {});
-    FDB.AddValue(u"G & <1>"_s, QString(u'\xd800') + u"x"_s, u">"_s, u"\n"_s, 5, 6, false, TLngFlag::ProVersion);
-    FDB.AddValue(u"G & <1>"_s, u"end"_s + QChar(u'\xd83d'), QString(u'\xde00') + u"<"_s, u"\u20ac"_s, 7, 8, true,
-                 {});
+    FDB.AddValue(u"G & <1>"_s, QString(u'\xd800') + u"x"_s, u">"_s, u"\n"_s, 5, 6, false,
+                 TLngFlag::ProVersion);
+    FDB.AddValue(u"G & <1>"_s, u"end"_s + QChar(u'\xd83d'), QString(u'\xde00') + u"<"_s, u"\u20ac"_s, 7, 8,
+                 true, {});
     // Texts larger than the writer's buffer, one with characters to escape.
-    FDB.AddValue(u"Long"_s, QString(100000, u'\u4e2d'), QString(150000, u'x') + u"<&>"_s + QString(150000, u'y'),
-                 QString(), 9, 10, false, {});
+    FDB.AddValue(u"Long"_s, QString(100000, u'\u4e2d'),
+                 QString(150000, u'x') + u"<&>"_s + QString(150000, u'y'), QString(), 9, 10, false, {});
 
     TLngProjectDBFile Store(Path(u"store.LngProject"), false);
     Store.WriteString(u"General"_s, u"Author"_s, FDB.LangAuthor());
     Store.WriteString(u"General"_s, u"Comment"_s, FDB.LangComment());
     Store.WriteString(u"Language"_s, u"Name"_s, FDB.LangName());
     Store.WriteInteger(u"Language"_s, u"Code"_s, FDB.LangCode());
-    for (const auto &[Name, Value] : {std::pair{u"Major"_s, FDB.LangVersion().Major},
-                                      std::pair{u"Minor"_s, FDB.LangVersion().Minor},
-                                      std::pair{u"High"_s, FDB.LangVersion().High},
-                                      std::pair{u"Low"_s, FDB.LangVersion().Low}})
+    for (const auto &[Name, Value] :
+         {std::pair{u"Major"_s, FDB.LangVersion().Major}, std::pair{u"Minor"_s, FDB.LangVersion().Minor},
+          std::pair{u"High"_s, FDB.LangVersion().High}, std::pair{u"Low"_s, FDB.LangVersion().Low}})
         Store.WriteInteger(u"Version"_s, Name, Value);
     int Number = 0;
     for (int G = 0; G < FDB.GroupCount(); ++G) {
@@ -363,8 +395,11 @@ TEST_F(ProjectFileTest, MissingMetadataKeepsThePreviousValues)
     FDB.SetLangAuthor(u"Earlier"_s);
     FDB.SetLangCode(1036);
     FDB.SetLangVersion({1, 2, 3, 4});
-    ASSERT_EQ(Load(ProjectHead + CrLfLines({"\t<Language", "\t\tName=\"Fran\xc3\xa7" "ais\">", "\t</Language>",
-                                            "\t<Version", "\t\tMajor=\"70000\"", "\t\tLow=\"junk\">", "\t</Version>"})),
+    ASSERT_EQ(Load(ProjectHead + CrLfLines({"\t<Language",
+                                            "\t\tName=\"Fran\xc3\xa7"
+                                            "ais\">",
+                                            "\t</Language>", "\t<Version", "\t\tMajor=\"70000\"",
+                                            "\t\tLow=\"junk\">", "\t</Version>"})),
               QString());
     EXPECT_EQ(FDB.LangAuthor(), u"Earlier"_s);
     EXPECT_EQ(FDB.LangName(), u"Fran\u00e7ais"_s);
@@ -374,8 +409,8 @@ TEST_F(ProjectFileTest, MissingMetadataKeepsThePreviousValues)
 
 TEST_F(ProjectFileTest, GroupsGatherTheirRecords)
 {
-    ASSERT_EQ(Load(ProjectHead + EntryLines(0, "A", "1", "0", "a1") + EntryLines(1, "B", "2", "0", "b1")
-                   + EntryLines(2, "a", "3", "0", "a2")),
+    ASSERT_EQ(Load(ProjectHead + EntryLines(0, "A", "1", "0", "a1") + EntryLines(1, "B", "2", "0", "b1") +
+                   EntryLines(2, "a", "3", "0", "a2")),
               QString());
     ASSERT_EQ(FDB.GroupCount(), 2);
     EXPECT_EQ(FDB.GetValue(0, 1)->OValue, u"a2"_s);
@@ -387,7 +422,8 @@ TEST_F(ProjectFileTest, GroupsGatherTheirRecords)
 
 TEST_F(ProjectFileTest, MissingItemsTakeTheirDefaults)
 {
-    ASSERT_EQ(Load(ProjectHead + CrLfLines({"\t<Entry-0", "\t\tOValueHash=\"9\"", "\t\tOwnerHash=\"0\">", "\t</Entry-0>"})),
+    ASSERT_EQ(Load(ProjectHead +
+                   CrLfLines({"\t<Entry-0", "\t\tOValueHash=\"9\"", "\t\tOwnerHash=\"0\">", "\t</Entry-0>"})),
               QString());
     ASSERT_EQ(FDB.ValueCount(), 1);
     const pLngItem Item = FDB.GetValue(0, 0);
@@ -404,7 +440,8 @@ TEST_F(ProjectFileTest, FilesThatAreNoProjectsLoadEmpty)
     FDB.AddValue(u"old"_s, u"old"_s);
     for (const QByteArray &Junk :
          {QByteArray(), QByteArray("just text"), QByteArray("\0\0\xff\xfe\r\r\n\x01<Language-Project", 20),
-          QByteArray("<?xml?>\n<Other-Project>\n<Entry-0\nOValueHash=\"1\"\nOwnerHash=\"0\">\n</Entry-0>\n")}) {
+          QByteArray(
+              "<?xml?>\n<Other-Project>\n<Entry-0\nOValueHash=\"1\"\nOwnerHash=\"0\">\n</Entry-0>\n")}) {
         EXPECT_EQ(Load(Junk), QString());
         EXPECT_EQ(FDB.GroupCount(), 0);
         EXPECT_EQ(FDB.LangName(), u"kept"_s);
@@ -451,7 +488,8 @@ TEST_F(ProjectFileTest, LanguageProjectMustHoldStrings)
             Refusal = Error.Message();
         }
         if (Case.Strings == 0) {
-            EXPECT_EQ(Refusal, QDir::toNativeSeparators(Path(Case.File)) + u": "_s + QString::fromUtf16(Case.Why));
+            EXPECT_EQ(Refusal,
+                      QDir::toNativeSeparators(Path(Case.File)) + u": "_s + QString::fromUtf16(Case.Why));
         } else {
             EXPECT_EQ(Refusal, QString());
             EXPECT_EQ(Loaded.ValueCount(), Case.Strings);
@@ -505,9 +543,12 @@ TEST_F(ProjectFileTest, HostileInputsLoad)
     EXPECT_EQ(FDB.GetValue(0, 0)->OwnerCRC, 6u);
 
     // Invalid UTF-8 and NUL bytes inside texts.
-    EXPECT_EQ(Load(ProjectHead + EntryLines(0, "\xff\xfe", "1", "0", "a\xc3\x28\xed\xa0\x80z")
-                   + QByteArray("\t<Entry-1\r\n\t\tOValueHash=\"2\"\r\n\t\tOwnerHash=\"0\"\r\n\t\tOValue=\"n\0ul\">\r\n", 63)),
-              QString());
+    EXPECT_EQ(
+        Load(ProjectHead + EntryLines(0, "\xff\xfe", "1", "0", "a\xc3\x28\xed\xa0\x80z") +
+             QByteArray(
+                 "\t<Entry-1\r\n\t\tOValueHash=\"2\"\r\n\t\tOwnerHash=\"0\"\r\n\t\tOValue=\"n\0ul\">\r\n",
+                 63)),
+        QString());
     ASSERT_EQ(FDB.ValueCount(), 2);
     EXPECT_TRUE(FDB.GetValue(0, 0)->OValue.startsWith(u"a\ufffd"_s));
     EXPECT_TRUE(FDB.GetValue(0, 0)->OValue.endsWith(u"z"_s));

@@ -5,9 +5,9 @@
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 
+#include "TestFiles.h"
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
-#include "TestFiles.h"
 
 #include <functional>
 
@@ -83,13 +83,19 @@ QByteArray WrittenProject(const QString &Path)
     DB.SetLangName(u"Deutsch"_s);
     DB.SetLangCode(1031);
     DB.SetLangVersion({2, 1, 0, 7});
-    const QString Texts[] = {u"Save?"_s,        u"a = b"_s,         u"R&D <b>'q'</b>"_s, u"\u00e4\u00f6\u00fc \u4e2d\u6587"_s,
-                             u"\U0001F600 x"_s, u"two\r\nlines"_s, u""_s,               u"%s of %d"_s};
+    const QString Texts[] = {u"Save?"_s,
+                             u"a = b"_s,
+                             u"R&D <b>'q'</b>"_s,
+                             u"\u00e4\u00f6\u00fc \u4e2d\u6587"_s,
+                             u"\U0001F600 x"_s,
+                             u"two\r\nlines"_s,
+                             u""_s,
+                             u"%s of %d"_s};
     for (int N = 0; N < 40; ++N) {
         const QString Group = N < 15 ? u"Main Menu"_s : (N < 30 ? u"Dialogs \u00e4"_s : u"Last"_s);
         const QString &Text = Texts[N % 8];
-        DB.AddValue(Group, Text + QString::number(N), N % 3 ? Texts[(N + 3) % 8] : QString(), Texts[(N + 5) % 8],
-                    quint64(N) * 0x9E3779B97F4A7C15ull, quint32(N * 7919), N % 2 == 0,
+        DB.AddValue(Group, Text + QString::number(N), N % 3 ? Texts[(N + 3) % 8] : QString(),
+                    Texts[(N + 5) % 8], quint64(N) * 0x9E3779B97F4A7C15ull, quint32(N * 7919), N % 2 == 0,
                     TLngFlags::FromByte(quint8(N % 8)));
     }
     TLngProjectWriter().SaveProjectDB(Path, DB);
@@ -136,17 +142,25 @@ const TVariant Variants[] = {
     {"LfOnly", [](const QByteArray &B) { return QByteArray(B).replace("\r\n", "\n"); }, true},
     {"CrOnly", [](const QByteArray &B) { return QByteArray(B).replace("\r\n", "\r"); }, true},
     {"NoFinalLineEnd", [](const QByteArray &B) { return B.chopped(2); }, true},
-    {"MixedLineEnds", [](const QByteArray &B) { return QByteArray(B).replace("0\"\r\n", "0\"\n").replace("1\"\r\n", "1\"\r"); },
+    {"MixedLineEnds",
+     [](const QByteArray &B) {
+         return QByteArray(B).replace("0\"\r\n", "0\"\n").replace("1\"\r\n", "1\"\r");
+     },
      true},
     {"InvalidUtf8InTexts",
-     [](const QByteArray &B) { return Replaced(Replaced(B, "Save?", "Sa\xc3\xe4ve\xf0\x9f?"), "a = b", "a \xed\xa0\x80= \xff"); },
+     [](const QByteArray &B) {
+         return Replaced(Replaced(B, "Save?", "Sa\xc3\xe4ve\xf0\x9f?"), "a = b", "a \xed\xa0\x80= \xff");
+     },
      true},
-    {"AnyXmlDeclaration", [](const QByteArray &B) { return Replaced(B, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "junk"); },
+    {"AnyXmlDeclaration",
+     [](const QByteArray &B) { return Replaced(B, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "junk"); },
      true},
-    {"ItemNamesInOtherCase", [](const QByteArray &B) { return Replaced(B, "\t\tOValue=", "\t\toVALUE="); }, true},
+    {"ItemNamesInOtherCase", [](const QByteArray &B) { return Replaced(B, "\t\tOValue=", "\t\toVALUE="); },
+     true},
     {"ItemsReorderedRepeatedAndUnknown",
      [](const QByteArray &B) {
-         return Replaced(B, "\t\tOwnerHash=\"7919\"\r\n", "\t\tExtra=\"x\"\r\n\t\tOwnerHash=\"7919\"\r\n\t\tOwnerHash=\"5\"\r\n");
+         return Replaced(B, "\t\tOwnerHash=\"7919\"\r\n",
+                         "\t\tExtra=\"x\"\r\n\t\tOwnerHash=\"7919\"\r\n\t\tOwnerHash=\"5\"\r\n");
      },
      true},
     {"MetadataMissingAndInOtherCase",
@@ -163,37 +177,61 @@ const TVariant Variants[] = {
      },
      true},
     {"EntriesOutOfOrder", [](const QByteArray &B) { return Replaced(B, "Entry-3", "Entry-9999"); }, false},
-    {"RecordNameInOtherCase", [](const QByteArray &B) { return Replaced(B, "\t<Entry-2\r\n", "\t<entry-2\r\n"); }, false},
+    {"RecordNameInOtherCase",
+     [](const QByteArray &B) { return Replaced(B, "\t<Entry-2\r\n", "\t<entry-2\r\n"); }, false},
     {"DuplicateEntry",
-     [](const QByteArray &B) { return Replaced(B, "</Language-Project>", EntryText(B, "Entry-0") + "</Language-Project>"); },
+     [](const QByteArray &B) {
+         return Replaced(B, "</Language-Project>", EntryText(B, "Entry-0") + "</Language-Project>");
+     },
      false},
     {"MetadataAfterRecords", [](const QByteArray &B) { return Moved(B, "Language"); }, false},
     {"MetadataTwice",
-     [](const QByteArray &B) { return Replaced(B, "\t<Entry-0\r\n", EntryText(B, "General").replace("A &amp;", "Z") + "\t<Entry-0\r\n"); },
+     [](const QByteArray &B) {
+         return Replaced(B, "\t<Entry-0\r\n",
+                         EntryText(B, "General").replace("A &amp;", "Z") + "\t<Entry-0\r\n");
+     },
      false},
-    {"MissingValueHash", [](const QByteArray &B) { return Replaced(B, "\t\tOValueHash=\"0\"\r\n", ""); }, false},
-    {"EmptyValueHash", [](const QByteArray &B) { return Replaced(B, "\t\tOValueHash=\"0\"\r\n", "\t\tOValueHash=\"\"\r\n"); },
+    {"MissingValueHash", [](const QByteArray &B) { return Replaced(B, "\t\tOValueHash=\"0\"\r\n", ""); },
      false},
-    {"BadValueHash", [](const QByteArray &B) { return Replaced(B, "\t\tOwnerHash=\"7919\"", "\t\tOwnerHash=\"-4\""); }, false},
-    {"MissingOwnerHash", [](const QByteArray &B) { return Replaced(B, "\t\tOwnerHash=\"15838\"\r\n", ""); }, false},
-    {"BlankLine", [](const QByteArray &B) { return Replaced(B, "\t<Entry-4\r\n", "\r\n\t<Entry-4\r\n"); }, false},
+    {"EmptyValueHash",
+     [](const QByteArray &B) { return Replaced(B, "\t\tOValueHash=\"0\"\r\n", "\t\tOValueHash=\"\"\r\n"); },
+     false},
+    {"BadValueHash",
+     [](const QByteArray &B) { return Replaced(B, "\t\tOwnerHash=\"7919\"", "\t\tOwnerHash=\"-4\""); },
+     false},
+    {"MissingOwnerHash", [](const QByteArray &B) { return Replaced(B, "\t\tOwnerHash=\"15838\"\r\n", ""); },
+     false},
+    {"BlankLine", [](const QByteArray &B) { return Replaced(B, "\t<Entry-4\r\n", "\r\n\t<Entry-4\r\n"); },
+     false},
     {"SpacesForTabs", [](const QByteArray &B) { return Replaced(B, "\t\tTValue=", "    TValue="); }, false},
     {"RawMarkupInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Save?>0"); }, false},
     {"QuoteInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Sa\"ve?0"); }, false},
     // Long values are searched many bytes at a step; a character anywhere in a step must count.
     {"LongValue",
-     [](const QByteArray &B) { return Replaced(B, "Save?0", "Save? and a much longer text &amp; 0123456789 ok 0"); }, true},
+     [](const QByteArray &B) {
+         return Replaced(B, "Save?0", "Save? and a much longer text &amp; 0123456789 ok 0");
+     },
+     true},
     {"RawMarkupDeepInALongValue",
-     [](const QByteArray &B) { return Replaced(B, "Save?0", "Save? and a much longer text < 0123456789 ok 0"); }, false},
+     [](const QByteArray &B) {
+         return Replaced(B, "Save?0", "Save? and a much longer text < 0123456789 ok 0");
+     },
+     false},
     {"QuoteDeepInALongValue",
-     [](const QByteArray &B) { return Replaced(B, "Save?0", "Save? and a much longer text, 0123456789\" ok 0"); }, false},
-    {"TextAfterRoot", [](const QByteArray &B) { return B + "\t<Entry-40\r\n\t\tOValueHash=\"1\">\r\n\t</Entry-40>\r\n"; },
+     [](const QByteArray &B) {
+         return Replaced(B, "Save?0", "Save? and a much longer text, 0123456789\" ok 0");
+     },
      false},
-    {"TruncatedInAnEntry", [](const QByteArray &B) { return B.left(B.indexOf("\t\tTValue", B.indexOf("\t<Entry-20"))); },
+    {"TextAfterRoot",
+     [](const QByteArray &B) { return B + "\t<Entry-40\r\n\t\tOValueHash=\"1\">\r\n\t</Entry-40>\r\n"; },
      false},
+    {"TruncatedInAnEntry",
+     [](const QByteArray &B) { return B.left(B.indexOf("\t\tTValue", B.indexOf("\t<Entry-20"))); }, false},
     {"OtherDefinition", [](const QByteArray &B) { return Replaced(B, "K-O-Labs", "Other"); }, false},
-    {"RootInOtherCase", [](const QByteArray &B) { return Replaced(B, "<Language-Project>", "<LANGUAGE-project>"); }, false},
-    {"EntryClosedByAnotherName", [](const QByteArray &B) { return Replaced(B, "\t</Entry-6>", "\t</Entry-66>"); }, false},
+    {"RootInOtherCase",
+     [](const QByteArray &B) { return Replaced(B, "<Language-Project>", "<LANGUAGE-project>"); }, false},
+    {"EntryClosedByAnotherName",
+     [](const QByteArray &B) { return Replaced(B, "\t</Entry-6>", "\t</Entry-66>"); }, false},
     {"HeadNamedLikeARecord", [](const QByteArray &B) { return Replaced(B, "General", "ENTRY-1"); }, false},
     {"EmptyFile", [](const QByteArray &) { return QByteArray(); }, false},
 };
@@ -211,7 +249,8 @@ TEST_P(RegularReading, GivesWhatTheGenericStoreGivesWhereverBlocksEnd)
     WriteAllBytes(Path, Bytes);
     const TLoad Generic = Load(Path, TLngProjectReader::TPath::GenericStoreOnly, 1 << 20);
     EXPECT_FALSE(Generic.Regular);
-    for (const qsizetype BlockSize : {qsizetype(1), qsizetype(3), qsizetype(50), qsizetype(1000), qsizetype(1) << 21}) {
+    for (const qsizetype BlockSize :
+         {qsizetype(1), qsizetype(3), qsizetype(50), qsizetype(1000), qsizetype(1) << 21}) {
         const TLoad Regular = Load(Path, TLngProjectReader::TPath::RegularFirst, BlockSize);
         EXPECT_EQ(Regular.Regular, GetParam().Regular) << "block " << BlockSize;
         ASSERT_EQ(Regular.Dump, Generic.Dump) << "block " << BlockSize;
@@ -277,14 +316,15 @@ TEST(RegularReadingOfLongTexts, ABatchSplitOverTwoTextBlocksKeepsEveryText)
     for (int N = 1; N < 300; ++N) {
         const QString Number = QString::number(N);
         Written.AddValue(N < 150 ? u"First"_s : u"Second"_s, Number + Piece.repeated(20 + N % 7),
-                         Piece.repeated(25 + N % 5) + Number, Number + Piece.repeated(N % 3), quint64(N) * 977,
-                         quint32(N), N % 2 == 0, TLngFlags());
+                         Piece.repeated(25 + N % 5) + Number, Number + Piece.repeated(N % 3),
+                         quint64(N) * 977, quint32(N), N % 2 == 0, TLngFlags());
     }
     TLngProjectWriter().SaveProjectDB(Path, Written);
     const QString Expected = Dump(Written, QString());
 
     for (const qsizetype BlockSize : {qsizetype(64), qsizetype(1) << 16}) {
-        for (const auto Way : {TLngProjectReader::TPath::RegularFirst, TLngProjectReader::TPath::GenericStoreOnly}) {
+        for (const auto Way :
+             {TLngProjectReader::TPath::RegularFirst, TLngProjectReader::TPath::GenericStoreOnly}) {
             SCOPED_TRACE(QStringLiteral("block %1, %2")
                              .arg(BlockSize)
                              .arg(Way == TLngProjectReader::TPath::RegularFirst ? "regular" : "generic")

@@ -2,11 +2,11 @@
 // exit status of the real program.
 #include "TLngCommandLine.h"
 
+#include "TestFiles.h"
 #include "model/StringHash.h"
 #include "model/TLngProjectDB.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
-#include "TestFiles.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,8 +23,8 @@ protected:
     {
         TLngProjectDB DB;
         DB.SetLangName(u"Deutsch"_s);
-        DB.AddValue(u"Menu"_s, u"Open %s..."_s, u"\u00d6ffnen"_s, QString(), StringHash64(u"Open %s..."), 1, true,
-                    TLngFlags());
+        DB.AddValue(u"Menu"_s, u"Open %s..."_s, u"\u00d6ffnen"_s, QString(), StringHash64(u"Open %s..."), 1,
+                    true, TLngFlags());
         DB.AddValue(u"Menu"_s, u"Close"_s, u"Schlie\u00dfen"_s, QString(), StringHash64(u"Close"), 2, false,
                     TLngFlag::NewValue);
         TLngProjectWriter().SaveProjectDB(Path(u"project.LngProject"_s), DB);
@@ -49,13 +49,15 @@ protected:
 TEST_F(CommandLineTest, ExportsTheLanguageFile)
 {
     ASSERT_TRUE(QDir(FDir.path()).mkdir(u"out"_s));
-    ASSERT_EQ(Run({u"export-lng"_s, Path(u"project.LngProject"_s), Path(u"out/de.lng"_s), u"--official"_s}), 0)
+    ASSERT_EQ(Run({u"export-lng"_s, Path(u"project.LngProject"_s), Path(u"out/de.lng"_s), u"--official"_s}),
+              0)
         << FErr.toStdString();
     const QByteArray Packed = ReadAllBytes(Path(u"out/de.lng"_s));
     EXPECT_EQ(Packed.first(3), "BLF");
     EXPECT_EQ(Packed[934], 1);
     EXPECT_EQ(Packed[939], 1);
-    ASSERT_EQ(Run({u"export-lng"_s, u"--uncompressed"_s, Path(u"project.LngProject"_s), Path(u"plain.lng"_s)}), 0);
+    ASSERT_EQ(
+        Run({u"export-lng"_s, u"--uncompressed"_s, Path(u"project.LngProject"_s), Path(u"plain.lng"_s)}), 0);
     const QByteArray Plain = ReadAllBytes(Path(u"plain.lng"_s));
     EXPECT_EQ(Plain[934], 0);
     EXPECT_EQ(Plain[939], 0);
@@ -67,9 +69,10 @@ TEST_F(CommandLineTest, ExportsCsv)
     ASSERT_EQ(Run({u"export-csv"_s, Path(u"project.LngProject"_s), Path(u"out.csv"_s)}), 0);
     const QByteArray Bytes = ReadAllBytes(Path(u"out.csv"_s));
     EXPECT_TRUE(Bytes.startsWith("\xFF\xFE"));
-    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(Bytes.constData() + 2), (Bytes.size() - 2) / 2)
-                  .count(u"\r\n"_s),
-              2);
+    EXPECT_EQ(
+        QString::fromUtf16(reinterpret_cast<const char16_t *>(Bytes.constData() + 2), (Bytes.size() - 2) / 2)
+            .count(u"\r\n"_s),
+        2);
 }
 
 TEST_F(CommandLineTest, MergesOldIntoNew)
@@ -79,7 +82,8 @@ TEST_F(CommandLineTest, MergesOldIntoNew)
     NewDB.AddValue(u"Menu"_s, u"Open %s..."_s, 1u, TLngFlags(), QString());
     NewDB.AddValue(u"File"_s, u"Print"_s, 3u, TLngFlags(), QString());
     TLngProjectWriter().SaveProjectDB(Path(u"new.LngProject"_s), NewDB);
-    ASSERT_EQ(Run({u"merge"_s, Path(u"project.LngProject"_s), Path(u"new.LngProject"_s), Path(u"merged.LngProject"_s)}),
+    ASSERT_EQ(Run({u"merge"_s, Path(u"project.LngProject"_s), Path(u"new.LngProject"_s),
+                   Path(u"merged.LngProject"_s)}),
               0)
         << FErr.toStdString();
     TLngProjectDB Merged;
@@ -139,7 +143,9 @@ TEST_F(CommandLineTest, ShowsStatistics)
 TEST_F(CommandLineTest, ValidateSetsTheExitStatus)
 {
     EXPECT_EQ(Run({u"validate"_s, Path(u"project.LngProject"_s)}), 1);
-    EXPECT_EQ(FOut, u"String-1: Not matching %s usage\nString-1: Not matching %s count\nString-1: Not matching ... usage\n"_s);
+    EXPECT_EQ(
+        FOut,
+        u"String-1: Not matching %s usage\nString-1: Not matching %s count\nString-1: Not matching ... usage\n"_s);
     TLngProjectDB Clean;
     Clean.AddValue(u"G"_s, u"Fine"_s);
     TLngProjectWriter().SaveProjectDB(Path(u"clean.LngProject"_s), Clean);
@@ -162,8 +168,7 @@ TEST_F(CommandLineTest, SaveAsNormalisesAHandEditedFile)
 TEST_F(CommandLineTest, MergeAndSaveAsMayWriteOverTheirInput)
 {
     const QByteArray Saved = ReadAllBytes(Path(u"project.LngProject"_s));
-    ASSERT_EQ(Run({u"save-as"_s, Path(u"project.LngProject"_s), FDir.path() + u"/./project.LngProject"_s}),
-              0)
+    ASSERT_EQ(Run({u"save-as"_s, Path(u"project.LngProject"_s), FDir.path() + u"/./project.LngProject"_s}), 0)
         << FErr.toStdString();
     EXPECT_EQ(ReadAllBytes(Path(u"project.LngProject"_s)), Saved);
 
@@ -208,7 +213,8 @@ TEST_P(CommandLineErrors, OneLineExitTwoNoOutput)
 {
     WriteAllBytes(Path(u"junk.LngProject"_s), QByteArray("\0\x01\xff junk", 8));
     WriteAllBytes(Path(u"badhash.LngProject"_s),
-                  "<?xml?>\r\n<Language-Project>\r\n\t<Entry-0\r\n\t\tOValueHash=\"12x\"\r\n\t\tOwnerHash=\"0\">\r\n\t</Entry-0>\r\n");
+                  "<?xml?>\r\n<Language-Project>\r\n\t<Entry-0\r\n\t\tOValueHash=\"12x\"\r\n\t\tOwnerHash="
+                  "\"0\">\r\n\t</Entry-0>\r\n");
     WriteAllBytes(Path(u"blocker"_s), "a file, not a folder");
     ASSERT_TRUE(QDir(FDir.path()).mkdir(u"sub"_s));
     ASSERT_TRUE(QFile::link(Path(u"project.LngProject"_s), Path(u"link.LngProject"_s)));
@@ -242,9 +248,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {u"export-lng"_s, u"@/junk.LngProject"_s, u"@/o.lng"_s},
                    "junk.LngProject: holds no strings"},
         TErrorCase{"DamagedHash", {u"export-csv"_s, u"@/badhash.LngProject"_s, u"@/o.csv"_s}, "'12x'"},
-        TErrorCase{"UnwritableOutput",
-                   {u"export-lng"_s, u"@/project.LngProject"_s, u"@/blocker/o.lng"_s},
-                   "o.lng"},
+        TErrorCase{
+            "UnwritableOutput", {u"export-lng"_s, u"@/project.LngProject"_s, u"@/blocker/o.lng"_s}, "o.lng"},
         TErrorCase{"ExportLngOverItsInput",
                    {u"export-lng"_s, u"@/project.LngProject"_s, u"@/project.LngProject"_s},
                    "project.LngProject: is the input project; choose another output file"},
