@@ -4,6 +4,7 @@
 // reaches Qt, so no other argument is read as one of Qt's options.
 #include "AppLook.h"
 #include "EditorArguments.h"
+#include "KorlaneVersion.h"
 #include "TMainform.h"
 #include "TQtPrompter.h"
 
@@ -28,7 +29,8 @@ int main(int argc, char **argv)
         std::printf("%s\n", qUtf8Printable(EditorUsage()));
         return 0;
     case TEditorArguments::Version:
-        std::printf("korlane-editor 2.0 (Build %s)\n", qUtf8Printable(TMainform::GetBuildNumber()));
+        std::printf("korlane-editor " KORLANE_VERSION " (Build %s)\n",
+                    qUtf8Printable(TMainform::GetBuildNumber()));
         return 0;
     case TEditorArguments::Run:
         break;

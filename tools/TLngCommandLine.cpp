@@ -3,6 +3,7 @@
 // failed command leaves no output file behind.
 #include "TLngCommandLine.h"
 
+#include "KorlaneVersion.h"
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
 #include "operations/ProjectStatistic.h"
@@ -75,7 +76,7 @@ int TLngCommandLine::Run(const QStringList &Args)
         return ExitOk;
     }
     if (Args.first() == u"--version") {
-        FOut << "korlane-lng 2.0 (Build 250119.84)\n";
+        FOut << "korlane-lng " KORLANE_VERSION " (Build " KORLANE_BUILD_NUMBER ")\n";
         FOut.flush();
         return ExitOk;
     }

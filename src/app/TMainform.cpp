@@ -6,6 +6,7 @@
 #include "TMainform.h"
 
 #include "AppLook.h"
+#include "KorlaneVersion.h"
 #include "TDBView.h"
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
@@ -47,7 +48,7 @@ const QString TMainform::SaveQuestionText =
 
 namespace {
 
-const char *const BuildText = "[250119.84]";
+const char *const BuildText = KORLANE_BUILD_TEXT;
 constexpr int DesignClientWidth = 842;
 constexpr int DesignClientHeight = 730;
 
@@ -339,7 +340,7 @@ QString TMainform::GetBuildNumber()
 
 QString TMainform::AboutText()
 {
-    return QStringList{QStringLiteral("Korlane Language Editor 2.0"),
+    return QStringList{QStringLiteral("Korlane Language Editor " KORLANE_VERSION),
                        QStringLiteral("Build ") + GetBuildNumber(), QString(), QStringLiteral(KORLANE_NOTICE),
                        QStringLiteral(KORLANE_WEB_ADDRESS)}
         .join(QLatin1Char('\n'));
