@@ -22,20 +22,6 @@
 const QString TMainform::FileChangedQuestionText =
     QStringLiteral("The file has been changed by another program since it was opened. Overwrite it?");
 
-namespace {
-
-// The reader keeps the database's metadata where the file has none.
-void CopyMetadata(const TLngProjectDB &From, TLngProjectDB &To)
-{
-    To.SetLangAuthor(From.LangAuthor());
-    To.SetLangName(From.LangName());
-    To.SetLangComment(From.LangComment());
-    To.SetLangCode(From.LangCode());
-    To.SetLangVersion(From.LangVersion());
-}
-
-} // namespace
-
 void TMainform::MenuOpenClick()
 {
     if (!AskToSaveChanges())
@@ -75,7 +61,8 @@ void TMainform::OpenAndRecover(const QString &FileName)
 void TMainform::LoadProject(const QString &FileName)
 {
     TLngProjectDB Loaded;
-    CopyMetadata(FDB, Loaded);
+    // The reader keeps the database's metadata where the file has none.
+    Loaded.SetMetadata(FDB.Metadata());
     // Seen before reading: a change made meanwhile counts as one made since.
     const TFileStamp Stamp = FileStampOf(FileName);
     LoadLanguageProject(FileName, Loaded);

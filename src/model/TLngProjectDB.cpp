@@ -104,6 +104,15 @@ void TLngProjectDB::Assign(const TLngProjectDB &Source)
     FVersion = Source.FVersion;
 }
 
+void TLngProjectDB::SetMetadata(const TLngMetadata &Value)
+{
+    FAuthor = Value.Author;
+    FLanguage = Value.Name;
+    FComment = Value.Comment;
+    FLanguageCode = Value.Code;
+    FVersion = Value.Version;
+}
+
 void TLngProjectDB::Swap(TLngProjectDB &Other) noexcept
 {
     std::swap(FGroups, Other.FGroups);

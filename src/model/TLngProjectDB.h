@@ -53,6 +53,18 @@ struct TLngVersion
     bool operator==(const TLngVersion &) const = default;
 };
 
+// The project's properties as one value: what is carried over as a whole
+// when a project is read again, merged or recovered.
+struct TLngMetadata
+{
+    QString Author;
+    QString Name;
+    QString Comment;
+    qint32 Code = 0;
+    TLngVersion Version;
+    bool operator==(const TLngMetadata &) const = default;
+};
+
 struct TLngItem
 {
     quint64 OValueCRC = 0;
@@ -149,6 +161,8 @@ public:
     void SetLangCode(qint32 Value) { FLanguageCode = Value; }
     TLngVersion LangVersion() const { return FVersion; }
     void SetLangVersion(const TLngVersion &Value) { FVersion = Value; }
+    TLngMetadata Metadata() const { return {FAuthor, FLanguage, FComment, FLanguageCode, FVersion}; }
+    void SetMetadata(const TLngMetadata &Value);
 
 private:
     struct TPos

@@ -27,11 +27,9 @@ void TLngProjectMerger::MergeIntoDB(TLngProjectDB &ResultDB, const TLngProjectDB
 {
     TLngProjectDB Result;
     Result.Reserve(NewDB.ValueCount());
-    Result.SetLangAuthor(OldDB.LangAuthor());
-    Result.SetLangName(OldDB.LangName());
-    Result.SetLangComment(OldDB.LangComment());
-    Result.SetLangCode(OldDB.LangCode());
-    Result.SetLangVersion(NewDB.LangVersion());
+    TLngMetadata Metadata = OldDB.Metadata();
+    Metadata.Version = NewDB.LangVersion();
+    Result.SetMetadata(Metadata);
     for (int G = 0; G < NewDB.GroupCount(); ++G) {
         const TLngGroup &Group = *NewDB.GetValue(quint32(G));
         for (const TLngItem *NewItem : Group.Items) {

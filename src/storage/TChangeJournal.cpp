@@ -153,27 +153,19 @@ QDataStream &operator>>(QDataStream &Stream, TStringRef &String)
 
 void WriteProperties(QDataStream &Stream, const TLngProjectDB &DB)
 {
-    const TLngVersion Version = DB.LangVersion();
-    Stream << DB.LangCode() << Version.Major << Version.Minor << Version.High << Version.Low
-           << DB.LangAuthor() << DB.LangName() << DB.LangComment();
+    const TLngMetadata M = DB.Metadata();
+    Stream << M.Code << M.Version.Major << M.Version.Minor << M.Version.High << M.Version.Low << M.Author
+           << M.Name << M.Comment;
 }
 
 bool ReadProperties(QDataStream &Stream, TLngProjectDB &DB)
 {
-    qint32 Code = 0;
-    TLngVersion Version;
-    QString Author;
-    QString Name;
-    QString Comment;
-    Stream >> Code >> Version.Major >> Version.Minor >> Version.High >> Version.Low >> Author >> Name >>
-        Comment;
+    TLngMetadata M;
+    Stream >> M.Code >> M.Version.Major >> M.Version.Minor >> M.Version.High >> M.Version.Low >> M.Author >>
+        M.Name >> M.Comment;
     if (Stream.status() != QDataStream::Ok)
         return false;
-    DB.SetLangCode(Code);
-    DB.SetLangVersion(Version);
-    DB.SetLangAuthor(Author);
-    DB.SetLangName(Name);
-    DB.SetLangComment(Comment);
+    DB.SetMetadata(M);
     return true;
 }
 

@@ -244,21 +244,13 @@ void TLngProjectReader::LoadProjectDB(const QString &FileName, TLngProjectDB &Pr
     if (FPath == TPath::RegularFirst) {
         // Items the file lacks keep the database's metadata: the generic
         // reading must start from the same.
-        const QString Author = ProjectDB.LangAuthor();
-        const QString Comment = ProjectDB.LangComment();
-        const QString Name = ProjectDB.LangName();
-        const qint32 Code = ProjectDB.LangCode();
-        const TLngVersion Version = ProjectDB.LangVersion();
+        const TLngMetadata Metadata = ProjectDB.Metadata();
         if (LoadRegular(FileName, ProjectDB)) {
             FReadRegularly = true;
             return;
         }
         ProjectDB.ClearDB();
-        ProjectDB.SetLangAuthor(Author);
-        ProjectDB.SetLangComment(Comment);
-        ProjectDB.SetLangName(Name);
-        ProjectDB.SetLangCode(Code);
-        ProjectDB.SetLangVersion(Version);
+        ProjectDB.SetMetadata(Metadata);
         FLastGroupStored.clear();
         FLastGroupName.clear();
     }

@@ -204,6 +204,18 @@ TEST_F(ProjectDBTest, ClearKeepsMetadataAndDropsIndexes)
     EXPECT_EQ(FDB.ValueIndex(StringHash64(u"x")), 0);
 }
 
+TEST_F(ProjectDBTest, MetadataIsTheFivePropertiesAsOneValue)
+{
+    const TLngMetadata Set{u"Author"_s, u"Deutsch"_s, u"Comment"_s, 1031, {2, 0, 1, 0}};
+    FDB.SetMetadata(Set);
+    EXPECT_EQ(FDB.LangAuthor(), u"Author"_s);
+    EXPECT_EQ(FDB.LangName(), u"Deutsch"_s);
+    EXPECT_EQ(FDB.LangComment(), u"Comment"_s);
+    EXPECT_EQ(FDB.LangCode(), 1031);
+    EXPECT_EQ(FDB.LangVersion(), (TLngVersion{2, 0, 1, 0}));
+    EXPECT_EQ(FDB.Metadata(), Set);
+}
+
 TEST_F(ProjectDBTest, AssignMakesAnIndependentCopy)
 {
     FDB.SetLangAuthor(u"Author"_s);
