@@ -15,6 +15,12 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
 
 add_compile_options(-Wall -Wextra)
+# The test command turns this on, so a new warning fails the build instead
+# of piling up; a plain build with a newer compiler still builds.
+option(KORLANE_WERROR "Treat the project's warnings as errors" OFF)
+if(KORLANE_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 # The fuzz build turns this on: the project reader's batch and block
 # thresholds become small enough for inputs of a few hundred bytes.
