@@ -29,7 +29,7 @@ fi
 BuildDir=${KORLANE_FUZZ_BUILD_DIR:-build-fuzz}
 Jobs=${KORLANE_JOBS:-2}
 
-scripts/install-deps.sh clang libclang-rt-14-dev
+scripts/install-deps.sh clang libclang-rt-dev
 cmake -S fuzz -B "$BuildDir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$BuildDir" -j"$Jobs" --target "${Targets[@]/#/fuzz_}"
 

@@ -67,7 +67,7 @@ TEST_F(Preferences, ClicksTakeEffectAtOnceAndCancelOrEscapeKeepsThem)
         OpenProject(TempPath("flags.LngProject"));
         const QModelIndex Row = Form->DBViewModel()->StringNode(0, 0);
         ASSERT_TRUE(Row.data(TDBViewModel::GradientRole).isValid());
-        Prompter.AnswerDialog([&](QDialog &Dialog) {
+        Prompter.AnswerDialog([&, &Close = Close](QDialog &Dialog) {
             Click(Box(Dialog, "HighlightStringsBox"));
             Click(Box(Dialog, "SyntaxHighlightBox"));
             // Written through while the dialog is still open.

@@ -115,7 +115,7 @@ TEST_F(Properties, CancelEscapeAndTheCloseBoxChangeNothing)
     for (const auto &[Name, Close] : Ways) {
         SCOPED_TRACE(Name);
         Prompter.ClearQuestions();
-        RunDialog([&Close](QDialog &Dialog) {
+        RunDialog([&Close = Close](QDialog &Dialog) {
             Languages(Dialog)->setCurrentIndex(0);
             Edit(Dialog, "LangNameEdit")->setText(QStringLiteral("changed"));
             Edit(Dialog, "LangVersionEdit")->setText(QStringLiteral("9.9"));
