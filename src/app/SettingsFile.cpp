@@ -65,19 +65,41 @@ QByteArray IniQuotedText(const QString &Text)
     return Out + '"';
 }
 
+namespace {
+
+// The file as it is; nothing when there is none yet.
+QByteArray ReadIniFile(const QString &FileName)
+{
+    QFile Existing(FileName);
+    if (!Existing.exists())
+        return {};
+    if (!Existing.open(QIODevice::ReadOnly))
+        throw EFileError(FileName, QStringLiteral("cannot be read: %1").arg(Existing.errorString()));
+    QByteArray Old = Existing.readAll();
+    if (Existing.error() != QFileDevice::NoError)
+        throw EFileError(FileName, QStringLiteral("cannot be read: %1").arg(Existing.errorString()));
+    return Old;
+}
+
+void AppendSections(QByteArray &Kept, const QList<TIniSection> &Sections)
+{
+    for (const TIniSection &Section : Sections) {
+        if (Section.Values.isEmpty())
+            continue;
+        if (!Kept.isEmpty() && !Kept.endsWith("\n\n"))
+            Kept += '\n';
+        Kept += '[' + Section.Name.toUtf8() + "]\n";
+        for (const auto &[Key, Value] : Section.Values)
+            Kept += Key.toUtf8() + '=' + IniQuotedText(Value) + '\n';
+    }
+}
+
+} // namespace
+
 void UpdateIniFile(const QString &FileName, const QList<std::pair<QString, QString>> &Values,
                    const QList<TIniSection> &Sections)
 {
-    QByteArray Old;
-    QFile Existing(FileName);
-    if (Existing.exists()) {
-        if (!Existing.open(QIODevice::ReadOnly))
-            throw EFileError(FileName, QStringLiteral("cannot be read: %1").arg(Existing.errorString()));
-        Old = Existing.readAll();
-        if (Existing.error() != QFileDevice::NoError)
-            throw EFileError(FileName, QStringLiteral("cannot be read: %1").arg(Existing.errorString()));
-    }
-
+    const QByteArray Old = ReadIniFile(FileName);
     QByteArray Ours;
     QList<QByteArray> Keys;
     for (const auto &[Key, Value] : Values) {
@@ -116,15 +138,7 @@ void UpdateIniFile(const QString &FileName, const QList<std::pair<QString, QStri
     }
     if (!HeaderSeen && !Ours.isEmpty())
         Kept.prepend("[General]\n" + Ours + (Kept.isEmpty() ? "" : "\n"));
-    for (const TIniSection &Section : Sections) {
-        if (Section.Values.isEmpty())
-            continue;
-        if (!Kept.isEmpty() && !Kept.endsWith("\n\n"))
-            Kept += '\n';
-        Kept += '[' + Section.Name.toUtf8() + "]\n";
-        for (const auto &[Key, Value] : Section.Values)
-            Kept += Key.toUtf8() + '=' + IniQuotedText(Value) + '\n';
-    }
+    AppendSections(Kept, Sections);
 
     TAtomicFileWriter Writer(FileName, TAtomicFileWriter::TFolder::Create);
     Writer.Write(Kept.constData(), Kept.size());

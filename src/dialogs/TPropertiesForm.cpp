@@ -48,6 +48,19 @@ bool TypesText(const QKeyEvent &Key)
            First.category() == QChar::Other_PrivateUse;
 }
 
+// One label column for all sections, so their edits line up.
+void AlignLabels(std::initializer_list<const QFormLayout *> Sections)
+{
+    int LabelWidth = 0;
+    for (const QFormLayout *Section : Sections)
+        for (int Row = 0; Row < Section->rowCount(); ++Row)
+            LabelWidth =
+                qMax(LabelWidth, Section->itemAt(Row, QFormLayout::LabelRole)->widget()->sizeHint().width());
+    for (const QFormLayout *Section : Sections)
+        for (int Row = 0; Row < Section->rowCount(); ++Row)
+            Section->itemAt(Row, QFormLayout::LabelRole)->widget()->setMinimumWidth(LabelWidth);
+}
+
 } // namespace
 
 TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
@@ -63,6 +76,27 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     CancelBtn->setAccessibleDescription(QStringLiteral("Closes the dialog without changes"));
 
     Layout->addWidget(NewSectionBar(this, "GeneralPanel", "General Settings"));
+    QFormLayout *General = CreateGeneralSection();
+    Layout->addLayout(General);
+    Layout->addWidget(NewSectionBar(this, "CustomPanel", "Custom Settings"));
+    QFormLayout *Custom = CreateCustomSection();
+    Layout->addLayout(Custom);
+    AlignLabels({General, Custom});
+    Layout->addLayout(ButtonRow({OKBtn, CancelBtn}));
+
+    // The buttons come first in the tab order, then the controls top to bottom.
+    QWidget::setTabOrder(OKBtn, CancelBtn);
+    QWidget::setTabOrder(CancelBtn, LangIDComboBox);
+    QWidget::setTabOrder(LangIDComboBox, LangVersionEdit);
+    QWidget::setTabOrder(LangVersionEdit, LangAuthorEdit);
+    QWidget::setTabOrder(LangAuthorEdit, LangNameEdit);
+    QWidget::setTabOrder(LangNameEdit, LangCommentEdit);
+
+    FinishDialog(this, Layout, 440, OKBtn);
+}
+
+QFormLayout *TPropertiesForm::CreateGeneralSection()
+{
     QFormLayout *General = NewSection();
     TAccessibleComboBox::Install();
     LangIDComboBox = new QComboBox(this);
@@ -80,9 +114,11 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     new TInputLimit(LangVersionEdit, MaxVersionLength, IsVersionCharacter);
     LangVersionEdit->installEventFilter(this);
     General->addRow(QStringLiteral("File Version:"), LangVersionEdit);
-    Layout->addLayout(General);
+    return General;
+}
 
-    Layout->addWidget(NewSectionBar(this, "CustomPanel", "Custom Settings"));
+QFormLayout *TPropertiesForm::CreateCustomSection()
+{
     QFormLayout *Custom = NewSection();
     LangAuthorEdit = NewEdit("LangAuthorEdit", "Author", "Who made the translation");
     Custom->addRow(QStringLiteral("Author:"), LangAuthorEdit);
@@ -92,29 +128,7 @@ TPropertiesForm::TPropertiesForm(QWidget *Parent) : QDialog(Parent)
     for (QLineEdit *Edit : {LangAuthorEdit, LangNameEdit, LangCommentEdit})
         new TInputLimit(Edit, MaxTextLength);
     Custom->addRow(QStringLiteral("Comment:"), LangCommentEdit);
-    Layout->addLayout(Custom);
-
-    // One label column for both sections, so their edits line up.
-    int LabelWidth = 0;
-    for (const QFormLayout *Section : {General, Custom})
-        for (int Row = 0; Row < Section->rowCount(); ++Row)
-            LabelWidth =
-                qMax(LabelWidth, Section->itemAt(Row, QFormLayout::LabelRole)->widget()->sizeHint().width());
-    for (const QFormLayout *Section : {General, Custom})
-        for (int Row = 0; Row < Section->rowCount(); ++Row)
-            Section->itemAt(Row, QFormLayout::LabelRole)->widget()->setMinimumWidth(LabelWidth);
-
-    Layout->addLayout(ButtonRow({OKBtn, CancelBtn}));
-
-    // The buttons come first in the tab order, then the controls top to bottom.
-    QWidget::setTabOrder(OKBtn, CancelBtn);
-    QWidget::setTabOrder(CancelBtn, LangIDComboBox);
-    QWidget::setTabOrder(LangIDComboBox, LangVersionEdit);
-    QWidget::setTabOrder(LangVersionEdit, LangAuthorEdit);
-    QWidget::setTabOrder(LangAuthorEdit, LangNameEdit);
-    QWidget::setTabOrder(LangNameEdit, LangCommentEdit);
-
-    FinishDialog(this, Layout, 440, OKBtn);
+    return Custom;
 }
 
 QLineEdit *TPropertiesForm::NewEdit(const char *Name, const char *AccessibleName, const char *Description)

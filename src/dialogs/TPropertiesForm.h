@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class TLngProjectDB;
@@ -34,6 +35,8 @@ protected:
 
 private:
     void LoadDBProperties();
+    QFormLayout *CreateGeneralSection();
+    QFormLayout *CreateCustomSection();
     // Of the keys that type text, only digits and "." reach the version
     // edit; editing keys (Backspace, Delete, arrows, Ctrl+A, Ctrl+Z, cut,
     // copy, paste...) and the dialog's keys pass.
