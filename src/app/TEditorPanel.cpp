@@ -2,28 +2,57 @@
 
 #include "AppLook.h"
 #include "THeaderBar.h"
+#include "TPrompter.h"
 #include "TRichEdit.h"
+#include "model/ParaMarkers.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QToolButton>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int DesignWidth = 842;
 
+// A caption as the menu shows it: "&" as itself, a paragraph break as a mark.
+QString MenuText(QString Caption)
+{
+    return Caption.replace(QLatin1Char('&'), QLatin1String("&&"))
+        .replace(QLatin1Char('\r'), QChar(0x21B5))
+        .replace(QLatin1Char('\n'), QChar(0x21B5));
+}
+
 } // namespace
 
 TEditorPanel::TEditorPanel(QWidget *Parent) : QWidget(Parent)
 {
-    setObjectName(QStringLiteral("EditorPanel"));
+    setObjectName(u"EditorPanel"_s);
     setFixedHeight(PanelHeight);
     EditorTitleBar =
         NewTitleBar("Text Editor", "EditorTitleBar", QRect(0, 0, DesignWidth, THeaderBar::DefaultHeight));
     DefaultEditTitleBar = NewTitleBar("", "DefaultEditTitleBar", QRect(2, 44, 15, 136));
     TranslationEditTitleBar = NewTitleBar("", "TranslationEditTitleBar", QRect(418, 44, 15, 136));
+    CreateButtons();
+    CreateHistory();
+    CreateEditors();
+    ConnectSignals();
+    EnableControls();
+}
 
+// Its children outlive the panel's own part by a moment: none may reach it then.
+TEditorPanel::~TEditorPanel()
+{
+    for (QObject *Sender : findChildren<QObject *>())
+        Sender->disconnect(this);
+}
+
+void TEditorPanel::CreateButtons()
+{
     DeleteTranslationButton = NewButton("DeleteTranslationButton", "Revert Translation",
                                         "Puts the native text back as the translation (Ctrl+R)",
                                         int(TAppIcon::Revert), QRect(2, 20, 123, 22));
@@ -32,46 +61,163 @@ TEditorPanel::TEditorPanel(QWidget *Parent) : QWidget(Parent)
                   int(TAppIcon::PreviousString), QRect(128, 20, 123, 22));
     NextStringButton = NewButton("NextStringButton", "Next String", "Goes to the string below (Ctrl+.)",
                                  int(TAppIcon::NextString), QRect(254, 20, 123, 22));
-    IsTranslatedCheckbox = new QCheckBox(QStringLiteral("Translation Complete"), this);
-    IsTranslatedCheckbox->setObjectName(QStringLiteral("IsTranslatedCheckbox"));
-    IsTranslatedCheckbox->setAccessibleDescription(
-        QStringLiteral("Whether the translation is finished (Ctrl+M)"));
+    IsTranslatedCheckbox = new QCheckBox(u"Translation Complete"_s, this);
+    IsTranslatedCheckbox->setObjectName(u"IsTranslatedCheckbox"_s);
+    IsTranslatedCheckbox->setAccessibleDescription(u"Whether the translation is finished (Ctrl+M)"_s);
     IsTranslatedCheckbox->setGeometry(390, 23, 129, 17);
-    IsTranslatedCheckbox->setEnabled(false);
     ContinueButton = NewButton("ContinueButton", "Continue Translation",
                                "Marks the translation complete and goes to the next string (Ctrl+Return)",
                                int(TAppIcon::ContinueTranslation), QRect(530, 20, 123, 22));
+}
+
+void TEditorPanel::CreateHistory()
+{
     // A picture only: the name and the tooltip say what it is.
     HistoryButton = new QToolButton(this);
-    HistoryButton->setObjectName(QStringLiteral("HistoryButton"));
+    HistoryButton->setObjectName(u"HistoryButton"_s);
     HistoryButton->setIcon(AppIcon(TAppIcon::History));
-    HistoryButton->setToolTip(QStringLiteral("Translation History (Ctrl+H)"));
-    HistoryButton->setAccessibleName(QStringLiteral("Translation history"));
+    HistoryButton->setToolTip(u"Translation History (Ctrl+H)"_s);
+    HistoryButton->setAccessibleName(u"Translation history"_s);
     HistoryButton->setAccessibleDescription(
-        QStringLiteral("Offers the other translations of the same native text (Ctrl+H)"));
+        u"Offers the other translations of the same native text (Ctrl+H)"_s);
     HistoryButton->setAutoRaise(true);
     HistoryButton->setGeometry(700, 20, 22, 22);
     HistoryButton->hide();
     HistoryPopup = new QMenu(HistoryButton);
-    HistoryPopup->setObjectName(QStringLiteral("HistoryPopup"));
+    HistoryPopup->setObjectName(u"HistoryPopup"_s);
     // Narrower, the history button would cover the row's last button.
     setMinimumWidth(ContinueButton->geometry().right() + 1 + 2 + HistoryButton->width() + 2);
+}
 
+void TEditorPanel::CreateEditors()
+{
     DefaultEdit = new TRichEdit(this);
-    DefaultEdit->setObjectName(QStringLiteral("DefaultEdit"));
-    DefaultEdit->setAccessibleName(QStringLiteral("Native text"));
-    DefaultEdit->setAccessibleDescription(
-        QStringLiteral("The selected string in the native language, read only"));
+    DefaultEdit->setObjectName(u"DefaultEdit"_s);
+    DefaultEdit->setAccessibleName(u"Native text"_s);
+    DefaultEdit->setAccessibleDescription(u"The selected string in the native language, read only"_s);
     DefaultEdit->setReadOnly(true);
     DefaultEdit->setGeometry(19, 44, 382, 136);
-    DefaultEdit->setEnabled(false);
     TranslationEdit = new TRichEdit(this);
-    TranslationEdit->setObjectName(QStringLiteral("TranslationEdit"));
-    TranslationEdit->setAccessibleName(QStringLiteral("Translation"));
+    TranslationEdit->setObjectName(u"TranslationEdit"_s);
+    TranslationEdit->setAccessibleName(u"Translation"_s);
     TranslationEdit->setAccessibleDescription(
-        QStringLiteral("The translation of the selected string; #PARA starts a new paragraph"));
+        u"The translation of the selected string; #PARA starts a new paragraph"_s);
     TranslationEdit->setGeometry(435, 44, 382, 136);
-    TranslationEdit->setEnabled(false);
+}
+
+void TEditorPanel::ConnectSignals()
+{
+    connect(TranslationEdit, &QTextEdit::textChanged, this, &TEditorPanel::TranslationChanged);
+    connect(DefaultEdit, &QTextEdit::textChanged, this,
+            [this] { DefaultEdit->HighlightKeywords(FSyntaxHighlight); });
+    connect(IsTranslatedCheckbox, &QCheckBox::toggled, this, [this](bool Checked) {
+        if (FUpdateCount == 0)
+            emit CompletionClicked(Checked);
+    });
+    connect(DeleteTranslationButton, &QPushButton::clicked, this, &TEditorPanel::RevertClicked);
+    connect(HistoryButton, &QToolButton::clicked, this, &TEditorPanel::HistoryClicked);
+    connect(PreviousStringButton, &QPushButton::clicked, this, &TEditorPanel::PreviousClicked);
+    connect(NextStringButton, &QPushButton::clicked, this, &TEditorPanel::NextClicked);
+    connect(ContinueButton, &QPushButton::clicked, this, &TEditorPanel::ContinueClicked);
+    for (TRichEdit *Editor : {DefaultEdit, TranslationEdit}) {
+        Editor->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(Editor, &QWidget::customContextMenuRequested, this,
+                [this, Editor](const QPoint &Position) { emit EditorMenuRequested(Editor, Position); });
+    }
+}
+
+// The highlighter re-formats each change by itself; this only brings it in
+// line with the preference, which may have changed since the last text.
+void TEditorPanel::TranslationChanged()
+{
+    if (FUpdateCount == 0)
+        emit TranslationEdited();
+    TranslationEdit->HighlightKeywords(FSyntaxHighlight);
+}
+
+void TEditorPanel::EnableControls()
+{
+    for (QWidget *Control :
+         std::initializer_list<QWidget *>{PreviousStringButton, NextStringButton, ContinueButton})
+        Control->setEnabled(FProjectOpen);
+    for (QWidget *Control : std::initializer_list<QWidget *>{DefaultEdit, TranslationEdit,
+                                                             IsTranslatedCheckbox, DeleteTranslationButton})
+        Control->setEnabled(FProjectOpen && FStringShown);
+}
+
+void TEditorPanel::SetProjectOpen(bool Open)
+{
+    FProjectOpen = Open;
+    EnableControls();
+}
+
+void TEditorPanel::ShowString(const TLngItem *Item)
+{
+    const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
+    FStringShown = Item != nullptr;
+    EnableControls();
+    DefaultEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
+    TranslationEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->TValue) : QString());
+    IsTranslatedCheckbox->setChecked(Item != nullptr && Item->IsTranslated);
+}
+
+void TEditorPanel::ShowCompletion(bool Complete)
+{
+    const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
+    IsTranslatedCheckbox->setChecked(Complete);
+}
+
+bool TEditorPanel::Complete() const
+{
+    return IsTranslatedCheckbox->isChecked();
+}
+
+void TEditorPanel::ClickCompletion()
+{
+    if (IsTranslatedCheckbox->isEnabled())
+        IsTranslatedCheckbox->click();
+}
+
+QString TEditorPanel::Translation() const
+{
+    return ParaMarkersToBreaks(TranslationEdit->PlainText());
+}
+
+void TEditorPanel::ReplaceTranslation(const QString &Stored)
+{
+    TranslationEdit->ReplaceText(BreaksToParaMarkers(Stored));
+}
+
+void TEditorPanel::PasteTranslation(const QString &Text)
+{
+    TranslationEdit->ReplaceText(TRichEdit::PastedText(Text));
+}
+
+void TEditorPanel::ShowHistory(const std::vector<THistoryEntry> &Entries)
+{
+    if (Entries.empty()) {
+        HistoryButton->hide();
+        return;
+    }
+    HistoryPopup->clear();
+    for (const auto &[Caption, Global] : Entries)
+        HistoryPopup->addAction(MenuText(Caption))->setData(Global);
+    PlaceHistoryButton();
+    HistoryButton->show();
+}
+
+bool TEditorPanel::HistoryShown() const
+{
+    return HistoryButton->isVisible();
+}
+
+void TEditorPanel::ChooseFromHistory(TPrompter &Prompter)
+{
+    QAction *Entry = Prompter.ExecutePopupMenu(*HistoryPopup, HistoryButton->mapToGlobal(QPoint(0, 0)));
+    bool IsIndex = false;
+    const int Global = Entry != nullptr ? Entry->data().toInt(&IsIndex) : 0;
+    if (IsIndex)
+        emit HistoryChosen(Global);
 }
 
 QPushButton *TEditorPanel::NewButton(const char *Name, const char *Caption, const char *Description, int Icon,
@@ -84,7 +230,6 @@ QPushButton *TEditorPanel::NewButton(const char *Name, const char *Caption, cons
     Button->setFlat(true);
     Button->setFocusPolicy(Qt::NoFocus);
     Button->setGeometry(Geometry);
-    Button->setEnabled(false);
     return Button;
 }
 

@@ -1,17 +1,23 @@
 // The editor panel below the project tree: its title bar, the row of
 // buttons with the completion box and the history button, and the two text
-// editors side by side with their gray side bars. It owns their look and
-// their layout; what they do is the main window's (its handlers and
-// FUpdateCount), which reaches the controls through the fields below.
+// editors side by side with their gray side bars. It owns their look, their
+// layout and when they are enabled; what a click or an edit does is the main
+// window's, which the panel tells through its signals. Texts go in and out
+// as stored (a paragraph break is a CR); the editors show it as " #PARA ".
 #pragma once
 
+#include "model/TLngProjectDB.h"
+
 #include <QWidget>
+#include <utility>
+#include <vector>
 
 class QCheckBox;
 class QMenu;
 class QPushButton;
 class QToolButton;
 class THeaderBar;
+class TPrompter;
 class TRichEdit;
 
 class TEditorPanel : public QWidget
@@ -20,13 +26,74 @@ class TEditorPanel : public QWidget
 
 public:
     static constexpr int PanelHeight = 200;
+    // One offer of the history: its caption and the string it comes from.
+    using THistoryEntry = std::pair<QString, int>;
 
     explicit TEditorPanel(QWidget *Parent = nullptr);
+    ~TEditorPanel() override;
 
     // Only the horizontal geometry follows the width: each editor takes half.
     void AlignEditors();
+
+    // The navigation buttons need a project; the editors, the completion box
+    // and Revert need a string shown as well.
+    void SetProjectOpen(bool Open);
+    // Fills both editors and the completion box, none of it counting as an
+    // edit or a click; nullptr clears them. Resets the editors' undo history.
+    void ShowString(const TLngItem *Item);
+    bool StringShown() const { return FStringShown; }
+    // Sets the box without it counting as a click.
+    void ShowCompletion(bool Complete);
+    bool Complete() const;
+    // Clicks the box as the user does, when it is enabled.
+    void ClickCompletion();
+    // The translation as stored.
+    QString Translation() const;
+    // Replaces the translation as one step the user can undo; it counts as an edit.
+    void ReplaceTranslation(const QString &Stored);
+    // Text from the clipboard, as the editor stores a paste.
+    void PasteTranslation(const QString &Text);
+    // Highlighting follows the preference from the next change of a text on.
+    void SetSyntaxHighlight(bool Highlight) { FSyntaxHighlight = Highlight; }
+
+    // The history button shows when there are entries to offer.
+    void ShowHistory(const std::vector<THistoryEntry> &Entries);
+    bool HistoryShown() const;
+    // The popup at the history button; a chosen entry is told by HistoryChosen.
+    void ChooseFromHistory(TPrompter &Prompter);
+
+signals:
+    void TranslationEdited();
+    void CompletionClicked(bool Complete);
+    void RevertClicked();
+    void HistoryClicked();
+    void HistoryChosen(int GlobalIndex);
+    void PreviousClicked();
+    void NextClicked();
+    void ContinueClicked();
+    void EditorMenuRequested(TRichEdit *Editor, const QPoint &Position);
+
+protected:
+    void resizeEvent(QResizeEvent *Event) override;
+
+private:
+    QPushButton *NewButton(const char *Name, const char *Caption, const char *Description, int Icon,
+                           const QRect &Geometry);
+    THeaderBar *NewTitleBar(const char *Caption, const char *Name, const QRect &Geometry);
+    void CreateButtons();
+    void CreateHistory();
+    void CreateEditors();
+    void ConnectSignals();
+    void EnableControls();
+    void TranslationChanged();
     // The history button, 2 pixels from the right edge at the current width.
     void PlaceHistoryButton();
+
+    bool FProjectOpen = false;
+    bool FStringShown = false;
+    bool FSyntaxHighlight = true;
+    // Raised while the panel fills its controls itself, so no signal takes a load for an edit.
+    int FUpdateCount = 0;
 
     THeaderBar *EditorTitleBar = nullptr;
     QPushButton *DeleteTranslationButton = nullptr;
@@ -40,12 +107,4 @@ public:
     TRichEdit *DefaultEdit = nullptr;
     THeaderBar *TranslationEditTitleBar = nullptr;
     TRichEdit *TranslationEdit = nullptr;
-
-protected:
-    void resizeEvent(QResizeEvent *Event) override;
-
-private:
-    QPushButton *NewButton(const char *Name, const char *Caption, const char *Description, int Icon,
-                           const QRect &Geometry);
-    THeaderBar *NewTitleBar(const char *Caption, const char *Name, const QRect &Geometry);
 };

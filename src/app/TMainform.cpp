@@ -130,6 +130,7 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent) : QMainWindow(Parent)
     SetModified(false);
     setAcceptDrops(true);
     LoadSettings();
+    EditorPanel->SetSyntaxHighlight(FSyntaxHighlight);
     LoadRecentProjects();
     MenuFileClick();
     MenuEditClick();
@@ -139,9 +140,7 @@ TMainform::~TMainform()
 {
     // The tree and its model are destroyed after FDB, with the window's
     // children; from here on they must not read it, nor reach its handlers.
-    for (QObject *Sender : std::initializer_list<QObject *>{
-             DBView->selectionModel(), EditorPanel->TranslationEdit, EditorPanel->DefaultEdit,
-             EditorPanel->IsTranslatedCheckbox, FilterBar})
+    for (QObject *Sender : std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel, FilterBar})
         Sender->disconnect(this);
     FDBViewModel->Rebuild(false);
 }
@@ -401,7 +400,9 @@ void TMainform::MenuPreferencesClick()
         Form.WelcomeDialogPtr = &FWelcomeDialog;
         Form.SyntaxHighlightPtr = &FSyntaxHighlight;
         Form.HighlightStringsPtr = &FHighlightStrings;
-        if (FPrompter.ExecuteDialog(Form) == QDialog::Accepted)
+        const bool Accepted = FPrompter.ExecuteDialog(Form) == QDialog::Accepted;
+        EditorPanel->SetSyntaxHighlight(FSyntaxHighlight);
+        if (Accepted)
             DBView->viewport()->update();
     });
 }

@@ -119,7 +119,6 @@ public:
     // The translation editor.
     void DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &Previous);
     void TranslationEditChange();
-    void DefaultEditChange();
     void IsTranslatedCheckboxClick();
     void DeleteTranslationButtonClick();
     void MenuCutClick();
@@ -129,7 +128,7 @@ public:
     // The translation history.
     void UpdateHistory(bool Loaded);
     void HistoryButtonClick();
-    void HistoryPopupMenuClick(QAction *Entry);
+    void HistoryPopupMenuClick(int GlobalIndex);
 
     // Navigation and search.
     void PreviousStringButtonClick();
@@ -204,7 +203,6 @@ private:
     // Runs Work under the command guard: any failure shows the error box.
     // True when Work ended without a failure.
     bool RunCommand(const std::function<void()> &Work);
-    void EnableEditorControls(bool Enabled);
     void SetStatusText(int Panel, const QString &Text);
 
     QModelIndex FocusedNode() const;
@@ -212,9 +210,6 @@ private:
     int FocusedGlobalIndex() const;
     void FocusNode(const QModelIndex &Node);
     void LoadEditors(const TLngItem *Item);
-    void HighlightKeywords(TRichEdit *Editor);
-    // Sets the check box without it counting as a click.
-    void ShowCompletion(bool Complete);
     // Sets the record's completion as the check box does: no longer new.
     void MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Complete);
     void FocusUncompleted(bool Forward);
@@ -290,7 +285,6 @@ private:
     bool FWelcomeDialog = true;
     bool FSyntaxHighlight = true;
     bool FHighlightStrings = true;
-    qint32 FUpdateCount = 0;
     int FToggleViewTag = 0; // 0: the next Toggle View expands, 1: it collapses
     bool FPlaced = false;
     bool FStartMaximized = false;
@@ -377,7 +371,6 @@ private:
     TDBView *DBView = nullptr;
     TDBViewModel *FDBViewModel = nullptr;
 
-    // The editor panel's controls: EditorPanel->TranslationEdit and so on.
     TEditorPanel *EditorPanel = nullptr;
     // 0 strings, 1 modified, 2 journal, 3 problems, 4 filter.
     QLabel *StatusPanels[5] = {};

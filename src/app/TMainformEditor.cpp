@@ -2,22 +2,16 @@
 // writing every change of the translation straight back into its record,
 // keyword highlighting, "Translation Complete", Revert Translation and the
 // Cut, Copy and Paste commands, which always work on the whole translation.
-// FUpdateCount is raised while the program itself fills the editors, so the
-// change handlers do not take a load for an edit.
+// The panel tells an edit from its own filling of the editors.
 #include "TMainform.h"
 
 #include "TDBView.h"
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
 #include "TRichEdit.h"
-#include "model/ParaMarkers.h"
 
-#include <QCheckBox>
 #include <QMenu>
-#include <QPushButton>
-#include <QScopedValueRollback>
 #include <QTextDocument>
-#include <QToolButton>
 
 const QString TMainform::RevertQuestionText =
     QStringLiteral("Do you want to revert the translation to the default?");
@@ -36,18 +30,12 @@ void TMainform::ConnectEditorSignals()
 {
     connect(DBView->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &TMainform::DBViewFocusChanged);
-    connect(EditorPanel->TranslationEdit, &QTextEdit::textChanged, this, &TMainform::TranslationEditChange);
-    connect(EditorPanel->DefaultEdit, &QTextEdit::textChanged, this, &TMainform::DefaultEditChange);
-    connect(EditorPanel->IsTranslatedCheckbox, &QCheckBox::toggled, this,
-            &TMainform::IsTranslatedCheckboxClick);
-    connect(EditorPanel->DeleteTranslationButton, &QPushButton::clicked, this,
-            &TMainform::DeleteTranslationButtonClick);
-    connect(EditorPanel->HistoryButton, &QToolButton::clicked, this, &TMainform::HistoryButtonClick);
-    for (TRichEdit *Editor : {EditorPanel->DefaultEdit, EditorPanel->TranslationEdit}) {
-        Editor->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(Editor, &QWidget::customContextMenuRequested, this,
-                [this, Editor](const QPoint &Position) { EditorContextMenu(Editor, Position); });
-    }
+    connect(EditorPanel, &TEditorPanel::TranslationEdited, this, &TMainform::TranslationEditChange);
+    connect(EditorPanel, &TEditorPanel::CompletionClicked, this, &TMainform::IsTranslatedCheckboxClick);
+    connect(EditorPanel, &TEditorPanel::RevertClicked, this, &TMainform::DeleteTranslationButtonClick);
+    connect(EditorPanel, &TEditorPanel::HistoryClicked, this, &TMainform::HistoryButtonClick);
+    connect(EditorPanel, &TEditorPanel::HistoryChosen, this, &TMainform::HistoryPopupMenuClick);
+    connect(EditorPanel, &TEditorPanel::EditorMenuRequested, this, &TMainform::EditorContextMenu);
 }
 
 QModelIndex TMainform::FocusedNode() const
@@ -63,19 +51,11 @@ void TMainform::DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &P
 }
 
 // A string row fills and enables the editors; a group row or none (Item is
-// nullptr) clears and disables them. Setting a text also resets the
-// editor's undo history, so Ctrl+Z never reaches into another string.
+// nullptr) clears and disables them, so Ctrl+Z never reaches into another string.
 void TMainform::LoadEditors(const TLngItem *Item)
 {
-    const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
     FEditBaseJournal = nullptr;
-    for (QWidget *Control : std::initializer_list<QWidget *>{
-             EditorPanel->DefaultEdit, EditorPanel->TranslationEdit, EditorPanel->IsTranslatedCheckbox,
-             EditorPanel->DeleteTranslationButton})
-        Control->setEnabled(Item != nullptr);
-    EditorPanel->DefaultEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
-    EditorPanel->TranslationEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->TValue) : QString());
-    EditorPanel->IsTranslatedCheckbox->setChecked(Item != nullptr && Item->IsTranslated);
+    EditorPanel->ShowString(Item);
     UpdateHistory(Item != nullptr);
 }
 
@@ -87,46 +67,29 @@ void TMainform::LoadEditors(const TLngItem *Item)
 // text lets a recovery onto a changed file keep the text as typed.
 void TMainform::TranslationEditChange()
 {
-    if (FUpdateCount == 0) {
-        const QModelIndex Node = FocusedNode();
-        if (const pLngItem Item = GetNodeValue(Node)) {
-            QString TValue = ParaMarkersToBreaks(EditorPanel->TranslationEdit->PlainText());
-            if (TValue != Item->TValue) {
-                const bool HasBase = FJournal != nullptr && FJournal.get() == FEditBaseJournal;
-                Journal(HasBase ? JournalRecord::OfTranslationChange(StringRefOf(Node), Item->TValue, TValue)
-                                : JournalRecord::OfTranslation(StringRefOf(Node), TValue));
-                FEditBaseJournal = FJournal.get();
-                Item->TValue = std::move(TValue);
-            }
-            if (FProblems.Recheck(FDBViewModel->GlobalIndexOf(Node), *Item))
-                ShowProblemCount();
-            FDBViewModel->RowChanged(Node);
+    const QModelIndex Node = FocusedNode();
+    if (const pLngItem Item = GetNodeValue(Node)) {
+        QString TValue = EditorPanel->Translation();
+        if (TValue != Item->TValue) {
+            const bool HasBase = FJournal != nullptr && FJournal.get() == FEditBaseJournal;
+            Journal(HasBase ? JournalRecord::OfTranslationChange(StringRefOf(Node), Item->TValue, TValue)
+                            : JournalRecord::OfTranslation(StringRefOf(Node), TValue));
+            FEditBaseJournal = FJournal.get();
+            Item->TValue = std::move(TValue);
         }
-        SetModified(true);
+        if (FProblems.Recheck(FDBViewModel->GlobalIndexOf(Node), *Item))
+            ShowProblemCount();
+        FDBViewModel->RowChanged(Node);
     }
-    HighlightKeywords(EditorPanel->TranslationEdit);
-}
-
-void TMainform::DefaultEditChange()
-{
-    HighlightKeywords(EditorPanel->DefaultEdit);
-}
-
-// The highlighter re-formats each change by itself; this only brings it in
-// line with the preference, which may have changed since the last text.
-void TMainform::HighlightKeywords(TRichEdit *Editor)
-{
-    Editor->HighlightKeywords(FSyntaxHighlight);
+    SetModified(true);
 }
 
 void TMainform::IsTranslatedCheckboxClick()
 {
-    if (FUpdateCount > 0)
-        return;
     RunCommand([this] {
         const QModelIndex Node = FocusedNode();
         if (const pLngItem Item = GetNodeValue(Node))
-            MarkCompletion(Node, *Item, EditorPanel->IsTranslatedCheckbox->isChecked());
+            MarkCompletion(Node, *Item, EditorPanel->Complete());
     });
 }
 
@@ -136,12 +99,6 @@ void TMainform::MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Com
     Journal(JournalRecord::OfCompletion(StringRefOf(Node), Complete));
     FDBViewModel->RowChanged(Node);
     SetModified(true);
-}
-
-void TMainform::ShowCompletion(bool Complete)
-{
-    const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
-    EditorPanel->IsTranslatedCheckbox->setChecked(Complete);
 }
 
 void TMainform::DeleteTranslationButtonClick()
@@ -154,7 +111,7 @@ void TMainform::DeleteTranslationButtonClick()
             return;
         // Looked up again: the record is not held across the question.
         if (const pLngItem Item = GetNodeValue(FocusedNode()))
-            EditorPanel->TranslationEdit->ReplaceText(BreaksToParaMarkers(Item->OValue));
+            EditorPanel->ReplaceTranslation(Item->OValue);
     });
 }
 
@@ -171,7 +128,7 @@ void TMainform::MenuCutClick()
     RunCommand([this] {
         if (const pLngItem Item = GetNodeValue(FocusedNode())) {
             FPrompter.SetClipboardText(TRichEdit::CopiedText(Item->TValue));
-            EditorPanel->TranslationEdit->ReplaceText(QString());
+            EditorPanel->ReplaceTranslation(QString());
         }
     });
 }
@@ -185,19 +142,18 @@ void TMainform::MenuPasteClick()
             return;
         const QString Text = FPrompter.ClipboardText();
         if (!Text.isNull())
-            EditorPanel->TranslationEdit->ReplaceText(TRichEdit::PastedText(Text));
+            EditorPanel->PasteTranslation(Text);
     });
 }
 
 void TMainform::MenuTranslationCompleteClick()
 {
-    if (EditorPanel->IsTranslatedCheckbox->isEnabled())
-        EditorPanel->IsTranslatedCheckbox->click();
+    EditorPanel->ClickCompletion();
 }
 
 void TMainform::MenuHistoryClick()
 {
-    if (EditorPanel->HistoryButton->isVisible())
+    if (EditorPanel->HistoryShown())
         HistoryButtonClick();
 }
 

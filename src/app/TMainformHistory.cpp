@@ -8,26 +8,8 @@
 #include "TDBView.h"
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
-#include "TRichEdit.h"
 #include "model/EKorlaneError.h"
-#include "model/ParaMarkers.h"
 #include "operations/TranslationHistory.h"
-
-#include <QAction>
-#include <QMenu>
-#include <QToolButton>
-
-namespace {
-
-// A caption as the menu shows it: "&" as itself, a paragraph break as a mark.
-QString MenuText(QString Caption)
-{
-    return Caption.replace(QLatin1Char('&'), QLatin1String("&&"))
-        .replace(QLatin1Char('\r'), QChar(0x21B5))
-        .replace(QLatin1Char('\n'), QChar(0x21B5));
-}
-
-} // namespace
 
 int TMainform::FocusedGlobalIndex() const
 {
@@ -37,52 +19,40 @@ int TMainform::FocusedGlobalIndex() const
 void TMainform::UpdateHistory(bool Loaded)
 {
     if (!Loaded || GetNodeValue(FocusedNode()) == nullptr) {
-        EditorPanel->HistoryButton->hide();
+        EditorPanel->ShowHistory({});
         return;
     }
     // A failure here only costs the offer; it is never worth a message.
     try {
-        const std::vector<int> Candidates = HistoryCandidates(FDB, FocusedGlobalIndex());
-        if (Candidates.empty()) {
-            EditorPanel->HistoryButton->hide();
-            return;
-        }
-        EditorPanel->HistoryPopup->clear();
-        int Number = 0;
-        for (const int Global : Candidates) {
+        std::vector<TEditorPanel::THistoryEntry> Entries;
+        for (const int Global : HistoryCandidates(FDB, FocusedGlobalIndex())) {
             int Group = 0;
             int Position = 0;
             FDB.FindValue(Global, Group, Position);
-            const QString Caption =
-                HistoryCaption(++Number, FDB.GetValue(quint32(Group), quint32(Position))->TValue);
-            EditorPanel->HistoryPopup->addAction(MenuText(Caption))->setData(Global);
+            Entries.emplace_back(HistoryCaption(int(Entries.size()) + 1,
+                                                FDB.GetValue(quint32(Group), quint32(Position))->TValue),
+                                 Global);
         }
-        EditorPanel->PlaceHistoryButton();
-        EditorPanel->HistoryButton->show();
+        EditorPanel->ShowHistory(Entries);
     } catch (const EKorlaneError &) {
     }
 }
 
 void TMainform::HistoryButtonClick()
 {
-    if (QAction *Entry = FPrompter.ExecutePopupMenu(*EditorPanel->HistoryPopup,
-                                                    EditorPanel->HistoryButton->mapToGlobal(QPoint(0, 0))))
-        HistoryPopupMenuClick(Entry);
+    EditorPanel->ChooseFromHistory(FPrompter);
 }
 
 // The text goes in through the editor, whose change handling stores it and
 // marks the project modified; the completion mark stays as it is.
-void TMainform::HistoryPopupMenuClick(QAction *Entry)
+void TMainform::HistoryPopupMenuClick(int Global)
 {
-    RunCommand([this, Entry] {
-        bool IsIndex = false;
-        const int Global = Entry->data().toInt(&IsIndex);
+    RunCommand([this, Global] {
         int Group = 0;
         int Position = 0;
-        if (!IsIndex || GetNodeValue(FocusedNode()) == nullptr || !FDB.FindValue(Global, Group, Position))
+        if (GetNodeValue(FocusedNode()) == nullptr || !FDB.FindValue(Global, Group, Position))
             return;
-        EditorPanel->TranslationEdit->ReplaceText(
-            BreaksToParaMarkers(FDB.GetValue(quint32(Group), quint32(Position))->TValue));
+        EditorPanel->ReplaceTranslation(FDB.GetValue(quint32(Group), quint32(Position))->TValue);
         UpdateHistory(true);
     });
 }

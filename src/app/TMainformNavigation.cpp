@@ -13,15 +13,13 @@
 #include "TFindDialog.h"
 #include "model/EKorlaneError.h"
 
-#include <QPushButton>
 #include <algorithm>
 
 void TMainform::ConnectNavigationSignals()
 {
-    connect(EditorPanel->PreviousStringButton, &QPushButton::clicked, this,
-            &TMainform::PreviousStringButtonClick);
-    connect(EditorPanel->NextStringButton, &QPushButton::clicked, this, &TMainform::NextStringButtonClick);
-    connect(EditorPanel->ContinueButton, &QPushButton::clicked, this, &TMainform::ContinueButtonClick);
+    connect(EditorPanel, &TEditorPanel::PreviousClicked, this, &TMainform::PreviousStringButtonClick);
+    connect(EditorPanel, &TEditorPanel::NextClicked, this, &TMainform::NextStringButtonClick);
+    connect(EditorPanel, &TEditorPanel::ContinueClicked, this, &TMainform::ContinueButtonClick);
     connect(FindDialog, &TFindDialog::Shown, this, &TMainform::FindDialogShow);
     connect(FindDialog, &TFindDialog::FindNext, this, &TMainform::FindDialogFind);
     connect(FilterBar, &TFilterBar::Changed, this, &TMainform::FilterChanged);
@@ -111,9 +109,9 @@ void TMainform::ContinueButtonClick()
     RunCommand([this] {
         const QModelIndex Node = FocusedNode();
         const pLngItem Item = GetNodeValue(Node);
-        if (FUpdateCount == 0 && Item != nullptr) {
+        if (Item != nullptr) {
             MarkCompletion(Node, *Item, true);
-            ShowCompletion(true);
+            EditorPanel->ShowCompletion(true);
         }
         if (FDBValid)
             FocusNode(FDBViewModel->NextNode(Node));

@@ -108,7 +108,7 @@ void TMainform::MenuPropertiesClick()
 
 void TMainform::MenuValidateStringsClick()
 {
-    if (FUpdateCount > 0 || !FDBValid)
+    if (!FDBValid)
         return;
     RunCommand([this] {
         TWaitCursor Wait;
@@ -126,7 +126,7 @@ void TMainform::MenuValidateStringsClick()
 
 void TMainform::MenuMarkAllAsCompletedClick()
 {
-    if (FUpdateCount > 0 || !FDBValid)
+    if (!FDBValid)
         return;
     RunCommand([this] {
         TWaitCursor Wait;

@@ -8,12 +8,9 @@
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
 #include "TFilterBar.h"
-#include "TRichEdit.h"
 #include "model/EKorlaneError.h"
 
-#include <QCheckBox>
 #include <QLabel>
-#include <QPushButton>
 #include <QScopedValueRollback>
 
 void TMainform::UpdateDBView()
@@ -25,12 +22,12 @@ void TMainform::UpdateDBView()
         FDBViewModel->Rebuild(false);
         FilterBar->setEnabled(false);
         SetFileName(QString());
-        EnableEditorControls(false);
+        EditorPanel->SetProjectOpen(false);
         // No row is left to take the focus, so the old texts go here.
         LoadEditors(nullptr);
         SetStatusText(0, QString());
     } else {
-        EnableEditorControls(true);
+        EditorPanel->SetProjectOpen(true);
         FDBValid = true;
         FProblems.Check(FDB);
         FDBViewModel->Rebuild(true, ShownStrings());
@@ -58,15 +55,6 @@ pLngItem TMainform::GetNodeValue(const QModelIndex &Node) const
     } catch (const EListIndexError &) {
         return nullptr;
     }
-}
-
-void TMainform::EnableEditorControls(bool Enabled)
-{
-    for (QWidget *Control : std::initializer_list<QWidget *>{
-             EditorPanel->DeleteTranslationButton, EditorPanel->PreviousStringButton,
-             EditorPanel->NextStringButton, EditorPanel->IsTranslatedCheckbox, EditorPanel->DefaultEdit,
-             EditorPanel->TranslationEdit, EditorPanel->ContinueButton})
-        Control->setEnabled(Enabled);
 }
 
 void TMainform::DBViewToolButtonClick()
