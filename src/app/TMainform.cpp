@@ -17,18 +17,17 @@
 #include "TRichEdit.h"
 #include "TWelcomeForm.h"
 #include "model/EKorlaneError.h"
+#include "operations/TProjectSession.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
-#include <QLockFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -108,7 +107,8 @@ const TMainform::TToolCommand TMainform::ToolCommands[] = {
     // clang-format on
 };
 
-TMainform::TMainform(TPrompter &Prompter, QWidget *Parent) : QMainWindow(Parent), FPrompter(Prompter)
+TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
+    : QMainWindow(Parent), FPrompter(Prompter), FSession(std::make_unique<TProjectSession>(FDB))
 {
     setWindowTitle(ApplicationTitle);
     setWindowIcon(AppIcon(TAppIcon::Application));
@@ -123,10 +123,6 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent) : QMainWindow(Parent)
     ConnectSignals();
     resize(DesignClientWidth, DesignClientHeight);
 
-    FJournalSyncTimer = new QTimer(this);
-    FJournalSyncTimer->setSingleShot(true);
-    connect(FJournalSyncTimer, &QTimer::timeout, this, &TMainform::SyncJournal);
-
     SetModified(false);
     setAcceptDrops(true);
     LoadSettings();
@@ -140,7 +136,8 @@ TMainform::~TMainform()
 {
     // The tree and its model are destroyed after FDB, with the window's
     // children; from here on they must not read it, nor reach its handlers.
-    for (QObject *Sender : std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel, FilterBar})
+    for (QObject *Sender :
+         std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel, FilterBar, FSession.get()})
         Sender->disconnect(this);
     FDBViewModel->Rebuild(false);
 }
@@ -224,7 +221,7 @@ void TMainform::CreateToolBar()
 void TMainform::CreateProjectTree()
 {
     DBView = new TDBView;
-    FDBViewModel = new TDBViewModel(FDB, FProblems, FHighlightStrings, this);
+    FDBViewModel = new TDBViewModel(FDB, FSession->Problems(), FHighlightStrings, this);
     DBView->setModel(FDBViewModel);
     FilterBar = new TFilterBar;
     FilterBar->setEnabled(false);
@@ -285,6 +282,9 @@ void TMainform::ConnectSignals()
             connect(this->*Row.Action, &QAction::triggered, this, Row.Handler);
     ConnectEditorSignals();
     ConnectNavigationSignals();
+    connect(FSession.get(), &TProjectSession::ProblemCountChanged, this, &TMainform::ShowProblemCount);
+    connect(FSession.get(), &TProjectSession::JournalStatusChanged, this, &TMainform::ShowJournalStatus);
+    connect(FSession.get(), &TProjectSession::JournalElsewhere, this, &TMainform::ShowJournalElsewhere);
 }
 
 bool TMainform::RunCommand(const std::function<void()> &Work)
@@ -316,10 +316,31 @@ void TMainform::SetModified(bool Modified)
 void TMainform::SetFileName(const QString &FileName)
 {
     FFileName = FileName;
+    FSession->SetProjectFile(FileName);
     if (FFileName.isEmpty())
         setWindowTitle(ApplicationTitle);
     else
         setWindowTitle(QStringLiteral("%1 [%2]").arg(ApplicationTitle, QFileInfo(FFileName).fileName()));
+}
+
+// Every change ends here once the session has recorded it; only its row is
+// repainted, so a keystroke costs work in proportion to the string.
+void TMainform::RecordChanged(const QModelIndex &Row)
+{
+    FDBViewModel->RowChanged(Row);
+    SetModified(true);
+}
+
+void TMainform::RecordReplaced(TProjectReplacement How)
+{
+    FSession->ProjectReplaced(How);
+    UpdateDBView();
+    SetModified(true);
+}
+
+const TProjectProblems &TMainform::Problems() const
+{
+    return FSession->Problems();
 }
 
 void TMainform::SetStatusText(int Panel, const QString &Text)

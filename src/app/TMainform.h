@@ -1,20 +1,24 @@
 // The editor's one main window: menu bar, tool bar, project tree, editor
 // panel and status bar around the one project database of the run, with the
 // document state (is a project shown, is it modified, under which name) and
-// the three user preferences. Set-up and the window's own handlers live in
-// TMainform.cpp; the tree in TMainformView.cpp, the translation editor in
-// TMainformEditor.cpp and its history in TMainformHistory.cpp, navigation
-// and search in TMainformNavigation.cpp, the file commands in
-// TMainformFile.cpp, the commands on the whole project in
-// TMainformProject.cpp and the settings in TMainformSettings.cpp.
+// the three user preferences. Set-up, the window's own handlers and the one
+// way every change ends (RecordChanged) live in TMainform.cpp; the tree in
+// TMainformView.cpp, the translation editor in TMainformEditor.cpp and its
+// history in TMainformHistory.cpp, navigation and search in
+// TMainformNavigation.cpp, the file commands in TMainformFile.cpp, the
+// commands on the whole project in TMainformProject.cpp, the recent projects
+// in TMainformRecent.cpp, the settings in TMainformSettings.cpp and the
+// journal's questions and reports in TMainformJournal.cpp.
+// Rooms of their own: the editor panel's controls and when they are enabled
+// (TEditorPanel); everything kept about the project beyond its database, as
+// the live checks and the change journal (TProjectSession, in the core,
+// held in FSession). A feature of that kind goes into the session, not here.
 #pragma once
 
 #include "AppLook.h"
 #include "TPrompter.h"
 #include "model/TLngProjectDB.h"
-#include "operations/ProjectProblems.h"
 #include "operations/StringFilter.h"
-#include "storage/TChangeJournal.h"
 
 #include <QDate>
 #include <QMainWindow>
@@ -24,13 +28,17 @@
 #include <optional>
 
 class QLabel;
-class QLockFile;
-class QTimer;
 class TDBView;
 class TDBViewModel;
 class TEditorPanel;
 class TFilterBar;
 class TFindDialog;
+class TProjectSession;
+class TProjectProblems;
+struct TJournalContents;
+struct TRecoveryResult;
+struct TStringPlace;
+enum class TProjectReplacement;
 class TRichEdit;
 
 class TMainform : public QMainWindow
@@ -44,7 +52,6 @@ public:
     static const QString RevertQuestionText;
     static const QString MergeQuestionText;
     static const QString FileChangedQuestionText;
-    static const QString JournalElsewhereText;
 
     explicit TMainform(TPrompter &Prompter, QWidget *Parent = nullptr);
     ~TMainform() override;
@@ -72,7 +79,7 @@ public:
     pLngItem GetNodeValue(const QModelIndex &Node) const;
     TDBViewModel *DBViewModel() const { return FDBViewModel; }
     // Every string's problems, kept up to date with each change.
-    const TProjectProblems &Problems() const { return FProblems; }
+    const TProjectProblems &Problems() const;
     TStringFilter Filter() const { return FFilter; }
 
     void ShowStartUpDialog();
@@ -112,7 +119,6 @@ public:
     // application data, never beside the project). A window that changes the
     // folder gives up the journal it owns (left on disk) and takes the one in
     // the new folder with its next change.
-    static QString DefaultJournalFolder();
     void SetJournalFolder(const QString &Folder);
     QString JournalFile() const;
 
@@ -210,8 +216,15 @@ private:
     int FocusedGlobalIndex() const;
     void FocusNode(const QModelIndex &Node);
     void LoadEditors(const TLngItem *Item);
+    // The string of a tree row, looked up once for a change; no Item on a group row or none.
+    TStringPlace PlaceOf(const QModelIndex &Node) const;
     // Sets the record's completion as the check box does: no longer new.
-    void MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Complete);
+    void MarkCompletion(const QModelIndex &Node, const TStringPlace &String, bool Complete);
+    // The end of every change the session has recorded: the tree shows it
+    // (its row, if any) and the project counts as modified.
+    void RecordChanged(const QModelIndex &Row = QModelIndex());
+    // The same for a change of the whole project, which the session records here.
+    void RecordReplaced(TProjectReplacement How);
     void FocusUncompleted(bool Forward);
     void FocusProblem(bool Forward);
     // Focuses the next (or previous) string row in tree order that passes Test.
@@ -246,29 +259,12 @@ private:
     // Dialog, then Write with the chosen name, unless it is the project's own file.
     void RunExport(TFileDialog &Dialog, const std::function<void(const QString &)> &Write);
 
-    void Journal(const QByteArray &Record);
-    TStringRef StringRefOf(const QModelIndex &Node) const;
-    void JournalFailed();
     // "No journal" in the status bar with the reason (keyboard and screen
     // readers get it too); an empty reason clears it.
     void ShowJournalStatus(const QString &Why);
-    void SyncJournal();
-    // The project's changes were saved (Saved) or given up: its journal has
-    // done its work; journals kept aside until a save go as well.
-    void EndJournal(bool Saved = false);
-    // Makes this window the one writer of the open project's journal; false
-    // when another window owns it (said once) or it cannot be locked.
-    bool TakeJournal();
-    // TakeJournal for a project that was not offered its journal: a journal
-    // found there is kept aside, never written over.
-    void TakeFreshJournal();
-    // The project leaves the window: its journal is ended when GiveUp, else
-    // left on disk; the lock goes either way.
-    void LeaveJournal(bool GiveUp);
+    void ShowJournalElsewhere();
     void OfferJournal();
-    void RecoverJournal(const TJournalContents &Contents, bool FileChanged);
-    void ReportRecovery(const TJournalContents &Contents, const TReplayResult &Result, const QString &KeptAs,
-                        const QString &Failure);
+    void ReportRecovery(const TJournalContents &Contents, const TRecoveryResult &Recovery);
     // False when the project's file was changed by another program since it
     // was read or saved here and the user chose not to overwrite it.
     bool MayOverwriteFile();
@@ -289,24 +285,8 @@ private:
     bool FPlaced = false;
     bool FStartMaximized = false;
     QDate FExportDate;
-    QString FJournalFolder = DefaultJournalFolder();
-    std::unique_ptr<TChangeJournalWriter> FJournal;
-    // The journal that holds the focused string's whole text since it was
-    // loaded into the editor; its later changes go there as edits.
-    const TChangeJournalWriter *FEditBaseJournal = nullptr;
-    // Held while this window owns the journal of FJournalName.
-    std::unique_ptr<QLockFile> FJournalLock;
-    QString FJournalName;
-    // Another window owns the project's journal: this one keeps none.
-    bool FJournalElsewhere = false;
-    bool FJournalFailed = false;
-    // "No" at the close question: the journal goes when the project does.
-    bool FChangesGivenUp = false;
-    QStringList FJournalsKeptUntilSaved;
-    // The project's file as it was read or last saved here.
-    TFileStamp FFileStamp;
-    QTimer *FJournalSyncTimer = nullptr;
-    TProjectProblems FProblems;
+    // The live checks, the journal and whatever else comes with the project.
+    std::unique_ptr<TProjectSession> FSession;
     TStringFilter FFilter;
     bool FKeepEditors = false;
     // The groups open before a filter was set, opened again when it is cleared.

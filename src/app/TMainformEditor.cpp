@@ -9,6 +9,7 @@
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
 #include "TRichEdit.h"
+#include "operations/TProjectSession.h"
 
 #include <QMenu>
 #include <QTextDocument>
@@ -54,51 +55,34 @@ void TMainform::DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &P
 // nullptr) clears and disables them, so Ctrl+Z never reaches into another string.
 void TMainform::LoadEditors(const TLngItem *Item)
 {
-    FEditBaseJournal = nullptr;
+    FSession->StringLoaded();
     EditorPanel->ShowString(Item);
     UpdateHistory(Item != nullptr);
 }
 
-// The record follows the editor on every change; only its checks run again
-// and only its row is repainted, so a keystroke costs work in proportion to
-// the string, not the project. The journal gets the string's whole text once
-// (after it was loaded, and in each new journal), then each change as the
-// edit it is, so a keystroke in a long text writes a few bytes; the whole
-// text lets a recovery onto a changed file keep the text as typed.
+// The record follows the editor on every change.
 void TMainform::TranslationEditChange()
 {
     const QModelIndex Node = FocusedNode();
-    if (const pLngItem Item = GetNodeValue(Node)) {
-        QString TValue = EditorPanel->Translation();
-        if (TValue != Item->TValue) {
-            const bool HasBase = FJournal != nullptr && FJournal.get() == FEditBaseJournal;
-            Journal(HasBase ? JournalRecord::OfTranslationChange(StringRefOf(Node), Item->TValue, TValue)
-                            : JournalRecord::OfTranslation(StringRefOf(Node), TValue));
-            FEditBaseJournal = FJournal.get();
-            Item->TValue = std::move(TValue);
-        }
-        if (FProblems.Recheck(FDBViewModel->GlobalIndexOf(Node), *Item))
-            ShowProblemCount();
-        FDBViewModel->RowChanged(Node);
-    }
-    SetModified(true);
+    const TStringPlace String = PlaceOf(Node);
+    if (String.Item != nullptr)
+        FSession->TranslationEdited(String, EditorPanel->Translation());
+    RecordChanged(String.Item != nullptr ? Node : QModelIndex());
 }
 
 void TMainform::IsTranslatedCheckboxClick()
 {
     RunCommand([this] {
         const QModelIndex Node = FocusedNode();
-        if (const pLngItem Item = GetNodeValue(Node))
-            MarkCompletion(Node, *Item, EditorPanel->Complete());
+        if (const TStringPlace String = PlaceOf(Node); String.Item != nullptr)
+            MarkCompletion(Node, String, EditorPanel->Complete());
     });
 }
 
-void TMainform::MarkCompletion(const QModelIndex &Node, TLngItem &Item, bool Complete)
+void TMainform::MarkCompletion(const QModelIndex &Node, const TStringPlace &String, bool Complete)
 {
-    SetCompletion(Item, Complete);
-    Journal(JournalRecord::OfCompletion(StringRefOf(Node), Complete));
-    FDBViewModel->RowChanged(Node);
-    SetModified(true);
+    FSession->CompletionSet(String, Complete);
+    RecordChanged(Node);
 }
 
 void TMainform::DeleteTranslationButtonClick()

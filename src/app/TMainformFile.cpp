@@ -12,6 +12,7 @@
 #include "TFilterBar.h"
 
 #include "TWaitCursor.h"
+#include "operations/TProjectSession.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 
@@ -67,12 +68,7 @@ void TMainform::LoadProject(const QString &FileName)
     const TFileStamp Stamp = FileStampOf(FileName);
     LoadLanguageProject(FileName, Loaded);
     FDB.Swap(Loaded);
-    // The journal of the project shown so far goes with it when its changes
-    // were given up; otherwise they were saved, or nobody saved or gave them
-    // up, and it stays on disk to be offered when that project is opened again.
-    LeaveJournal(FChangesGivenUp);
-    FChangesGivenUp = false;
-    FFileStamp = Stamp;
+    FSession->ProjectOpened(Stamp);
     // Another project starts unfiltered, its groups closed.
     FFilter = {};
     FilterBar->SetFilter(FFilter);
@@ -110,9 +106,8 @@ bool TMainform::SaveProject()
     return RunCommand([this] {
         TWaitCursor Wait;
         TLngProjectWriter().SaveProjectDB(FFileName, FDB);
-        FFileStamp = FileStampOf(FFileName);
+        FSession->Saved(false);
         SetModified(false);
-        EndJournal(true);
         AddRecentProject(FFileName);
     });
 }
@@ -130,13 +125,9 @@ bool TMainform::SaveProjectAs()
             DBSaveDialog.FileName += QLatin1String(".LngProject");
         TWaitCursor Wait;
         TLngProjectWriter().SaveProjectDB(DBSaveDialog.FileName, FDB);
-        // The old name's journal has done its work; the new name's is this window's now.
-        EndJournal(true);
-        LeaveJournal(false);
         SetFileName(DBSaveDialog.FileName);
-        FFileStamp = FileStampOf(FFileName);
         SetModified(false);
-        TakeFreshJournal();
+        FSession->Saved(true);
         AddRecentProject(FFileName);
         Saved = true;
     });
@@ -147,14 +138,14 @@ bool TMainform::SaveProjectAs()
 // within the same second, or one that kept the size, must not pass for none.
 bool TMainform::MayOverwriteFile()
 {
-    return FileStampOf(FFileName) == FFileStamp ||
+    return !FSession->FileChangedSince() ||
            FPrompter.ShowMessage(TMessageKind::Confirmation, FileChangedQuestionText,
                                  TMessageButtons::YesNo) == TMessageButton::Yes;
 }
 
 bool TMainform::AskToSaveChanges()
 {
-    FChangesGivenUp = false;
+    FSession->SetChangesGivenUp(false);
     if (!FModified)
         return true;
     switch (
@@ -162,7 +153,7 @@ bool TMainform::AskToSaveChanges()
     case TMessageButton::Yes:
         return SaveProject();
     case TMessageButton::No:
-        FChangesGivenUp = true;
+        FSession->SetChangesGivenUp(true);
         return true;
     default:
         return false;
@@ -181,13 +172,12 @@ void TMainform::FormClose()
 
 void TMainform::closeEvent(QCloseEvent *Event)
 {
-    SyncJournal();
+    FSession->Sync();
     if (!FormCloseQuery()) {
         Event->ignore();
         return;
     }
-    LeaveJournal(FChangesGivenUp);
-    FChangesGivenUp = false;
+    FSession->ProjectClosed();
     FormClose();
     Event->accept();
 }
@@ -196,6 +186,6 @@ void TMainform::closeEvent(QCloseEvent *Event)
 void TMainform::changeEvent(QEvent *Event)
 {
     if (Event->type() == QEvent::ActivationChange && !isActiveWindow())
-        SyncJournal();
+        FSession->Sync();
     QMainWindow::changeEvent(Event);
 }

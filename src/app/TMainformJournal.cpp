@@ -1,29 +1,14 @@
-// The change journal of the open project: every change the window makes is
-// appended at once, so a crash loses nothing; the journal reaches the disk
-// at most two seconds later, and at once when the window loses the focus or
-// closes. A successful Save ends it, and so does "No" at the close question
-// once the project is really closed or replaced. A journal has one owner,
-// the window holding the lock beside it; another window on the same project
-// keeps no journal and says so. Opening a project whose journal is there
-// offers to recover it; a declined or unreadable journal, and one whose
-// changes could not all be recovered, is kept aside, never deleted.
+// The window's side of the change journal, which the project session keeps:
+// what the status bar says about it, the message when another window owns
+// it, and the questions and reports when a journal is found for a project
+// just opened.
 #include "TMainform.h"
 
-#include "TDBView.h"
-#include "TDBViewModel.h"
-#include "model/EKorlaneError.h"
+#include "operations/TProjectSession.h"
 
-#include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QLockFile>
-#include <QStandardPaths>
-#include <QTimer>
-
-const QString TMainform::JournalElsewhereText = QStringLiteral(
-    "This project is open in another window. Changes made here are not protected against a crash.");
 
 namespace {
 
@@ -53,61 +38,14 @@ QString SkippedTextsReport(const std::vector<TSkippedText> &Texts, const QString
 
 } // namespace
 
-QString TMainform::DefaultJournalFolder()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("Korlane/Journals"));
-}
-
 void TMainform::SetJournalFolder(const QString &Folder)
 {
-    LeaveJournal(false);
-    FJournalFolder = Folder;
+    FSession->SetJournalFolder(Folder);
 }
 
 QString TMainform::JournalFile() const
 {
-    return JournalFileName(FJournalFolder, FFileName);
-}
-
-TStringRef TMainform::StringRefOf(const QModelIndex &Node) const
-{
-    const TLngItem &Item = *GetNodeValue(Node);
-    int GroupIndex = 0;
-    int Position = 0;
-    FDBViewModel->RecordPlace(Node, GroupIndex, Position);
-    return {FDB.GetValue(quint32(GroupIndex))->GroupName, Position, Item.OValueCRC, Item.OwnerCRC};
-}
-
-// A journal that cannot be written costs its protection, never the edit:
-// the status bar says so once. The header names the file as it was read or
-// last saved, which a recovery compares with the file as it is then.
-void TMainform::Journal(const QByteArray &Record)
-{
-    if (FFileName.isEmpty() || FJournalFailed || FJournalElsewhere)
-        return;
-    if (!FJournalLock) {
-        TakeFreshJournal();
-        if (!FJournalLock)
-            return;
-    }
-    try {
-        if (!FJournal)
-            FJournal = std::make_unique<TChangeJournalWriter>(
-                FJournalName, JournalHeaderFor(QFileInfo(FFileName).absoluteFilePath(),
-                                               QDateTime::currentDateTimeUtc(), FFileStamp));
-        FJournal->Append(Record);
-        if (!FJournalSyncTimer->isActive())
-            FJournalSyncTimer->start(SyncDelayMs);
-    } catch (const EKorlaneError &) {
-        JournalFailed();
-    }
-}
-
-void TMainform::JournalFailed()
-{
-    FJournalFailed = true;
-    ShowJournalStatus(QStringLiteral("Changes since the last save cannot be kept safe from a crash."));
+    return FSession->JournalFile();
 }
 
 void TMainform::ShowJournalStatus(const QString &Why)
@@ -117,154 +55,43 @@ void TMainform::ShowJournalStatus(const QString &Why)
     StatusPanels[2]->setAccessibleDescription(Why);
 }
 
-void TMainform::SyncJournal()
+void TMainform::ShowJournalElsewhere()
 {
-    FJournalSyncTimer->stop();
-    if (!FJournal)
-        return;
-    try {
-        FJournal->Sync();
-    } catch (const EKorlaneError &) {
-        JournalFailed();
-    }
+    FPrompter.ShowMessage(TMessageKind::Warning, TProjectSession::JournalElsewhereText, TMessageButtons::Ok);
 }
 
-// Only the owner's journal is its to remove; another window's stays.
-void TMainform::EndJournal(bool Saved)
-{
-    FJournalSyncTimer->stop();
-    FJournal.reset();
-    if (FJournalLock)
-        QFile::remove(FJournalName);
-    if (Saved) {
-        for (const QString &Kept : std::as_const(FJournalsKeptUntilSaved))
-            QFile::remove(Kept);
-        FJournalsKeptUntilSaved.clear();
-    }
-    if (!FJournalElsewhere) {
-        FJournalFailed = false;
-        ShowJournalStatus(QString());
-    }
-}
-
-// A lock whose process is gone (a crash) is taken over; a live owner keeps
-// its lock however long it has held it, so no age makes a lock stale.
-bool TMainform::TakeJournal()
-{
-    FJournalName = JournalFile();
-    QDir().mkpath(QFileInfo(FJournalName).absolutePath());
-    auto Lock = std::make_unique<QLockFile>(JournalLockFileName(FJournalName));
-    Lock->setStaleLockTime(0);
-    if (Lock->tryLock(0)) {
-        FJournalLock = std::move(Lock);
-        return true;
-    }
-    if (Lock->error() == QLockFile::LockFailedError) {
-        FJournalElsewhere = true;
-        ShowJournalStatus(JournalElsewhereText);
-        FPrompter.ShowMessage(TMessageKind::Warning, JournalElsewhereText, TMessageButtons::Ok);
-    } else {
-        JournalFailed();
-    }
-    return false;
-}
-
-void TMainform::TakeFreshJournal()
-{
-    if (TakeJournal() && QFileInfo::exists(FJournalName) &&
-        KeepJournalAside(FJournalName, QStringLiteral("found")).isEmpty())
-        JournalFailed();
-}
-
-void TMainform::LeaveJournal(bool GiveUp)
-{
-    SyncJournal();
-    if (GiveUp)
-        EndJournal();
-    FJournal.reset();
-    FJournalLock.reset();
-    FJournalName.clear();
-    FJournalsKeptUntilSaved.clear();
-    FJournalElsewhere = false;
-    FJournalFailed = false;
-    ShowJournalStatus(QString());
-}
-
-// Called after a project was read: the window takes its journal, and a
-// journal left for the same file offers its changes. One that cannot be
-// kept aside stays where it is, and this window writes no journal over it.
+// Called after a project was read: a journal left for the same file offers
+// its changes.
 void TMainform::OfferJournal()
 {
-    if (!TakeJournal() || !QFileInfo::exists(FJournalName))
+    const TJournalOffer Offer = FSession->FindJournal();
+    if (!Offer.Error.isEmpty())
+        ShowCommandError(Offer.Error);
+    if (!Offer.Contents)
         return;
-    TJournalContents Contents;
-    try {
-        Contents = ReadJournal(FJournalName);
-    } catch (const EKorlaneError &Error) {
-        if (KeepJournalAside(FJournalName, QStringLiteral("damaged")).isEmpty())
-            JournalFailed();
-        ShowCommandError(Error.Message());
-        return;
-    }
-    const bool FileChanged = ProjectChangedSince(Contents.Header, FFileStamp);
+    const TJournalContents &Contents = *Offer.Contents;
     const QString Question =
         QStringLiteral("Unsaved changes to this project from %1 were found. %2Recover them?")
             .arg(QLocale().toString(Contents.Header.Started.toLocalTime(), QLocale::ShortFormat),
-                 FileChanged ? QStringLiteral("The file has been changed by another program since; only "
-                                              "changed strings that still fit it can be recovered. ")
-                             : QString());
+                 Offer.FileChanged
+                     ? QStringLiteral("The file has been changed by another program since; only "
+                                      "changed strings that still fit it can be recovered. ")
+                     : QString());
     if (FPrompter.ShowMessage(TMessageKind::Confirmation, Question, TMessageButtons::YesNo) !=
         TMessageButton::Yes) {
-        if (KeepJournalAside(FJournalName, QStringLiteral("declined")).isEmpty())
-            JournalFailed();
+        FSession->DeclineJournal();
         return;
     }
-    RecoverJournal(Contents, FileChanged);
+    const TRecoveryResult Recovery = FSession->RecoverJournal(Contents, Offer.FileChanged);
+    RecordReplaced(TProjectReplacement::Recovered);
+    ReportRecovery(Contents, Recovery);
 }
 
-// The recovered changes stay protected: they start a new journal, written
-// whole and synced under a name of its own before it takes the old one's
-// place in one step, so that a crash at any moment finds one of the two
-// complete. A journal whose changes were not all recovered gets a second
-// name first: kept for good when changes were skipped, until the project is
-// saved when it was only damaged.
-void TMainform::RecoverJournal(const TJournalContents &Contents, bool FileChanged)
+void TMainform::ReportRecovery(const TJournalContents &Contents, const TRecoveryResult &Recovery)
 {
-    const TReplayResult Result = ReplayJournal(
-        Contents.Records, FDB, FileChanged ? TReplayScope::StringsOnly : TReplayScope::Everything);
-    UpdateDBView();
-    SetModified(true);
-    const bool Damaged = Contents.DamagedAt >= 0;
-    const QString NewName = FJournalName + QStringLiteral(".new");
-    QString KeptAs;
-    QString Failure;
-    try {
-        if (Result.Skipped > 0 || Damaged) {
-            KeptAs = KeepJournalAside(
-                FJournalName, Result.Skipped > 0 ? QStringLiteral("skipped") : QStringLiteral("damaged"),
-                true);
-            if (KeptAs.isEmpty())
-                throw EFileError(FJournalName, QStringLiteral("cannot be kept aside"));
-        }
-        auto Writer = std::make_unique<TChangeJournalWriter>(
-            NewName, JournalHeaderFor(QFileInfo(FFileName).absoluteFilePath(),
-                                      QDateTime::currentDateTimeUtc(), FFileStamp));
-        Writer->Append(JournalRecord::OfWholeProject(FDB));
-        Writer->MoveTo(FJournalName);
-        FJournal = std::move(Writer);
-    } catch (const EKorlaneError &Error) {
-        QFile::remove(NewName);
-        JournalFailed();
-        Failure = Error.Message();
-    }
-    if (!KeptAs.isEmpty() && Result.Skipped == 0)
-        FJournalsKeptUntilSaved.append(KeptAs);
-    ReportRecovery(Contents, Result, KeptAs, Failure);
-}
-
-void TMainform::ReportRecovery(const TJournalContents &Contents, const TReplayResult &Result,
-                               const QString &KeptAs, const QString &Failure)
-{
+    const TReplayResult &Result = Recovery.Replay;
+    const QString &KeptAs = Recovery.KeptAs;
+    const QString &Failure = Recovery.Failure;
     if (!Failure.isEmpty())
         FPrompter.ShowMessage(TMessageKind::Warning,
                               QStringLiteral("A new change journal cannot be written. The recovered changes "

@@ -12,6 +12,7 @@
 #include "TFilterBar.h"
 #include "TFindDialog.h"
 #include "model/EKorlaneError.h"
+#include "operations/TProjectSession.h"
 
 #include <algorithm>
 
@@ -80,7 +81,7 @@ void TMainform::MenuNextProblemClick()
 void TMainform::FocusProblem(bool Forward)
 {
     FocusNextString(Forward, [this](const QModelIndex &Node) {
-        return FProblems.Of(FDBViewModel->GlobalIndexOf(Node)) != 0;
+        return FSession->Problems().Of(FDBViewModel->GlobalIndexOf(Node)) != 0;
     });
 }
 
@@ -108,9 +109,8 @@ void TMainform::ContinueButtonClick()
 {
     RunCommand([this] {
         const QModelIndex Node = FocusedNode();
-        const pLngItem Item = GetNodeValue(Node);
-        if (Item != nullptr) {
-            MarkCompletion(Node, *Item, true);
+        if (const TStringPlace String = PlaceOf(Node); String.Item != nullptr) {
+            MarkCompletion(Node, String, true);
             EditorPanel->ShowCompletion(true);
         }
         if (FDBValid)

@@ -12,6 +12,7 @@
 #include "operations/ProjectValidation.h"
 #include "operations/TLngProjectExporter.h"
 #include "operations/TLngProjectMerger.h"
+#include "operations/TProjectSession.h"
 #include "storage/FileIdentity.h"
 #include "storage/TLngProjectReader.h"
 
@@ -72,9 +73,7 @@ void TMainform::MenuMergeClick()
         TLngProjectDB NewDB;
         LoadLanguageProject(DBOpenDialog.FileName, NewDB);
         TLngProjectMerger().MergeProjectDB(FDB, NewDB, FDB);
-        Journal(JournalRecord::OfWholeProject(FDB));
-        SetModified(true);
-        UpdateDBView();
+        RecordReplaced(TProjectReplacement::Merged);
     });
 }
 
@@ -101,8 +100,8 @@ void TMainform::MenuPropertiesClick()
             return;
         TWaitCursor Wait;
         Form.UpdateDBProperties();
-        Journal(JournalRecord::OfProperties(FDB));
-        SetModified(true);
+        FSession->PropertiesChanged();
+        RecordChanged();
     });
 }
 
@@ -131,9 +130,7 @@ void TMainform::MenuMarkAllAsCompletedClick()
     RunCommand([this] {
         TWaitCursor Wait;
         FDB.MarkAllCompleted();
-        Journal(JournalRecord::OfMarkAll());
         Wait.Release();
-        SetModified(true);
-        UpdateDBView();
+        RecordReplaced(TProjectReplacement::AllMarked);
     });
 }

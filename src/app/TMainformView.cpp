@@ -9,6 +9,7 @@
 #include "TEditorPanel.h"
 #include "TFilterBar.h"
 #include "model/EKorlaneError.h"
+#include "operations/TProjectSession.h"
 
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -18,7 +19,6 @@ void TMainform::UpdateDBView()
     // The rows are rebuilt from scratch even when the group count is unchanged.
     if (FDB.ValueCount() < 1) {
         FDBValid = false;
-        FProblems.Clear();
         FDBViewModel->Rebuild(false);
         FilterBar->setEnabled(false);
         SetFileName(QString());
@@ -29,7 +29,6 @@ void TMainform::UpdateDBView()
     } else {
         EditorPanel->SetProjectOpen(true);
         FDBValid = true;
-        FProblems.Check(FDB);
         FDBViewModel->Rebuild(true, ShownStrings());
         FilterBar->setEnabled(true);
         if (FDBViewModel->IsFiltered())
@@ -57,6 +56,20 @@ pLngItem TMainform::GetNodeValue(const QModelIndex &Node) const
     }
 }
 
+TStringPlace TMainform::PlaceOf(const QModelIndex &Node) const
+{
+    TStringPlace Place;
+    if (!FDBValid || !FDBViewModel->RecordPlace(Node, Place.Group, Place.Position))
+        return Place;
+    try {
+        Place.Item = FDB.GetValue(quint32(Place.Group), quint32(Place.Position));
+        Place.Global = FDB.GlobalIndexOf(Place.Group, Place.Position);
+    } catch (const EListIndexError &) {
+        Place.Item = nullptr;
+    }
+    return Place;
+}
+
 void TMainform::DBViewToolButtonClick()
 {
     if (!FDBValid)
@@ -76,12 +89,12 @@ std::optional<TShownStrings> TMainform::ShownStrings() const
 {
     if (!FFilter.IsActive())
         return std::nullopt;
-    return FilterProject(FDB, FProblems, FFilter);
+    return FilterProject(FDB, FSession->Problems(), FFilter);
 }
 
 void TMainform::ShowProblemCount()
 {
-    SetStatusText(3, FDBValid ? QStringLiteral("Problems: %1").arg(FProblems.Count()) : QString());
+    SetStatusText(3, FDBValid ? QStringLiteral("Problems: %1").arg(FSession->Problems().Count()) : QString());
 }
 
 void TMainform::ShowFilterCount()

@@ -1,0 +1,316 @@
+// The change journal of the open project: every change is appended at once,
+// so a crash loses nothing; the journal reaches the disk at most two seconds
+// later, and at once when the window asks (it loses the focus or closes). A
+// successful save ends it, and so does "No" at the close question once the
+// project is really closed or replaced. A journal has one owner, the session
+// holding the lock beside it; another on the same project keeps no journal
+// and says so. A declined or unreadable journal, and one whose changes could
+// not all be recovered, is kept aside, never deleted.
+#include "TProjectSession.h"
+
+#include "model/EKorlaneError.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStandardPaths>
+
+using namespace Qt::StringLiterals;
+
+const QString TProjectSession::JournalElsewhereText =
+    u"This project is open in another window. Changes made here are not protected against a crash."_s;
+const QString TProjectSession::JournalFailedText =
+    u"Changes since the last save cannot be kept safe from a crash."_s;
+
+namespace {
+
+constexpr int SyncDelayMs = 2000;
+
+} // namespace
+
+TProjectSession::TProjectSession(TLngProjectDB &DB, QObject *Parent) : QObject(Parent), FDB(DB)
+{
+    FSyncTimer.setSingleShot(true);
+    connect(&FSyncTimer, &QTimer::timeout, this, &TProjectSession::Sync);
+}
+
+TProjectSession::~TProjectSession() = default;
+
+QString TProjectSession::DefaultJournalFolder()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(u"Korlane/Journals"_s);
+}
+
+void TProjectSession::SetJournalFolder(const QString &Folder)
+{
+    LeaveJournal(false);
+    FJournalFolder = Folder;
+}
+
+QString TProjectSession::JournalFile() const
+{
+    return JournalFileName(FJournalFolder, FProjectFile);
+}
+
+// The journal gets the string's whole text once (after it was loaded, and in
+// each new journal), then each change as the edit it is, so a keystroke in a
+// long text writes a few bytes; the whole text lets a recovery onto a changed
+// file keep the text as typed. Only this string's checks run again.
+void TProjectSession::TranslationEdited(const TStringPlace &String, QString TValue)
+{
+    TLngItem &Item = *String.Item;
+    if (TValue != Item.TValue) {
+        const bool HasBase = FJournal != nullptr && FJournal.get() == FEditBaseJournal;
+        Journal(HasBase ? JournalRecord::OfTranslationChange(StringRefOf(String), Item.TValue, TValue)
+                        : JournalRecord::OfTranslation(StringRefOf(String), TValue));
+        FEditBaseJournal = FJournal.get();
+        Item.TValue = std::move(TValue);
+    }
+    if (FProblems.Recheck(String.Global, Item))
+        emit ProblemCountChanged(FProblems.Count());
+}
+
+// As the check box sets it: no longer new.
+void TProjectSession::CompletionSet(const TStringPlace &String, bool Complete)
+{
+    SetCompletion(*String.Item, Complete);
+    Journal(JournalRecord::OfCompletion(StringRefOf(String), Complete));
+}
+
+void TProjectSession::PropertiesChanged()
+{
+    Journal(JournalRecord::OfProperties(FDB));
+}
+
+// An opened or recovered project is in its journal already.
+void TProjectSession::ProjectReplaced(TProjectReplacement How)
+{
+    if (How == TProjectReplacement::Merged)
+        Journal(JournalRecord::OfWholeProject(FDB));
+    else if (How == TProjectReplacement::AllMarked)
+        Journal(JournalRecord::OfMarkAll());
+    CheckAll();
+}
+
+void TProjectSession::CheckAll()
+{
+    if (FDB.ValueCount() < 1)
+        FProblems.Clear();
+    else
+        FProblems.Check(FDB);
+    emit ProblemCountChanged(FProblems.Count());
+}
+
+// The journal of the project shown so far goes with it when its changes
+// were given up; otherwise they were saved, or nobody saved or gave them
+// up, and it stays on disk to be offered when that project is opened again.
+void TProjectSession::ProjectOpened(const TFileStamp &Stamp)
+{
+    ProjectClosed();
+    FFileStamp = Stamp;
+    ProjectReplaced(TProjectReplacement::Opened);
+}
+
+void TProjectSession::ProjectClosed()
+{
+    LeaveJournal(FChangesGivenUp);
+    FChangesGivenUp = false;
+}
+
+// Under a new name, the old name's journal has done its work and the new
+// name's is this session's now.
+void TProjectSession::Saved(bool UnderNewName)
+{
+    if (UnderNewName) {
+        EndJournal(true);
+        LeaveJournal(false);
+    }
+    FFileStamp = FileStampOf(FProjectFile);
+    if (UnderNewName)
+        TakeFreshJournal();
+    else
+        EndJournal(true);
+}
+
+// Compared in full: size, time to the nanosecond and identity, as a save
+// within the same second, or one that kept the size, must not pass for none.
+bool TProjectSession::FileChangedSince() const
+{
+    return FileStampOf(FProjectFile) != FFileStamp;
+}
+
+TStringRef TProjectSession::StringRefOf(const TStringPlace &String) const
+{
+    return {FDB.GetValue(quint32(String.Group))->GroupName, String.Position, String.Item->OValueCRC,
+            String.Item->OwnerCRC};
+}
+
+TJournalHeader TProjectSession::NewHeader() const
+{
+    return JournalHeaderFor(QFileInfo(FProjectFile).absoluteFilePath(), QDateTime::currentDateTimeUtc(),
+                            FFileStamp);
+}
+
+// A journal that cannot be written costs its protection, never the edit:
+// it is said once. The header names the file as it was read or last saved,
+// which a recovery compares with the file as it is then.
+void TProjectSession::Journal(const QByteArray &Record)
+{
+    if (FProjectFile.isEmpty() || FJournalFailed || FJournalElsewhere)
+        return;
+    if (!FJournalLock) {
+        TakeFreshJournal();
+        if (!FJournalLock)
+            return;
+    }
+    try {
+        if (!FJournal)
+            FJournal = std::make_unique<TChangeJournalWriter>(FJournalName, NewHeader());
+        FJournal->Append(Record);
+        if (!FSyncTimer.isActive())
+            FSyncTimer.start(SyncDelayMs);
+    } catch (const EKorlaneError &) {
+        JournalFailed();
+    }
+}
+
+void TProjectSession::JournalFailed()
+{
+    FJournalFailed = true;
+    emit JournalStatusChanged(JournalFailedText);
+}
+
+void TProjectSession::Sync()
+{
+    FSyncTimer.stop();
+    if (!FJournal)
+        return;
+    try {
+        FJournal->Sync();
+    } catch (const EKorlaneError &) {
+        JournalFailed();
+    }
+}
+
+// Only the owner's journal is its to remove; another window's stays.
+// Journals kept aside until a save go with a save.
+void TProjectSession::EndJournal(bool Saved)
+{
+    FSyncTimer.stop();
+    FJournal.reset();
+    if (FJournalLock)
+        QFile::remove(FJournalName);
+    if (Saved) {
+        for (const QString &Kept : std::as_const(FJournalsKeptUntilSaved))
+            QFile::remove(Kept);
+        FJournalsKeptUntilSaved.clear();
+    }
+    if (!FJournalElsewhere) {
+        FJournalFailed = false;
+        emit JournalStatusChanged(QString());
+    }
+}
+
+// A lock whose process is gone (a crash) is taken over; a live owner keeps
+// its lock however long it has held it, so no age makes a lock stale.
+bool TProjectSession::TakeJournal()
+{
+    FJournalName = JournalFile();
+    QDir().mkpath(QFileInfo(FJournalName).absolutePath());
+    auto Lock = std::make_unique<QLockFile>(JournalLockFileName(FJournalName));
+    Lock->setStaleLockTime(0);
+    if (Lock->tryLock(0)) {
+        FJournalLock = std::move(Lock);
+        return true;
+    }
+    if (Lock->error() == QLockFile::LockFailedError) {
+        FJournalElsewhere = true;
+        emit JournalStatusChanged(JournalElsewhereText);
+        emit JournalElsewhere();
+    } else {
+        JournalFailed();
+    }
+    return false;
+}
+
+// For a project that was not offered its journal: a journal found there is
+// kept aside, never written over.
+void TProjectSession::TakeFreshJournal()
+{
+    if (TakeJournal() && QFileInfo::exists(FJournalName) &&
+        KeepJournalAside(FJournalName, u"found"_s).isEmpty())
+        JournalFailed();
+}
+
+void TProjectSession::LeaveJournal(bool GiveUp)
+{
+    Sync();
+    if (GiveUp)
+        EndJournal();
+    FJournal.reset();
+    FJournalLock.reset();
+    FJournalName.clear();
+    FJournalsKeptUntilSaved.clear();
+    FJournalElsewhere = false;
+    FJournalFailed = false;
+    emit JournalStatusChanged(QString());
+}
+
+// One that cannot be kept aside stays where it is, and no journal is
+// written over it.
+TJournalOffer TProjectSession::FindJournal()
+{
+    TJournalOffer Offer;
+    if (!TakeJournal() || !QFileInfo::exists(FJournalName))
+        return Offer;
+    try {
+        Offer.Contents = ReadJournal(FJournalName);
+    } catch (const EKorlaneError &Error) {
+        if (KeepJournalAside(FJournalName, u"damaged"_s).isEmpty())
+            JournalFailed();
+        Offer.Error = Error.Message();
+        return Offer;
+    }
+    Offer.FileChanged = ProjectChangedSince(Offer.Contents->Header, FFileStamp);
+    return Offer;
+}
+
+void TProjectSession::DeclineJournal()
+{
+    if (KeepJournalAside(FJournalName, u"declined"_s).isEmpty())
+        JournalFailed();
+}
+
+// The recovered changes stay protected: they start a new journal, written
+// whole and synced under a name of its own before it takes the old one's
+// place in one step, so that a crash at any moment finds one of the two
+// complete. A journal whose changes were not all recovered gets a second
+// name first: kept for good when changes were skipped, until the project is
+// saved when it was only damaged.
+TRecoveryResult TProjectSession::RecoverJournal(const TJournalContents &Contents, bool FileChanged)
+{
+    TRecoveryResult Result;
+    Result.Replay = ReplayJournal(Contents.Records, FDB,
+                                  FileChanged ? TReplayScope::StringsOnly : TReplayScope::Everything);
+    const int Skipped = Result.Replay.Skipped;
+    const QString NewName = FJournalName + u".new"_s;
+    try {
+        if (Skipped > 0 || Contents.DamagedAt >= 0) {
+            Result.KeptAs = KeepJournalAside(FJournalName, Skipped > 0 ? u"skipped"_s : u"damaged"_s, true);
+            if (Result.KeptAs.isEmpty())
+                throw EFileError(FJournalName, u"cannot be kept aside"_s);
+        }
+        auto Writer = std::make_unique<TChangeJournalWriter>(NewName, NewHeader());
+        Writer->Append(JournalRecord::OfWholeProject(FDB));
+        Writer->MoveTo(FJournalName);
+        FJournal = std::move(Writer);
+    } catch (const EKorlaneError &Error) {
+        QFile::remove(NewName);
+        JournalFailed();
+        Result.Failure = Error.Message();
+    }
+    if (!Result.KeptAs.isEmpty() && Skipped == 0)
+        FJournalsKeptUntilSaved.append(Result.KeptAs);
+    return Result;
+}

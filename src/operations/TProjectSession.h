@@ -1,0 +1,139 @@
+// What the editor keeps about the open project beyond its database and its
+// file name: the live checks of every string and the change journal with
+// everything that guards it (the lock that makes one window its writer, the
+// sync timer, the journals kept aside, the file's stamp as read or saved).
+// Every change to the project comes through one entry for its kind, which
+// journals it and brings the checks up to date. Questions to the user are
+// the window's: the session reports (a return value or a signal), never asks.
+#pragma once
+
+#include "model/TLngProjectDB.h"
+#include "operations/ProjectProblems.h"
+#include "storage/FileStamp.h"
+#include "storage/TChangeJournal.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <memory>
+#include <optional>
+
+class QLockFile;
+
+// One string of the project, resolved once from wherever the change came.
+struct TStringPlace
+{
+    TLngItem *Item = nullptr;
+    int Global = -1;
+    int Group = -1;
+    int Position = -1;
+};
+
+// The ways the whole project changes at once.
+enum class TProjectReplacement { Opened, Merged, Recovered, AllMarked };
+
+// A journal found for the project just opened: its contents, or why they
+// could not be read.
+struct TJournalOffer
+{
+    std::optional<TJournalContents> Contents;
+    bool FileChanged = false;
+    QString Error;
+};
+
+struct TRecoveryResult
+{
+    TReplayResult Replay;
+    QString KeptAs;
+    // Why no new journal could be written; empty when one was.
+    QString Failure;
+};
+
+class TProjectSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    static const QString JournalElsewhereText;
+    static const QString JournalFailedText;
+
+    explicit TProjectSession(TLngProjectDB &DB, QObject *Parent = nullptr);
+    ~TProjectSession() override;
+
+    const TProjectProblems &Problems() const { return FProblems; }
+
+    // The project's file, whose journal this is; empty while it has none.
+    void SetProjectFile(const QString &FileName) { FProjectFile = FileName; }
+    // Journals live in Folder (by default the user's application data,
+    // never beside the project). Changing it gives up the journal owned so
+    // far (left on disk); the one in the new folder is taken with the next change.
+    static QString DefaultJournalFolder();
+    void SetJournalFolder(const QString &Folder);
+    QString JournalFile() const;
+
+    // The changes, one entry each.
+    void TranslationEdited(const TStringPlace &String, QString TValue);
+    void CompletionSet(const TStringPlace &String, bool Complete);
+    void PropertiesChanged();
+    void ProjectReplaced(TProjectReplacement How);
+    // The string's whole text is in the editor again: its next edit journals it whole.
+    void StringLoaded() { FEditBaseJournal = nullptr; }
+
+    // A project was read from the project file, seen as Stamp before reading.
+    void ProjectOpened(const TFileStamp &Stamp);
+    // The project leaves: its journal is ended when its changes were given
+    // up, else left on disk; the lock goes either way.
+    void ProjectClosed();
+    // "No" at the close question: the journal goes when the project does.
+    void SetChangesGivenUp(bool GivenUp) { FChangesGivenUp = GivenUp; }
+    // Saved to the project file; UnderNewName when that file just changed.
+    void Saved(bool UnderNewName);
+    // The project file was changed by another program since it was read or saved here.
+    bool FileChangedSince() const;
+
+    // Takes the open project's journal; a journal left there is offered.
+    TJournalOffer FindJournal();
+    // The journal offered is kept aside, never deleted.
+    void DeclineJournal();
+    TRecoveryResult RecoverJournal(const TJournalContents &Contents, bool FileChanged);
+    // Brings the journal to the disk now, not in two seconds.
+    void Sync();
+
+signals:
+    void ProblemCountChanged(int Count);
+    // Why the project has no journal; empty when it has one.
+    void JournalStatusChanged(const QString &Why);
+    // Another window owns the project's journal: said once.
+    void JournalElsewhere();
+
+private:
+    void Journal(const QByteArray &Record);
+    TStringRef StringRefOf(const TStringPlace &String) const;
+    void JournalFailed();
+    void EndJournal(bool Saved = false);
+    bool TakeJournal();
+    void TakeFreshJournal();
+    void LeaveJournal(bool GiveUp);
+    TJournalHeader NewHeader() const;
+    void CheckAll();
+
+    TLngProjectDB &FDB;
+    TProjectProblems FProblems;
+    QString FProjectFile;
+    QString FJournalFolder = DefaultJournalFolder();
+    std::unique_ptr<TChangeJournalWriter> FJournal;
+    // The journal that holds the edited string's whole text since it was
+    // loaded into the editor; its later changes go there as edits.
+    const TChangeJournalWriter *FEditBaseJournal = nullptr;
+    // Held while this session owns the journal of FJournalName.
+    std::unique_ptr<QLockFile> FJournalLock;
+    QString FJournalName;
+    // Another window owns the project's journal: this one keeps none.
+    bool FJournalElsewhere = false;
+    bool FJournalFailed = false;
+    bool FChangesGivenUp = false;
+    QStringList FJournalsKeptUntilSaved;
+    // The project's file as it was read or last saved here.
+    TFileStamp FFileStamp;
+    QTimer FSyncTimer;
+};

@@ -1,0 +1,157 @@
+// The project session without a window: each change is stored, journalled
+// and checked; a save or a given-up project ends the journal; a second
+// session on the same project keeps none; a journal left behind is offered
+// and recovered; a journal that cannot be written costs only its protection.
+#include "model/StringHash.h"
+#include "operations/TProjectSession.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ProjectSession : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        // The sync timer needs an event dispatcher.
+        static int Argc = 1;
+        static char Name[] = "operations_tests";
+        static char *Argv[] = {Name, nullptr};
+        if (QCoreApplication::instance() == nullptr)
+            static QCoreApplication Application(Argc, Argv);
+    }
+    static void Fill(TLngProjectDB &DB)
+    {
+        for (const QString &OValue : {u"Open %s..."_s, u"Close"_s})
+            DB.AddValue(u"Menu"_s, OValue, OValue, QString(), StringHash64(OValue), 0, false, TLngFlags());
+    }
+    void SetUp() override { Fill(DB); }
+    // A session on the project file, as the window makes one after reading it.
+    std::unique_ptr<TProjectSession> Open(TLngProjectDB &Project)
+    {
+        auto Session = std::make_unique<TProjectSession>(Project);
+        Session->SetJournalFolder(Dir.filePath(u"journals"_s));
+        Session->SetProjectFile(ProjectFile);
+        Session->ProjectOpened(FileStampOf(ProjectFile));
+        return Session;
+    }
+    TStringPlace Place(TLngProjectDB &Project, int Position)
+    {
+        return {Project.GetValue(0, quint32(Position)), Position, 0, Position};
+    }
+
+    QTemporaryDir Dir;
+    QString ProjectFile = Dir.filePath(u"German.LngProject"_s);
+    TLngProjectDB DB;
+};
+
+TEST_F(ProjectSession, EachChangeIsStoredJournalledAndChecked)
+{
+    auto Session = Open(DB);
+    QSignalSpy Count(Session.get(), &TProjectSession::ProblemCountChanged);
+    Session->TranslationEdited(Place(DB, 0), u"Öffnen"_s);
+    Session->TranslationEdited(Place(DB, 0), u"Öffnen %s..."_s);
+    Session->CompletionSet(Place(DB, 1), true);
+    EXPECT_EQ(DB.GetValue(0, 0)->TValue, u"Öffnen %s..."_s);
+    EXPECT_TRUE(DB.GetValue(0, 1)->IsTranslated);
+    // The placeholder and the dots went, then came back.
+    ASSERT_EQ(Count.count(), 2);
+    EXPECT_EQ(Count.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(Count.at(1).at(0).toInt(), 0);
+
+    Session->Sync();
+    const TJournalContents Contents = ReadJournal(Session->JournalFile());
+    ASSERT_EQ(Contents.Records.size(), 3u);
+    TLngProjectDB Replayed;
+    Fill(Replayed);
+    EXPECT_EQ(ReplayJournal(Contents.Records, Replayed).Applied, 3);
+    EXPECT_EQ(Replayed.GetValue(0, 0)->TValue, u"Öffnen %s..."_s);
+    EXPECT_TRUE(Replayed.GetValue(0, 1)->IsTranslated);
+}
+
+TEST_F(ProjectSession, ASaveOrAGivenUpProjectEndsTheJournalAnUnsavedOneStays)
+{
+    struct TCase
+    {
+        const char *Name;
+        bool Save;
+        bool GiveUp;
+        bool JournalStays;
+    };
+    for (const TCase &Case : {TCase{"saved", true, false, false}, TCase{"given up", false, true, false},
+                              TCase{"left unsaved", false, false, true}}) {
+        auto Session = Open(DB);
+        Session->PropertiesChanged();
+        const QString Journal = Session->JournalFile();
+        ASSERT_TRUE(QFile::exists(Journal)) << Case.Name;
+        if (Case.Save)
+            Session->Saved(false);
+        Session->SetChangesGivenUp(Case.GiveUp);
+        Session->ProjectClosed();
+        EXPECT_EQ(QFile::exists(Journal), Case.JournalStays) << Case.Name;
+        QFile::remove(Journal);
+    }
+}
+
+TEST_F(ProjectSession, ASecondSessionOnTheProjectKeepsNoJournalAndSaysSoOnce)
+{
+    auto First = Open(DB);
+    First->ProjectReplaced(TProjectReplacement::AllMarked);
+    TLngProjectDB Other;
+    Fill(Other);
+    auto Second = Open(Other);
+    QSignalSpy Elsewhere(Second.get(), &TProjectSession::JournalElsewhere);
+    QSignalSpy Status(Second.get(), &TProjectSession::JournalStatusChanged);
+    Second->TranslationEdited(Place(Other, 1), u"Schließen"_s);
+    Second->TranslationEdited(Place(Other, 1), u"Schließen!"_s);
+    EXPECT_EQ(Other.GetValue(0, 1)->TValue, u"Schließen!"_s);
+    EXPECT_EQ(Elsewhere.count(), 1);
+    ASSERT_EQ(Status.count(), 1);
+    EXPECT_EQ(Status.at(0).at(0).toString(), TProjectSession::JournalElsewhereText);
+    First->Sync();
+    EXPECT_EQ(ReadJournal(First->JournalFile()).Records.size(), 1u);
+}
+
+TEST_F(ProjectSession, AJournalLeftBehindIsOfferedAndRecovered)
+{
+    Open(DB)->TranslationEdited(Place(DB, 1), u"Schließen"_s);
+    TLngProjectDB Reopened;
+    Fill(Reopened);
+    auto Session = Open(Reopened);
+    const TJournalOffer Offer = Session->FindJournal();
+    ASSERT_TRUE(Offer.Contents.has_value());
+    EXPECT_FALSE(Offer.FileChanged);
+    EXPECT_TRUE(Offer.Error.isEmpty());
+    const TRecoveryResult Result = Session->RecoverJournal(*Offer.Contents, Offer.FileChanged);
+    EXPECT_EQ(Result.Replay.Applied, 1);
+    EXPECT_TRUE(Result.Failure.isEmpty());
+    EXPECT_EQ(Reopened.GetValue(0, 1)->TValue, u"Schließen"_s);
+    // The recovered project is the new journal's first record.
+    Session->Sync();
+    EXPECT_EQ(ReadJournal(Session->JournalFile()).Records.size(), 1u);
+}
+
+TEST_F(ProjectSession, AJournalThatCannotBeWrittenCostsOnlyItsProtection)
+{
+    auto Session = Open(DB);
+    QFile Blocker(Dir.filePath(u"blocker"_s));
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Session->SetJournalFolder(Dir.filePath(u"blocker/journals"_s));
+    QSignalSpy Status(Session.get(), &TProjectSession::JournalStatusChanged);
+    Session->TranslationEdited(Place(DB, 1), u"Schließen"_s);
+    Session->CompletionSet(Place(DB, 1), true);
+    EXPECT_EQ(DB.GetValue(0, 1)->TValue, u"Schließen"_s);
+    EXPECT_TRUE(DB.GetValue(0, 1)->IsTranslated);
+    ASSERT_EQ(Status.count(), 1);
+    EXPECT_EQ(Status.at(0).at(0).toString(), TProjectSession::JournalFailedText);
+}
+
+} // namespace
