@@ -90,21 +90,19 @@ void TMainform::OfferJournal()
 void TMainform::ReportRecovery(const TJournalContents &Contents, const TRecoveryResult &Recovery)
 {
     const TReplayResult &Result = Recovery.Replay;
-    const QString &KeptAs = Recovery.KeptAs;
-    const QString &Failure = Recovery.Failure;
-    if (!Failure.isEmpty())
+    if (!Recovery.Failure.isEmpty())
         FPrompter.ShowMessage(TMessageKind::Warning,
                               QStringLiteral("A new change journal cannot be written. The recovered changes "
                                              "stay in the old journal until the project is saved; changes "
                                              "made from now on are not protected against a crash."),
-                              TMessageButtons::Ok, Failure);
+                              TMessageButtons::Ok, Recovery.Failure);
     if (Contents.DamagedAt >= 0) {
         const QString Kept =
-            KeptAs.isEmpty() ? QStringLiteral("The journal is kept until the project is saved.")
+            Recovery.KeptAs.isEmpty() ? QStringLiteral("The journal is kept until the project is saved.")
             : Result.Skipped > 0
-                ? QStringLiteral("The journal is kept as %1.").arg(QDir::toNativeSeparators(KeptAs))
+                ? QStringLiteral("The journal is kept as %1.").arg(QDir::toNativeSeparators(Recovery.KeptAs))
                 : QStringLiteral("The journal is kept as %1 until the project is saved.")
-                      .arg(QDir::toNativeSeparators(KeptAs));
+                      .arg(QDir::toNativeSeparators(Recovery.KeptAs));
         FPrompter.ShowMessage(
             TMessageKind::Warning,
             QStringLiteral("The journal of this project is damaged at byte %1. Changes that could not be "
@@ -121,5 +119,5 @@ void TMainform::ReportRecovery(const TJournalContents &Contents, const TRecovery
             QStringLiteral("%1 of the %2 recovered changes no longer fit the project and were skipped.")
                 .arg(Result.Skipped)
                 .arg(Result.Skipped + Result.Applied),
-            TMessageButtons::Ok, SkippedTextsReport(Result.SkippedTexts, KeptAs));
+            TMessageButtons::Ok, SkippedTextsReport(Result.SkippedTexts, Recovery.KeptAs));
 }
