@@ -111,7 +111,7 @@ void TEditorPanel::ConnectSignals()
     connect(DefaultEdit, &QTextEdit::textChanged, this,
             [this] { DefaultEdit->HighlightKeywords(FSyntaxHighlight); });
     connect(IsTranslatedCheckbox, &QCheckBox::toggled, this, [this](bool Checked) {
-        if (FUpdateCount == 0)
+        if (FFilling == 0)
             emit CompletionClicked(Checked);
     });
     connect(DeleteTranslationButton, &QPushButton::clicked, this, &TEditorPanel::RevertClicked);
@@ -130,7 +130,7 @@ void TEditorPanel::ConnectSignals()
 // line with the preference, which may have changed since the last text.
 void TEditorPanel::TranslationChanged()
 {
-    if (FUpdateCount == 0)
+    if (FFilling == 0)
         emit TranslationEdited();
     TranslationEdit->HighlightKeywords(FSyntaxHighlight);
 }
@@ -153,7 +153,7 @@ void TEditorPanel::SetProjectOpen(bool Open)
 
 void TEditorPanel::ShowString(const TLngItem *Item)
 {
-    const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
+    const QScopedValueRollback Loading(FFilling, FFilling + 1);
     FStringShown = Item != nullptr;
     EnableControls();
     DefaultEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
@@ -163,7 +163,7 @@ void TEditorPanel::ShowString(const TLngItem *Item)
 
 void TEditorPanel::ShowCompletion(bool Complete)
 {
-    const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
+    const QScopedValueRollback Loading(FFilling, FFilling + 1);
     IsTranslatedCheckbox->setChecked(Complete);
 }
 

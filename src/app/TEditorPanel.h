@@ -93,7 +93,7 @@ private:
     bool FStringShown = false;
     bool FSyntaxHighlight = true;
     // Raised while the panel fills its controls itself, so no signal takes a load for an edit.
-    int FUpdateCount = 0;
+    int FFilling = 0;
 
     THeaderBar *EditorTitleBar = nullptr;
     QPushButton *DeleteTranslationButton = nullptr;

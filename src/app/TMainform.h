@@ -281,6 +281,9 @@ private:
     bool FWelcomeDialog = true;
     bool FSyntaxHighlight = true;
     bool FHighlightStrings = true;
+    // Raised while a string is loaded into the editors: the change handlers
+    // and the bulk commands do nothing then.
+    qint32 FUpdateCount = 0;
     int FToggleViewTag = 0; // 0: the next Toggle View expands, 1: it collapses
     bool FPlaced = false;
     bool FStartMaximized = false;

@@ -12,6 +12,7 @@
 #include "operations/TProjectSession.h"
 
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QTextDocument>
 
 const QString TMainform::RevertQuestionText =
@@ -55,14 +56,19 @@ void TMainform::DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &P
 // nullptr) clears and disables them, so Ctrl+Z never reaches into another string.
 void TMainform::LoadEditors(const TLngItem *Item)
 {
+    const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
     FSession->StringLoaded();
     EditorPanel->ShowString(Item);
     UpdateHistory(Item != nullptr);
 }
 
-// The record follows the editor on every change.
+// The record follows the editor on every change; only its checks run again
+// and only its row is repainted, so a keystroke costs work in proportion to
+// the string, not the project.
 void TMainform::TranslationEditChange()
 {
+    if (FUpdateCount > 0)
+        return;
     const QModelIndex Node = FocusedNode();
     const TStringPlace String = PlaceOf(Node);
     if (String.Item != nullptr)
@@ -72,6 +78,8 @@ void TMainform::TranslationEditChange()
 
 void TMainform::IsTranslatedCheckboxClick()
 {
+    if (FUpdateCount > 0)
+        return;
     RunCommand([this] {
         const QModelIndex Node = FocusedNode();
         if (const TStringPlace String = PlaceOf(Node); String.Item != nullptr)

@@ -107,7 +107,7 @@ void TMainform::MenuPropertiesClick()
 
 void TMainform::MenuValidateStringsClick()
 {
-    if (!FDBValid)
+    if (FUpdateCount > 0 || !FDBValid)
         return;
     RunCommand([this] {
         TWaitCursor Wait;
@@ -125,7 +125,7 @@ void TMainform::MenuValidateStringsClick()
 
 void TMainform::MenuMarkAllAsCompletedClick()
 {
-    if (!FDBValid)
+    if (FUpdateCount > 0 || !FDBValid)
         return;
     RunCommand([this] {
         TWaitCursor Wait;
