@@ -7,6 +7,7 @@
 // and values; and every text stored through WriteString reads back exactly.
 #include "FuzzSupport.h"
 
+#include "storage/StoredText.h"
 #include "storage/TBLAnsiTextFileReader.h"
 #include "storage/TGenericXMLParserUTF8.h"
 
@@ -56,7 +57,7 @@ bool ValueSurvives(const QByteArray &Value)
 
 bool IsCanonical(const QByteArray &Stored)
 {
-    return TGenericXMLParserUTF8::EscapeText(TGenericXMLParserUTF8::ItemToUTF16(Stored)).toUtf8() == Stored;
+    return StoredText::Escape(StoredText::Decode(Stored)).toUtf8() == Stored;
 }
 
 QString Show(const QByteArray &Bytes)
@@ -88,7 +89,7 @@ void CheckLookups(const TGenericXMLParserUTF8 &Store)
         int First = 0;
         while (Store.EntryName(First).toLower() != Name.toLower())
             ++First;
-        const QString Text = TGenericXMLParserUTF8::ItemToUTF16(Name);
+        const QString Text = StoredText::Decode(Name);
         FUZZ_CHECK(Store.FindEntry(Text) == First, Show(Name));
         for (int I = 0; I < Store.ItemCount(E); ++I) {
             const QByteArray Item = Store.ItemName(E, I);
@@ -97,11 +98,11 @@ void CheckLookups(const TGenericXMLParserUTF8 &Store)
             int FirstItem = 0;
             while (Store.ItemName(E, FirstItem).toLower() != Item.toLower())
                 ++FirstItem;
-            const QString ItemText = TGenericXMLParserUTF8::ItemToUTF16(Item);
+            const QString ItemText = StoredText::Decode(Item);
             if (First == E) {
                 FUZZ_CHECK(Store.FindItem(E, ItemText) == FirstItem, Show(Item));
                 FUZZ_CHECK(Store.ReadString(Text, ItemText, u"default"_s) ==
-                               TGenericXMLParserUTF8::ItemToUTF16(Store.ItemValue(E, FirstItem)),
+                               StoredText::Decode(Store.ItemValue(E, FirstItem)),
                            Show(Item));
             }
         }
@@ -151,10 +152,9 @@ void CheckWrittenTexts(const TGenericXMLParserUTF8 &Parsed, const QByteArray &In
     QStringList Texts{QString::fromUtf8(Input)};
     const int Entries = qMin(Parsed.EntryCount(), MaxCheckedEntries);
     for (int E = 0; E < Entries; ++E) {
-        Texts << TGenericXMLParserUTF8::ItemToUTF16(Parsed.EntryName(E));
+        Texts << StoredText::Decode(Parsed.EntryName(E));
         for (int I = 0; I < Parsed.ItemCount(E); ++I)
-            Texts << TGenericXMLParserUTF8::ItemToUTF16(Parsed.ItemName(E, I))
-                  << TGenericXMLParserUTF8::ItemToUTF16(Parsed.ItemValue(E, I));
+            Texts << StoredText::Decode(Parsed.ItemName(E, I)) << StoredText::Decode(Parsed.ItemValue(E, I));
     }
     TGenericXMLParserUTF8 Written(ScratchPath("written.xml"), false);
     for (int T = 0; T < Texts.size(); ++T)

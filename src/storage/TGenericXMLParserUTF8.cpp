@@ -5,6 +5,7 @@
 #include "TGenericXMLParserUTF8.h"
 
 #include "IntegerText.h"
+#include "StoredText.h"
 #include "TBLAnsiTextFileReader.h"
 #include "TXMLFileLines.h"
 #include "model/AsciiText.h"
@@ -13,8 +14,6 @@
 
 #include <QFileInfo>
 #include <QHashFunctions>
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <functional>
 #include <limits>
 #include <string_view>
@@ -284,100 +283,151 @@ void TGenericXMLParserUTF8::Append(const QString &FileName)
     Append(Reader);
 }
 
+namespace {
+
+// Reads up to the root's opening line; false when there is none.
+bool SkipToBody(TBLAnsiTextFileReader &Reader, const QByteArray &Tag)
+{
+    Reader.ReadLnView(); // the XML declaration, whatever it says
+    QByteArray Lower;
+    while (!Reader.Eof()) {
+        Lower = AsciiLowerBytes(Reader.ReadLnView());
+        StripMarkup(Lower);
+        if (Lower == Tag)
+            return true;
+    }
+    return false;
+}
+
+enum class TLineKind { Skip, Item, Entry };
+
+// A trimmed body line, stripped of its markup: an item line holds "=" and
+// a double quote; any other opens an entry or closes the open one.
+struct TBodyLine
+{
+    TLineKind Kind;
+    QByteArrayView Stripped;
+};
+
+// Stripped views may point into the classifier's own buffers, so a line's
+// view lasts until the next line is classified.
+class TLineClassifier
+{
+public:
+    explicit TLineClassifier(const QByteArray &Tag) : FTag(Tag) {}
+
+    TBodyLine Classify(QByteArrayView Line)
+    {
+        const std::string_view Text(Line.data(), size_t(Line.size()));
+        if (Text.find('<') == std::string_view::npos && Text.find('?') == std::string_view::npos)
+            return Plain(Line, Text.find('>'));
+        if (Text.find("<?") != std::string_view::npos)
+            return Declaration(Line);
+        // Otherwise both copies strip alike and differ only in letter case.
+        SetBytes(FContent, Line);
+        StripMarkup(FContent);
+        return Kind(FContent.isEmpty() || AsciiEqualsFolded(FContent, FTag),
+                    Has(FContent, '=') && Has(FContent, '"'), FContent);
+    }
+
+private:
+    static TBodyLine Kind(bool Skip, bool IsItem, QByteArrayView Stripped)
+    {
+        return {Skip ? TLineKind::Skip : IsItem ? TLineKind::Item : TLineKind::Entry, Stripped};
+    }
+
+    // The usual item line: of all markup only a '>' can be there.
+    TBodyLine Plain(QByteArrayView Line, size_t Close)
+    {
+        QByteArrayView Stripped = Line;
+        if (!Line.isEmpty() && Close == size_t(Line.size()) - 1) {
+            Stripped = Line.chopped(1);
+        } else if (Close != std::string_view::npos) {
+            SetBytes(FContent, Line);
+            FContent.remove(qsizetype(Close), 1);
+            Stripped = FContent;
+        }
+        return Kind(Stripped.isEmpty() || AsciiEqualsFolded(Stripped, FTag),
+                    Stripped.contains('=') && Stripped.contains('"'), Stripped);
+    }
+
+    // "<?xml" is stripped case-sensitively from the content but matches
+    // "<?XML" in the lower-case copy: strip both.
+    TBodyLine Declaration(QByteArrayView Line)
+    {
+        SetBytes(FContent, Line);
+        FLower = AsciiLowerBytes(Line);
+        StripMarkup(FLower);
+        StripMarkup(FContent);
+        return Kind(FLower.isEmpty() || FLower == FTag, Has(FLower, '=') && Has(FLower, '"'), FContent);
+    }
+
+    const QByteArray &FTag;
+    QByteArray FContent;
+    QByteArray FLower;
+};
+
+} // namespace
+
 void TGenericXMLParserUTF8::Append(TBLAnsiTextFileReader &Reader)
 {
     if (Reader.LnCount() == 0)
         return;
     const QByteArray Tag = AsciiLowerBytes(XMLDefinitionTag);
-    Reader.ReadLnView(); // the XML declaration, whatever it says
-
-    QByteArray Lower;
-    bool InBody = false;
-    while (!Reader.Eof() && !InBody) {
-        Lower = AsciiLowerBytes(Reader.ReadLnView());
-        StripMarkup(Lower);
-        InBody = Lower == Tag;
-    }
-    if (!InBody)
+    if (!SkipToBody(Reader, Tag))
         return;
+    ReserveFor(Reader);
+    TLineClassifier Classifier(Tag);
+    std::vector<TSpan> Names;
+    int OpenEntry = -1;
+    while (!Reader.Eof()) {
+        const TBodyLine Line = Classifier.Classify(Trimmed(Reader.ReadLnView()));
+        if (Line.Kind == TLineKind::Item) {
+            if (OpenEntry >= 0)
+                AppendItemLine(OpenEntry, Line.Stripped, Names);
+        } else if (Line.Kind == TLineKind::Entry) {
+            OpenEntry = OpenEntry >= 0 ? -1 : AppendEntry(Line.Stripped);
+        }
+    }
+}
 
+void TGenericXMLParserUTF8::ReserveFor(const TBLAnsiTextFileReader &Reader)
+{
     // Items are never more than lines; reserving keeps the list from moving.
     FItems.reserve(FItems.size() + size_t(Reader.LnCount()));
     FArena.reserve(FArena.size() + Reader.Size());
     AdviseHugePages(FItems.data() + FItems.size(),
                     (FItems.capacity() - FItems.size()) * sizeof(TXMLItemUTF8));
     AdviseHugePages(FArena.constData() + FArena.size(), size_t(FArena.capacity() - FArena.size()));
-    QByteArray Content;
-    std::vector<TSpan> Names;
-    int OpenEntry = -1;
-    while (!Reader.Eof()) {
-        const QByteArrayView Line = Trimmed(Reader.ReadLnView());
-        QByteArrayView Stripped;
-        bool Skip = false;
-        bool IsItem = false;
-        const std::string_view Text(Line.data(), size_t(Line.size()));
-        const size_t Close = Text.find('>');
-        if (Text.find('<') == std::string_view::npos && Text.find('?') == std::string_view::npos) {
-            // The usual item line: of all markup only a '>' can be there.
-            Stripped = Line;
-            if (!Text.empty() && Close == Text.size() - 1) {
-                Stripped = Line.chopped(1);
-            } else if (Close != std::string_view::npos) {
-                SetBytes(Content, Line);
-                Content.remove(qsizetype(Close), 1);
-                Stripped = Content;
-            }
-            Skip = Stripped.isEmpty() || AsciiEqualsFolded(Stripped, Tag);
-            IsItem = Stripped.contains('=') && Stripped.contains('"');
-        } else if (Text.find("<?") != std::string_view::npos) {
-            // "<?xml" is stripped case-sensitively from the content but
-            // matches "<?XML" in the lower-case copy: strip both.
-            SetBytes(Content, Line);
-            Lower = AsciiLowerBytes(Line);
-            StripMarkup(Lower);
-            StripMarkup(Content);
-            Stripped = Content;
-            Skip = Lower.isEmpty() || Lower == Tag;
-            IsItem = Has(Lower, '=') && Has(Lower, '"');
-        } else {
-            // Otherwise both copies strip alike and differ only in letter case.
-            SetBytes(Content, Line);
-            StripMarkup(Content);
-            Stripped = Content;
-            Skip = Content.isEmpty() || AsciiEqualsFolded(Content, Tag);
-            IsItem = Has(Content, '=') && Has(Content, '"');
-        }
-        if (Skip)
-            continue;
-        if (IsItem) {
-            if (OpenEntry < 0)
-                continue;
-            const std::string_view Item(Stripped.data(), size_t(Stripped.size()));
-            const size_t Quote = Item.find('"');
-            const size_t End = Item.find('"', Quote + 1);
-            const QByteArrayView Name = Stripped.first(qMax<qsizetype>(qsizetype(Quote) - 1, 0));
-            const QByteArrayView Value =
-                End == std::string_view::npos
-                    ? QByteArrayView()
-                    : Stripped.sliced(qsizetype(Quote) + 1, qsizetype(End - Quote) - 1);
-            // Entries repeat the same few item names: each is stored once.
-            TSpan NameSpan;
-            const auto Known =
-                std::find_if(Names.begin(), Names.end(), [&](TSpan Span) { return View(Span) == Name; });
-            if (Known != Names.end()) {
-                NameSpan = *Known;
-            } else {
-                NameSpan = Store(Name);
-                if (Names.size() < 32)
-                    Names.push_back(NameSpan);
-            }
-            AppendItem(OpenEntry, NameSpan, Store(Value));
-        } else if (OpenEntry >= 0) {
-            OpenEntry = -1;
-        } else {
-            OpenEntry = AppendEntry(Stripped);
-        }
-    }
+}
+
+// The name runs up to the first double quote, less the '=' before it; the
+// value up to the second, and a value without its closing quote is empty.
+void TGenericXMLParserUTF8::AppendItemLine(int EntryIndex, QByteArrayView Stripped, std::vector<TSpan> &Names)
+{
+    const std::string_view Item(Stripped.data(), size_t(Stripped.size()));
+    const size_t Quote = Item.find('"');
+    const size_t End = Item.find('"', Quote + 1);
+    const QByteArrayView Name = Stripped.first(qMax<qsizetype>(qsizetype(Quote) - 1, 0));
+    const QByteArrayView Value = End == std::string_view::npos
+                                     ? QByteArrayView()
+                                     : Stripped.sliced(qsizetype(Quote) + 1, qsizetype(End - Quote) - 1);
+    const TSpan NameSpan = StoreItemName(Name, Names);
+    AppendItem(EntryIndex, NameSpan, Store(Value));
+}
+
+// Entries repeat the same few item names: each is stored once.
+TGenericXMLParserUTF8::TSpan TGenericXMLParserUTF8::StoreItemName(QByteArrayView Name,
+                                                                  std::vector<TSpan> &Names)
+{
+    const auto Known =
+        std::find_if(Names.begin(), Names.end(), [&](TSpan Span) { return View(Span) == Name; });
+    if (Known != Names.end())
+        return *Known;
+    const TSpan Span = Store(Name);
+    if (Names.size() < 32)
+        Names.push_back(Span);
+    return Span;
 }
 
 void TGenericXMLParserUTF8::UpdateFile()
@@ -394,7 +444,7 @@ void TGenericXMLParserUTF8::UpdateFile()
 
 QByteArray TGenericXMLParserUTF8::NameKey(const QString &Name)
 {
-    return EscapeText(Name).toUtf8();
+    return StoredText::Escape(Name).toUtf8();
 }
 
 int TGenericXMLParserUTF8::FindEntry(const QString &Entry) const
@@ -459,7 +509,7 @@ int TGenericXMLParserUTF8::EntryFor(const QString &Entry)
 
 void TGenericXMLParserUTF8::WriteString(int EntryIndex, const QString &Item, const QString &Value)
 {
-    WriteStored(EntryIndex, Item, EscapeText(Value).toUtf8());
+    WriteStored(EntryIndex, Item, StoredText::Escape(Value).toUtf8());
 }
 
 void TGenericXMLParserUTF8::WriteStored(int EntryIndex, const QString &Item, QByteArrayView Stored)
@@ -501,7 +551,7 @@ QString TGenericXMLParserUTF8::ReadString(int EntryIndex, const QString &Item, c
     const qint32 Id = FindItemId(EntryIndex, Item);
     if (Id < 0)
         return Default;
-    return ItemToUTF16(View(FItems[size_t(Id)].ItemValue));
+    return StoredText::Decode(View(FItems[size_t(Id)].ItemValue));
 }
 
 QString TGenericXMLParserUTF8::ReadString(const QString &Entry, const QString &Item,
@@ -565,146 +615,4 @@ QByteArray TGenericXMLParserUTF8::ItemName(int EntryIndex, int ItemIndex) const
 QByteArray TGenericXMLParserUTF8::ItemValue(int EntryIndex, int ItemIndex) const
 {
     return View(FItems[size_t(ItemId(EntryIndex, ItemIndex))].ItemValue).toByteArray();
-}
-
-QString TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView Item)
-{
-    if (Item.isNull())
-        return QString();
-    QString Out(Item.size(), Qt::Uninitialized);
-    Out.truncate(DecodeItem(Item, reinterpret_cast<char16_t *>(Out.data())));
-    return Out;
-}
-
-qsizetype TGenericXMLParserUTF8::DecodeItem(QByteArrayView Item, char16_t *Out)
-{
-    // QString::fromUtf8 would drop a leading byte-order mark; in a stored
-    // text it is a character (U+FEFF) and must come back. A stateless decoder
-    // of its own per text: nothing carries over from the text before.
-    QStringDecoder Decoder(QStringDecoder::Utf8,
-                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-    QChar *const Start = reinterpret_cast<QChar *>(Out);
-    const qsizetype Length = Decoder.appendToBuffer(Start, Item) - Start;
-    if (Item.isEmpty() || !memchr(Item.data(), '&', size_t(Item.size())))
-        return Length;
-    return UnescapeInPlace(Out, Length);
-}
-
-namespace {
-
-// The entity of each character that has one; they all lie below '?'.
-struct TEntities
-{
-    std::u16string_view Of[u'?'] = {};
-    constexpr TEntities()
-    {
-        Of[u'&'] = u"&amp;";
-        Of[u'\r'] = u"&#13;";
-        Of[u'\n'] = u"&#10;";
-        Of[u'"'] = u"&quot;";
-        Of[u'\''] = u"&apos;";
-        Of[u'<'] = u"&lt;";
-        Of[u'>'] = u"&gt;";
-    }
-    std::u16string_view operator()(char16_t C) const { return C < u'?' ? Of[C] : std::u16string_view(); }
-};
-constexpr TEntities Entity;
-
-} // namespace
-
-QString TGenericXMLParserUTF8::EscapeText(const QString &Text)
-{
-    const qsizetype N = Text.size();
-    const char16_t *P = reinterpret_cast<const char16_t *>(Text.constData());
-    qsizetype Extra = 0;
-    for (qsizetype I = 0; I < N; ++I)
-        Extra += qMax<qsizetype>(qsizetype(Entity(P[I]).size()) - 1, 0);
-    if (Extra == 0)
-        return Text;
-    // One pass gives the same as the seven passes in table order: no
-    // replacement inserts a character that a later pass replaces.
-    QString Out(N + Extra, Qt::Uninitialized);
-    char16_t *D = reinterpret_cast<char16_t *>(Out.data());
-    for (qsizetype I = 0; I < N; ++I) {
-        const std::u16string_view Replacement = Entity(P[I]);
-        if (Replacement.empty()) {
-            *D++ = P[I];
-        } else {
-            memcpy(D, Replacement.data(), Replacement.size() * 2);
-            D += Replacement.size();
-        }
-    }
-    return Out;
-}
-
-char *TGenericXMLParserUTF8::WriteEscapedUtf8(const QString &Text, char *Out)
-{
-    // Runs between the characters to escape are encoded as they are. A
-    // surrogate sends the text the long way: toUtf8 writes a lone one as
-    // '?', the encoder otherwise.
-    QStringEncoder Encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    char *const Start = Out;
-    const char16_t *const Begin = reinterpret_cast<const char16_t *>(Text.constData());
-    const char16_t *const End = Begin + Text.size();
-    const char16_t *Run = Begin;
-    for (const char16_t *At = Begin; At != End; ++At) {
-        if (QChar::isSurrogate(*At)) {
-            const QByteArray Bytes = EscapeText(Text).toUtf8();
-            memcpy(Start, Bytes.constData(), size_t(Bytes.size()));
-            return Start + Bytes.size();
-        }
-        const std::u16string_view Replacement = Entity(*At);
-        if (Replacement.empty())
-            continue;
-        Out = Encoder.appendToBuffer(Out, QStringView(Run, At));
-        for (const char16_t C : Replacement)
-            *Out++ = char(C);
-        Run = At + 1;
-    }
-    return Encoder.appendToBuffer(Out, QStringView(Run, End));
-}
-
-QString TGenericXMLParserUTF8::UnescapeText(const QString &Text)
-{
-    if (!Text.contains(u'&'))
-        return Text;
-    QString Out = Text;
-    Out.truncate(UnescapeInPlace(reinterpret_cast<char16_t *>(Out.data()), Out.size()));
-    return Out;
-}
-
-qsizetype TGenericXMLParserUTF8::UnescapeInPlace(char16_t *Text, qsizetype Length)
-{
-    // One left-to-right pass gives the same as replacing the entities one
-    // after another with "&amp;" last: entities cannot overlap, and no
-    // replacement forms a new entity with its neighbours. The text only
-    // shrinks, so it is written over itself.
-    static const struct
-    {
-        QStringView Entity;
-        char16_t Character;
-    } Entities[] = {{u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&lt;", u'<'}, {u"&gt;", u'>'},
-                    {u"&#10;", u'\n'}, {u"&#13;", u'\r'},  {u"&amp;", u'&'}};
-    char16_t *D = Text;
-    for (qsizetype I = 0; I < Length;) {
-        const char16_t C = Text[I];
-        bool Replaced = false;
-        if (C == u'&' && I + 1 < Length) {
-            const QStringView Rest(Text + I, Length - I);
-            const char16_t Second = AsciiUpper(Text[I + 1]);
-            for (const auto &E : Entities) {
-                if (AsciiUpper(E.Entity[1].unicode()) == Second && StartsWithAsciiFolded(Rest, E.Entity)) {
-                    *D++ = E.Character;
-                    I += E.Entity.size();
-                    Replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!Replaced) {
-            *D++ = C;
-            ++I;
-        }
-    }
-    return D - Text;
 }

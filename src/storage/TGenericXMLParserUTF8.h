@@ -80,18 +80,6 @@ public:
     int ItemCount(int EntryIndex) const;
     QByteArray ItemName(int EntryIndex, int ItemIndex) const;
     QByteArray ItemValue(int EntryIndex, int ItemIndex) const;
-    // Decodes one stored name or value: UTF-8 (invalid bytes give U+FFFD), then unescaped.
-    static QString ItemToUTF16(QByteArrayView Item);
-    // As ItemToUTF16, into Out, which has room for Item.size() code units;
-    // returns the number written (never more than Item.size()).
-    static qsizetype DecodeItem(QByteArrayView Item, char16_t *Out);
-
-    static QString EscapeText(const QString &Text);
-    static QString UnescapeText(const QString &Text);
-    // EscapeText(Text).toUtf8(), written at Out, which has room for
-    // EscapedUtf8Room(Text) bytes; returns the end of what was written.
-    static qsizetype EscapedUtf8Room(const QString &Text) { return Text.size() * 6; }
-    static char *WriteEscapedUtf8(const QString &Text, char *Out);
 
 protected:
     explicit TGenericXMLParserUTF8(const TXMLDefinition &Definition);
@@ -123,8 +111,10 @@ private:
         qint32 Count = 0;
     };
 
-    static qsizetype UnescapeInPlace(char16_t *Text, qsizetype Length);
     void ParseXMLFile();
+    void ReserveFor(const TBLAnsiTextFileReader &Reader);
+    void AppendItemLine(int EntryIndex, QByteArrayView Stripped, std::vector<TSpan> &Names);
+    TSpan StoreItemName(QByteArrayView Name, std::vector<TSpan> &Names);
     TSpan Allot(qsizetype Length);
     TSpan Store(QByteArrayView Bytes);
     TSpan StoreName(const QString &Name);

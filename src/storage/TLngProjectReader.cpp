@@ -10,6 +10,7 @@
 
 #include "ByteSearch.h"
 #include "IntegerText.h"
+#include "StoredText.h"
 #include "TLngProjectDBFile.h"
 #include "model/AsciiText.h"
 #include "model/EKorlaneError.h"
@@ -59,8 +60,8 @@ bool OwnerHashValue(QByteArrayView Stored, quint32 &Hash)
 {
     // One call fills every place, so a '%' in the quoted text stays as it is.
     throw EConvertError(QStringLiteral("'%1' is not a valid %2 hash (Entry-%3/%4)")
-                            .arg(TGenericXMLParserUTF8::ItemToUTF16(Stored), QLatin1StringView(What),
-                                 QString::number(Number), QLatin1StringView(Item)));
+                            .arg(StoredText::Decode(Stored), QLatin1StringView(What), QString::number(Number),
+                                 QLatin1StringView(Item)));
 }
 
 quint64 ValueHashFromText(QByteArrayView Stored, int Number)
@@ -287,30 +288,14 @@ void TLngProjectReader::ReadGeneral(const TLngProjectDBFile &Store, TLngProjectD
     ProjectDB.SetLangVersion(Version);
 }
 
-namespace {
-
-enum TField {
-    Group,
-    OValueHash,
-    OwnerHash,
-    OValue,
-    TValue,
-    Translated,
-    DoNotTranslate,
-    ProVersion,
-    NewValue,
-    Comment,
-    FieldCount
-};
-
-} // namespace
+using namespace RecordItem;
 
 // One entry's items as stored, found by one walk over them (each by its first
 // occurrence, as ten separate look-ups would), and its three texts decoded.
 struct TLngProjectReader::TEntryFields
 {
-    QByteArrayView Stored[FieldCount];
-    bool Found[FieldCount] = {};
+    QByteArrayView Stored[RecordItem::Count];
+    bool Found[RecordItem::Count] = {};
     // Where the three texts (OValue, TValue, Comment) were decoded to.
     const TTextSpan *Span = nullptr;
     qsizetype Offset[3] = {};
@@ -385,10 +370,6 @@ void CountUp(QByteArray &Name, qsizetype DigitsFrom)
         Name.insert(DigitsFrom, '1');
 }
 
-const QByteArrayView FieldNames[FieldCount] = {"Group",    "OValueHash", "OwnerHash",      "OValue",
-                                               "TValue",   "Translated", "DoNotTranslate", "ProVersion",
-                                               "NewValue", "Comment"};
-
 } // namespace
 
 // Each field is taken from its first item, names compared without letter
@@ -397,11 +378,11 @@ void TLngProjectReader::TakeItem(TEntryFields &Fields, QByteArrayView Name, QByt
                                  int Expected)
 {
     int F = Expected;
-    if (F >= FieldCount || !SameBytes(Name, FieldNames[F])) {
+    if (F >= RecordItem::Count || !SameBytes(Name, RecordItem::Names[F])) {
         F = 0;
-        while (F < FieldCount && !AsciiEqualsFolded(Name, FieldNames[F]))
+        while (F < RecordItem::Count && !AsciiEqualsFolded(Name, RecordItem::Names[F]))
             ++F;
-        if (F == FieldCount)
+        if (F == RecordItem::Count)
             return;
     }
     if (!Fields.Found[F]) {
@@ -421,7 +402,7 @@ void TLngProjectReader::CollectEntry(const TLngProjectDBFile &Store, int EntryIn
 
 namespace {
 
-constexpr TField TextFields[3] = {OValue, TValue, Comment};
+constexpr TIndex TextFields[3] = {OValue, TValue, Comment};
 
 } // namespace
 
@@ -431,7 +412,7 @@ qsizetype TLngProjectReader::TextRoom(const std::vector<TEntryFields> &Batch, in
     // each ends in a null character, as every QString does.
     qsizetype Room = 0;
     for (int Index = From; Index < To; ++Index)
-        for (const TField F : TextFields)
+        for (const TIndex F : TextFields)
             if (Batch[size_t(Index)].Found[F])
                 Room += Batch[size_t(Index)].Stored[F].size() + 1;
     return Room;
@@ -449,8 +430,7 @@ void TLngProjectReader::DecodeRange(std::vector<TEntryFields> &Batch, int From, 
         for (int T = 0; T < 3; ++T) {
             if (!Fields.Found[TextFields[T]])
                 continue;
-            const qsizetype Length =
-                TGenericXMLParserUTF8::DecodeItem(Fields.Stored[TextFields[T]], Data + Used);
+            const qsizetype Length = StoredText::DecodeInto(Fields.Stored[TextFields[T]], Data + Used);
             Fields.Offset[T] = Used;
             Fields.Length[T] = Length;
             Data[Used + Length] = 0;
@@ -492,7 +472,7 @@ void TLngProjectReader::AddEntries(std::vector<TEntryFields> &Batch, int Count, 
 void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB)
 {
     // Only the text "0" is false; no escaped form decodes to it.
-    const auto Bool = [&](TField F) { return Fields.Found[F] && !SameBytes(Fields.Stored[F], "0"); };
+    const auto Bool = [&](TIndex F) { return Fields.Found[F] && !SameBytes(Fields.Stored[F], "0"); };
     TLngFlags Flags;
     Flags.Set(TLngFlag::DontTranslate, Bool(DoNotTranslate));
     Flags.Set(TLngFlag::ProVersion, Bool(ProVersion));
@@ -505,12 +485,12 @@ void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB
     const QByteArrayView StoredGroup = Fields.Stored[Group];
     if (Fields.Found[Group] && !StoredGroup.isEmpty()) {
         if (!SameBytes(StoredGroup, FLastGroupStored)) {
-            FLastGroupName = TGenericXMLParserUTF8::ItemToUTF16(StoredGroup);
+            FLastGroupName = StoredText::Decode(StoredGroup);
             FLastGroupStored = StoredGroup.toByteArray();
         }
         GroupName = FLastGroupName;
     } else if (Fields.Found[Group]) {
-        GroupName = TGenericXMLParserUTF8::ItemToUTF16(StoredGroup);
+        GroupName = StoredText::Decode(StoredGroup);
     }
     const auto Text = [&Fields](int T) {
         if (!Fields.Found[TextFields[T]])

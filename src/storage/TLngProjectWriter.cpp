@@ -4,11 +4,52 @@
 // text is written.
 #include "TLngProjectWriter.h"
 
+#include "StoredText.h"
 #include "TLngProjectDBFile.h"
 #include "TXMLFileLines.h"
 #include "model/TLngProjectDB.h"
 
 #include <charconv>
+
+namespace {
+
+// Numbers and "0"/"1" need no escaping; they are written as formatted. A
+// number's view lasts until the next one is formatted.
+class TDecimal
+{
+public:
+    QByteArrayView operator()(quint64 Value)
+    {
+        const auto Result = std::to_chars(FDigits, FDigits + sizeof FDigits, Value);
+        return QByteArrayView(FDigits, Result.ptr - FDigits);
+    }
+
+private:
+    char FDigits[20];
+};
+
+QByteArrayView Bool(bool Value)
+{
+    return Value ? QByteArrayView("1") : QByteArrayView("0");
+}
+
+// The record's items in the list's order, which the reader expects.
+void WriteRecord(TXMLFileLines &Lines, TDecimal &Decimal, QByteArrayView GroupName, const TLngItem &Item)
+{
+    using namespace RecordItem;
+    Lines.Item(Names[Group], GroupName);
+    Lines.Item(Names[OValueHash], Decimal(Item.OValueCRC));
+    Lines.Item(Names[OwnerHash], Decimal(Item.OwnerCRC));
+    Lines.TextItem(Names[OValue], Item.OValue);
+    Lines.TextItem(Names[TValue], Item.TValue);
+    Lines.Item(Names[Translated], Bool(Item.IsTranslated));
+    Lines.Item(Names[DoNotTranslate], Bool(Item.Flags.Has(TLngFlag::DontTranslate)));
+    Lines.Item(Names[ProVersion], Bool(Item.Flags.Has(TLngFlag::ProVersion)));
+    Lines.Item(Names[NewValue], Bool(Item.Flags.Has(TLngFlag::NewValue)));
+    Lines.TextItem(Names[Comment], Item.Comment);
+}
+
+} // namespace
 
 void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProjectDB &ProjectDB)
 {
@@ -31,32 +72,17 @@ void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProject
     Lines.Item("Low", Number(Version.Low));
     Lines.EndEntry();
 
-    // Numbers and "0"/"1" need no escaping; they are written as formatted.
-    const auto Bool = [](bool Value) { return Value ? QByteArrayView("1") : QByteArrayView("0"); };
-    char Digits[20];
-    const auto Decimal = [&Digits](quint64 Value) {
-        const auto Result = std::to_chars(Digits, Digits + sizeof Digits, Value);
-        return QByteArrayView(Digits, Result.ptr - Digits);
-    };
+    TDecimal Decimal;
     QByteArray EntryName = "Entry-";
     quint64 ItemID = 0;
     for (int G = 0; G < ProjectDB.GroupCount(); ++G) {
         const TLngGroup &Group = *ProjectDB.GetValue(quint32(G));
-        const QByteArray GroupName = TGenericXMLParserUTF8::EscapeText(Group.GroupName).toUtf8();
+        const QByteArray GroupName = StoredText::Escape(Group.GroupName).toUtf8();
         for (const TLngItem *Item : Group.Items) {
             EntryName.resize(6);
             EntryName += Decimal(ItemID++);
             Lines.BeginEntry(EntryName);
-            Lines.Item("Group", GroupName);
-            Lines.Item("OValueHash", Decimal(Item->OValueCRC));
-            Lines.Item("OwnerHash", Decimal(Item->OwnerCRC));
-            Text("OValue", Item->OValue);
-            Text("TValue", Item->TValue);
-            Lines.Item("Translated", Bool(Item->IsTranslated));
-            Lines.Item("DoNotTranslate", Bool(Item->Flags.Has(TLngFlag::DontTranslate)));
-            Lines.Item("ProVersion", Bool(Item->Flags.Has(TLngFlag::ProVersion)));
-            Lines.Item("NewValue", Bool(Item->Flags.Has(TLngFlag::NewValue)));
-            Text("Comment", Item->Comment);
+            WriteRecord(Lines, Decimal, GroupName, *Item);
             Lines.EndEntry();
         }
     }

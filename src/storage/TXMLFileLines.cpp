@@ -2,6 +2,8 @@
 // put together anywhere else first.
 #include "TXMLFileLines.h"
 
+#include "StoredText.h"
+
 TXMLFileLines::TXMLFileLines(const QString &FileName, const TXMLDefinition &Definition)
     : FWriter(FileName), FTag(Definition.DefinitionTag)
 {
@@ -36,8 +38,8 @@ void TXMLFileLines::Item(QByteArrayView Name, QByteArrayView Stored)
 void TXMLFileLines::TextItem(QByteArrayView Name, const QString &Value)
 {
     BeginItem(Name);
-    char *const Room = FWriter.Room(TGenericXMLParserUTF8::EscapedUtf8Room(Value));
-    FWriter.Written(TGenericXMLParserUTF8::WriteEscapedUtf8(Value, Room) - Room);
+    char *const Room = FWriter.Room(StoredText::EscapedUtf8Room(Value));
+    FWriter.Written(StoredText::WriteEscapedUtf8(Value, Room) - Room);
 }
 
 void TXMLFileLines::EndEntry()

@@ -3,6 +3,7 @@
 #include "storage/TGenericXMLParserUTF8.h"
 
 #include "TestFiles.h"
+#include "storage/StoredText.h"
 #include "storage/TBLAnsiTextFileReader.h"
 
 using namespace Qt::StringLiterals;
@@ -54,9 +55,9 @@ class Escaping : public ::testing::TestWithParam<TEscapeCase>
 TEST_P(Escaping, EscapesAndComesBack)
 {
     const QString Text = QString::fromUtf16(GetParam().Text);
-    const QString Escaped = TGenericXMLParserUTF8::EscapeText(Text);
+    const QString Escaped = StoredText::Escape(Text);
     EXPECT_EQ(Escaped, QString::fromUtf16(GetParam().Escaped));
-    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(Escaped), Text);
+    EXPECT_EQ(StoredText::Unescape(Escaped), Text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -69,10 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Unescaping, EntitiesIgnoreLetterCaseAndUnknownOnesStay)
 {
-    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&AMP; &Quot; &APOS; &LT;&GT;"_s), u"& \" ' <>"_s);
-    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&nbsp; &#65; &amp"_s), u"&nbsp; &#65; &amp"_s);
+    EXPECT_EQ(StoredText::Unescape(u"&AMP; &Quot; &APOS; &LT;&GT;"_s), u"& \" ' <>"_s);
+    EXPECT_EQ(StoredText::Unescape(u"&nbsp; &#65; &amp"_s), u"&nbsp; &#65; &amp"_s);
     // Only ASCII letters fold: a long s is not an "s".
-    EXPECT_EQ(TGenericXMLParserUTF8::UnescapeText(u"&apo\u017f;"_s), u"&apo\u017f;"_s);
+    EXPECT_EQ(StoredText::Unescape(u"&apo\u017f;"_s), u"&apo\u017f;"_s);
 }
 
 // Stored texts are decoded straight into a buffer: what comes out must be
@@ -94,14 +95,13 @@ TEST(Decoding, InvalidUtf8DecodesAsQtDoesAndALeadingBomStays)
                                  "mid \xef\xbb\xbf mark",
                                  QByteArray(40, 'a') + "\xe4\xbd" + QByteArray(40, 'b')};
     for (const QByteArray &Bytes : Broken)
-        EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16(Bytes), QString::fromUtf8(Bytes))
-            << Bytes.toHex().data();
-    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xef\xbb\xbf"
-                                                 "a"),
+        EXPECT_EQ(StoredText::Decode(Bytes), QString::fromUtf8(Bytes)) << Bytes.toHex().data();
+    EXPECT_EQ(StoredText::Decode("\xef\xbb\xbf"
+                                 "a"),
               u"\ufeffa"_s);
-    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16("\xc3&amp;\xe2&LT;"), u"\ufffd&\ufffd<"_s);
-    EXPECT_TRUE(TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView()).isNull());
-    EXPECT_FALSE(TGenericXMLParserUTF8::ItemToUTF16(QByteArrayView("", 0)).isNull());
+    EXPECT_EQ(StoredText::Decode("\xc3&amp;\xe2&LT;"), u"\ufffd&\ufffd<"_s);
+    EXPECT_TRUE(StoredText::Decode(QByteArrayView()).isNull());
+    EXPECT_FALSE(StoredText::Decode(QByteArrayView("", 0)).isNull());
 }
 
 TEST(GenericXMLStore, WritesTheDocumentedLayout)
@@ -144,7 +144,7 @@ TEST(GenericXMLStore, RoundTripsEveryTextAndEmptyEntries)
     for (int I = 0; I < Values.size(); ++I)
         EXPECT_EQ(Store.ReadString(u"Values"_s, QStringLiteral("V%1").arg(I), u"default"_s), Values[I]) << I;
     EXPECT_EQ(Store.ReadString(u"Odd \"name\" & <more>"_s, u"it\u00e9m"_s, QString()), u"v"_s);
-    EXPECT_EQ(TGenericXMLParserUTF8::ItemToUTF16(Store.EntryName(1)), u"Odd \"name\" & <more>"_s);
+    EXPECT_EQ(StoredText::Decode(Store.EntryName(1)), u"Odd \"name\" & <more>"_s);
 
     // An entry without items: two lines, read back without items.
     TGenericXMLParserUTF8 Bare(Dir.filePath(u"bare.xml"_s), false);

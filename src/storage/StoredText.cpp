@@ -1,0 +1,162 @@
+// Escaping is one pass over the text and so is unescaping; both give what
+// replacing the entities one after another in table order would. Decoding
+// writes straight into a buffer, so the fast reader can decode a text into
+// its shared block without a string of its own in between.
+#include "StoredText.h"
+
+#include "model/AsciiText.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cstring>
+#include <string_view>
+
+static_assert(std::size(RecordItem::Names) == RecordItem::Count);
+
+namespace {
+
+// The entity of each character that has one; they all lie below '?'.
+struct TEntities
+{
+    std::u16string_view Of[u'?'] = {};
+    constexpr TEntities()
+    {
+        Of[u'&'] = u"&amp;";
+        Of[u'\r'] = u"&#13;";
+        Of[u'\n'] = u"&#10;";
+        Of[u'"'] = u"&quot;";
+        Of[u'\''] = u"&apos;";
+        Of[u'<'] = u"&lt;";
+        Of[u'>'] = u"&gt;";
+    }
+    std::u16string_view operator()(char16_t C) const { return C < u'?' ? Of[C] : std::u16string_view(); }
+};
+constexpr TEntities Entity;
+
+// The entities unescaping knows, "&amp;" last.
+const struct
+{
+    QStringView Entity;
+    char16_t Character;
+} Entities[] = {{u"&quot;", u'"'}, {u"&apos;", u'\''}, {u"&lt;", u'<'}, {u"&gt;", u'>'},
+                {u"&#10;", u'\n'}, {u"&#13;", u'\r'},  {u"&amp;", u'&'}};
+
+qsizetype UnescapeInPlace(char16_t *Text, qsizetype Length)
+{
+    // One left-to-right pass gives the same as replacing the entities one
+    // after another with "&amp;" last: entities cannot overlap, and no
+    // replacement forms a new entity with its neighbours. The text only
+    // shrinks, so it is written over itself.
+    char16_t *D = Text;
+    for (qsizetype I = 0; I < Length;) {
+        const char16_t C = Text[I];
+        bool Replaced = false;
+        if (C == u'&' && I + 1 < Length) {
+            const QStringView Rest(Text + I, Length - I);
+            const char16_t Second = AsciiUpper(Text[I + 1]);
+            for (const auto &E : Entities) {
+                if (AsciiUpper(E.Entity[1].unicode()) == Second && StartsWithAsciiFolded(Rest, E.Entity)) {
+                    *D++ = E.Character;
+                    I += E.Entity.size();
+                    Replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!Replaced) {
+            *D++ = C;
+            ++I;
+        }
+    }
+    return D - Text;
+}
+
+} // namespace
+
+namespace StoredText {
+
+QString Decode(QByteArrayView Stored)
+{
+    if (Stored.isNull())
+        return QString();
+    QString Out(Stored.size(), Qt::Uninitialized);
+    Out.truncate(DecodeInto(Stored, reinterpret_cast<char16_t *>(Out.data())));
+    return Out;
+}
+
+qsizetype DecodeInto(QByteArrayView Stored, char16_t *Out)
+{
+    // QString::fromUtf8 would drop a leading byte-order mark; in a stored
+    // text it is a character (U+FEFF) and must come back. A stateless decoder
+    // of its own per text: nothing carries over from the text before.
+    QStringDecoder Decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QChar *const Start = reinterpret_cast<QChar *>(Out);
+    const qsizetype Length = Decoder.appendToBuffer(Start, Stored) - Start;
+    if (Stored.isEmpty() || !memchr(Stored.data(), '&', size_t(Stored.size())))
+        return Length;
+    return UnescapeInPlace(Out, Length);
+}
+
+QString Escape(const QString &Text)
+{
+    const qsizetype N = Text.size();
+    const char16_t *P = reinterpret_cast<const char16_t *>(Text.constData());
+    qsizetype Extra = 0;
+    for (qsizetype I = 0; I < N; ++I)
+        Extra += qMax<qsizetype>(qsizetype(Entity(P[I]).size()) - 1, 0);
+    if (Extra == 0)
+        return Text;
+    // One pass gives the same as the seven passes in table order: no
+    // replacement inserts a character that a later pass replaces.
+    QString Out(N + Extra, Qt::Uninitialized);
+    char16_t *D = reinterpret_cast<char16_t *>(Out.data());
+    for (qsizetype I = 0; I < N; ++I) {
+        const std::u16string_view Replacement = Entity(P[I]);
+        if (Replacement.empty()) {
+            *D++ = P[I];
+        } else {
+            memcpy(D, Replacement.data(), Replacement.size() * 2);
+            D += Replacement.size();
+        }
+    }
+    return Out;
+}
+
+char *WriteEscapedUtf8(const QString &Text, char *Out)
+{
+    // Runs between the characters to escape are encoded as they are. A
+    // surrogate sends the text the long way: toUtf8 writes a lone one as
+    // '?', the encoder otherwise.
+    QStringEncoder Encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    char *const Start = Out;
+    const char16_t *const Begin = reinterpret_cast<const char16_t *>(Text.constData());
+    const char16_t *const End = Begin + Text.size();
+    const char16_t *Run = Begin;
+    for (const char16_t *At = Begin; At != End; ++At) {
+        if (QChar::isSurrogate(*At)) {
+            const QByteArray Bytes = Escape(Text).toUtf8();
+            memcpy(Start, Bytes.constData(), size_t(Bytes.size()));
+            return Start + Bytes.size();
+        }
+        const std::u16string_view Replacement = Entity(*At);
+        if (Replacement.empty())
+            continue;
+        Out = Encoder.appendToBuffer(Out, QStringView(Run, At));
+        for (const char16_t C : Replacement)
+            *Out++ = char(C);
+        Run = At + 1;
+    }
+    return Encoder.appendToBuffer(Out, QStringView(Run, End));
+}
+
+QString Unescape(const QString &Text)
+{
+    if (!Text.contains(u'&'))
+        return Text;
+    QString Out = Text;
+    Out.truncate(UnescapeInPlace(reinterpret_cast<char16_t *>(Out.data()), Out.size()));
+    return Out;
+}
+
+} // namespace StoredText
