@@ -102,8 +102,9 @@ bool LoadBothWays(const QString &Path, qsizetype BlockSize, TLngProjectDB &Loade
         }
         return QString();
     };
-    TLngProjectReader Regular;
-    Regular.SetBlockSize(BlockSize);
+    TLngProjectReader::TOptions Options = TLngProjectReader::DefaultOptions();
+    Options.BlockSize = BlockSize;
+    TLngProjectReader Regular(TLngProjectReader::TPath::RegularFirst, Options);
     TLngProjectReader GenericStore(TLngProjectReader::TPath::GenericStoreOnly);
     TLngProjectDB Generic;
     const QString Errors[2] = {Load(Regular, Loaded), Load(GenericStore, Generic)};

@@ -1,8 +1,9 @@
-// Searches over the bytes of a file. Every byte of a project passes through
+// Searches and comparisons over the bytes of a file. Every byte of a project passes through
 // here as its lines are split and its values checked; lines are short, so a
 // memchr call per line and byte costs more than the search itself.
 #pragma once
 
+#include <QByteArrayView>
 #include <bit>
 
 #if defined(__SSE2__)
@@ -34,4 +35,15 @@ template <char... Bytes> const char *FindAnyOf(const char *At, const char *End)
 inline const char *FindLineEnd(const char *At, const char *End)
 {
     return FindAnyOf<'\r', '\n'>(At, End);
+}
+
+// Names are a few bytes long: compared in place, without a call per name.
+inline bool SameBytes(QByteArrayView A, QByteArrayView B)
+{
+    if (A.size() != B.size())
+        return false;
+    for (qsizetype I = 0; I < A.size(); ++I)
+        if (A[I] != B[I])
+            return false;
+    return true;
 }

@@ -7,6 +7,9 @@
 
 class TLngProjectDB;
 class TLngProjectDBFile;
+class TTextBlocks;
+class TTextSpan;
+struct TEntryFields;
 
 class TLngProjectReader
 {
@@ -16,7 +19,28 @@ public:
     // generic store first, whose tolerant reading it needs. Both ways give
     // the same database and the same errors.
     enum class TPath { RegularFirst, GenericStoreOnly };
-    explicit TLngProjectReader(TPath Path = TPath::RegularFirst) : FPath(Path) {}
+
+    // Sizes that only change how the work is cut up, never what is read:
+    // tests make them small to put block and batch boundaries everywhere.
+    struct TOptions
+    {
+        // Bytes read at once in the regular layout. Texts go into shared
+        // blocks of 16 times as many code units.
+        qsizetype BlockSize;
+        // Records taken at once from the generic store.
+        int StoreBatchSize;
+        // From this many records on, a batch's texts are decoded on two threads.
+        int SplitBatchFrom;
+        // Records a full batch of the regular layout grows by, beyond doubling.
+        int BatchGrowth;
+    };
+    static TOptions DefaultOptions();
+
+    explicit TLngProjectReader(TPath Path = TPath::RegularFirst) : TLngProjectReader(Path, DefaultOptions())
+    {
+    }
+    // Sizes below 1 count as 1.
+    TLngProjectReader(TPath Path, const TOptions &Options);
 
     // Replaces ProjectDB's groups and records with the file's and sets the
     // metadata the file holds; items the file lacks keep the database's
@@ -27,43 +51,33 @@ public:
 
     // Whether the last load read the file in the regular layout.
     bool ReadRegularly() const { return FReadRegularly; }
-    // Bytes read at once in the regular layout; tests make it small to put
-    // block boundaries everywhere.
-    void SetBlockSize(qsizetype Bytes) { FBlockSize = qMax<qsizetype>(Bytes, 1); }
     // For an export, which needs no more: in the regular layout only each
     // record's translation is read, its native text and comment stay null.
     void SetTranslationsOnly(bool Value) { FTranslationsOnly = Value; }
 
 private:
-    struct TEntryFields;
-    class TRegularScan;
-    class TTextBlocks;
-    class TTextSpan;
-    static qsizetype DefaultBlockSize();
+    class TRegularLoad;
     bool LoadRegular(const QString &FileName, TLngProjectDB &ProjectDB);
     void LoadFromStore(const QString &FileName, TLngProjectDB &ProjectDB);
     void ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB);
     void ReadEntries(const TLngProjectDBFile &Store, qint64 FileSize, TLngProjectDB &ProjectDB);
-    static void CollectEntry(const TLngProjectDBFile &Store, int EntryIndex, TEntryFields &Fields);
-    static void TakeItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected);
+    void DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts,
+                     TTextSpan (&Spans)[2]) const;
     void AddEntries(std::vector<TEntryFields> &Batch, int Count, int First, TLngProjectDB &ProjectDB);
-    static qsizetype TextRoom(const std::vector<TEntryFields> &Batch, int From, int To);
-    static void DecodeRange(std::vector<TEntryFields> &Batch, int From, int To, TTextSpan &Span);
-    static void DecodeTexts(std::vector<TEntryFields> &Batch, int Count, TTextBlocks &Texts,
-                            TTextSpan (&Spans)[2]);
     void AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB);
+    QString GroupName(const TEntryFields &Fields);
+    // Texts go into blocks of 16 file blocks' worth of code units (8 M by
+    // default, 16 MiB: most of it on huge pages).
+    qsizetype TextBlockChars() const { return FOptions.BlockSize * 16; }
 
     // The last group name decoded, as stored and as text: records of one
     // group mostly come together, so most need no decoding of their own.
     QByteArray FLastGroupStored;
     QString FLastGroupName;
     TPath FPath;
+    TOptions FOptions;
     bool FReadRegularly = false;
     bool FTranslationsOnly = false;
-    qsizetype FBlockSize = DefaultBlockSize();
-    // Texts go into blocks of 16 file blocks' worth of code units (8 M by
-    // default, 16 MiB: most of it on huge pages).
-    qsizetype TextBlockChars() const { return FBlockSize * 16; }
 };
 
 // Loads a project that must hold strings, as every command that works on a

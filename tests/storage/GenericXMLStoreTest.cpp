@@ -265,6 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
                    u"-- open{A=1};E <!-- x{};"},
         TParseCase{"XmlDeclarationInBody", "<Generic-Definition>\n<E\n<?XML a=\"1\"?>\n</E>\n",
                    u"E{?XML a=1};"},
+        // Lines without markup that strip to nothing or to the root's name.
+        TParseCase{"BareTagAndEmptyLinesAreSkipped",
+                   "<Generic-Definition>\n<E\nA=\"1\">\nGENERIC-definition\n>\n</E>\n", u"E{A=1};"},
         TParseCase{"EmptyFileAfterDeclaration", "", u""}),
     [](const auto &Info) { return std::string(Info.param.Name); });
 

@@ -50,6 +50,13 @@ QString Dump(const TLngProjectDB &DB, const QString &Error)
     return Out;
 }
 
+TLngProjectReader::TOptions WithBlockSize(qsizetype BlockSize)
+{
+    TLngProjectReader::TOptions Options = TLngProjectReader::DefaultOptions();
+    Options.BlockSize = BlockSize;
+    return Options;
+}
+
 struct TLoad
 {
     QString Dump;
@@ -62,8 +69,7 @@ TLoad Load(const QString &Path, TLngProjectReader::TPath Way, qsizetype BlockSiz
     // Metadata the file lacks keeps what the database had.
     DB.SetLangAuthor(u"before"_s);
     DB.SetLangCode(77);
-    TLngProjectReader Reader(Way);
-    Reader.SetBlockSize(BlockSize);
+    TLngProjectReader Reader(Way, WithBlockSize(BlockSize));
     QString Error;
     try {
         Reader.LoadProjectDB(Path, DB);
@@ -275,9 +281,8 @@ TEST(RegularReadingForExport, LeavesOutOnlyNativeTextsAndComments)
         }
     for (const qsizetype BlockSize : {qsizetype(50), qsizetype(1) << 20}) {
         TLngProjectDB Translations;
-        TLngProjectReader Reader;
+        TLngProjectReader Reader(TLngProjectReader::TPath::RegularFirst, WithBlockSize(BlockSize));
         Reader.SetTranslationsOnly(true);
-        Reader.SetBlockSize(BlockSize);
         Reader.LoadProjectDB(Path, Translations);
         EXPECT_TRUE(Reader.ReadRegularly());
         EXPECT_EQ(Dump(Translations, QString()), Dump(Whole, QString())) << "block " << BlockSize;
@@ -330,8 +335,7 @@ TEST(RegularReadingOfLongTexts, ABatchSplitOverTwoTextBlocksKeepsEveryText)
                              .arg(Way == TLngProjectReader::TPath::RegularFirst ? "regular" : "generic")
                              .toStdString());
             TLngProjectDB DB;
-            TLngProjectReader Reader(Way);
-            Reader.SetBlockSize(BlockSize);
+            TLngProjectReader Reader(Way, WithBlockSize(BlockSize));
             Reader.LoadProjectDB(Path, DB);
             EXPECT_EQ(Reader.ReadRegularly(), Way == TLngProjectReader::TPath::RegularFirst);
             const QString Loaded = Dump(DB, QString());

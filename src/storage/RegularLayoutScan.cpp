@@ -1,0 +1,252 @@
+// Of each line only what the generic store would make of it matters: a line
+// is regular when the store would take the same entry, name and value from
+// it as the scan does, so both ways give the same database.
+#include "RegularLayoutScan.h"
+
+#include "ByteSearch.h"
+#include "IntegerText.h"
+#include "model/AsciiText.h"
+
+#include <limits>
+
+// Lines as the line reader splits them: each ends at CR, LF or CR LF. A line
+// is whole only once its end is in the block (a CR at the block's end may
+// yet be followed by an LF), or the block ends the file.
+class TBlockLines
+{
+public:
+    TBlockLines(const char *Data, qsizetype Size, qsizetype From, bool FileEnds)
+        : FAt(Data + From), FEnd(Data + Size), FFileEnds(FileEnds)
+    {
+    }
+
+    bool Next(QByteArrayView &Line)
+    {
+        if (FAt == FEnd)
+            return false;
+        const char *const LineEnd = FindLineEnd(FAt, FEnd);
+        const char *Next = LineEnd + 1;
+        if (LineEnd == FEnd || (*LineEnd == '\r' && LineEnd + 1 == FEnd)) {
+            if (!FFileEnds)
+                return false;
+            Next = FEnd;
+        } else if (*LineEnd == '\r' && LineEnd[1] == '\n') {
+            Next = LineEnd + 2;
+        }
+        Line = QByteArrayView(FAt, LineEnd - FAt);
+        FAt = Next;
+        return true;
+    }
+
+    const char *At() const { return FAt; }
+    bool AtEnd() const { return FAt == FEnd; }
+
+private:
+    const char *FAt;
+    const char *FEnd;
+    bool FFileEnds;
+};
+
+namespace {
+
+// The decimal number at the end of Name, from DigitsFrom on, counts up by
+// one in place: "Entry-199" becomes "Entry-200".
+void CountUp(QByteArray &Name, qsizetype DigitsFrom)
+{
+    char *const Digits = Name.data();
+    qsizetype I = Name.size();
+    while (I > DigitsFrom && Digits[I - 1] == '9')
+        Digits[--I] = '0';
+    if (I > DigitsFrom)
+        ++Digits[I - 1];
+    else
+        Name.insert(DigitsFrom, '1');
+}
+
+// Bytes of names as this program writes them. Keeping to these keeps every
+// name clear of the markup and entities the generic store would treat apart.
+struct TNameBytes
+{
+    bool Plain[256] = {};
+    constexpr TNameBytes()
+    {
+        for (int C = 0; C < 256; ++C)
+            Plain[C] = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z') || (C >= '0' && C <= '9') ||
+                       C == '-' || C == '_' || C == '.';
+    }
+};
+constexpr TNameBytes NameBytes;
+
+const char *PlainNameEnd(const char *At, const char *End)
+{
+    while (At != End && NameBytes.Plain[quint8(*At)])
+        ++At;
+    return At;
+}
+
+bool IsPlainName(QByteArrayView Name)
+{
+    return !Name.isEmpty() &&
+           PlainNameEnd(Name.data(), Name.data() + Name.size()) == Name.data() + Name.size();
+}
+
+// An item line: two tabs, a plain name, '="', the value, '"', and after the
+// entry's last item '>'. Of such a line the generic store takes the same name
+// and value. The value may not hold the markup characters, which the writer
+// escapes; a line holds no line end.
+bool SplitItem(QByteArrayView Line, QByteArrayView &Name, QByteArrayView &Value)
+{
+    if (Line.size() < 6 || Line[0] != '\t' || Line[1] != '\t')
+        return false;
+    const char *const Begin = Line.data() + 2;
+    const char *const End = Line.data() + Line.size() - (Line.back() == '>' ? 1 : 0);
+    const char *const NameEnd = PlainNameEnd(Begin, End);
+    if (NameEnd == Begin || End - NameEnd < 3 || NameEnd[0] != '=' || NameEnd[1] != '"' || End[-1] != '"')
+        return false;
+    Name = QByteArrayView(Begin, NameEnd - Begin);
+    Value = QByteArrayView(NameEnd + 2, End - 1 - (NameEnd + 2));
+    return FindAnyOf<'"', '<', '>'>(Value.data(), End - 1) == End - 1;
+}
+
+} // namespace
+
+void TakeRecordItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected)
+{
+    int F = Expected;
+    if (F >= RecordItem::Count || !SameBytes(Name, RecordItem::Names[F])) {
+        F = 0;
+        while (F < RecordItem::Count && !AsciiEqualsFolded(Name, RecordItem::Names[F]))
+            ++F;
+        if (F == RecordItem::Count)
+            return;
+    }
+    if (!Fields.Found[F]) {
+        Fields.Found[F] = true;
+        Fields.Stored[F] = Value;
+    }
+}
+
+bool OwnerHashValue(QByteArrayView Stored, quint32 &Hash)
+{
+    qint64 Value = 0;
+    if (!TryTextToInt64(Stored, Value) || Value < 0 || Value > qint64(std::numeric_limits<quint32>::max()))
+        return false;
+    Hash = quint32(Value);
+    return true;
+}
+
+TRegularScan::TResult TRegularScan::Scan(const char *Data, qsizetype Size, qsizetype &From, bool FileEnds,
+                                         std::vector<TEntryFields> &Batch, int &Count)
+{
+    TBlockLines Lines(Data, Size, From, FileEnds);
+    QByteArrayView Line;
+    const auto Stop = [&] { return FileEnds ? Irregular : NeedMore; };
+    if (FStage == Prolog) {
+        // The XML declaration, whatever it says, the definition, the root.
+        QByteArrayView Definition;
+        if (!Lines.Next(Line) || !Lines.Next(Definition) || !Lines.Next(Line))
+            return Stop();
+        if (Definition != Head.Definition() || Line != "<" + Head.DefinitionTag() + ">")
+            return Irregular;
+        FStage = Body;
+        From = Lines.At() - Data;
+    }
+    while (FStage == Body) {
+        if (!Lines.Next(Line))
+            return Stop();
+        if (Line.size() == Head.DefinitionTag().size() + 3 && Line.startsWith("</") && Line.endsWith('>') &&
+            Line.sliced(2, Line.size() - 3) == Head.DefinitionTag()) {
+            FStage = Closed;
+        } else if (Line.size() > 2 && Line[0] == '\t' && Line[1] == '<') {
+            const TResult Result = ScanEntry(Lines, Line.sliced(2), Batch, Count);
+            if (Result != Finished)
+                return Result == NeedMore ? Stop() : Irregular;
+        } else {
+            return Irregular;
+        }
+        From = Lines.At() - Data;
+    }
+    // Nothing may follow the root's end.
+    if (!Lines.AtEnd())
+        return Irregular;
+    return FileEnds ? Finished : NeedMore;
+}
+
+// One entry from its first line on; Finished once its closing line is read.
+TRegularScan::TResult TRegularScan::ScanEntry(TBlockLines &Lines, QByteArrayView Name,
+                                              std::vector<TEntryFields> &Batch, int &Count)
+{
+    if (!IsPlainName(Name))
+        return Irregular;
+    if (!SameBytes(Name, FRecordName)) {
+        // Metadata comes before the records; the records' own names, in any
+        // letter case, and the root's name belong to the generic store.
+        if (NextRecord > 0 || (Name.size() >= 6 && AsciiEqualsFolded(Name.first(6), "entry-")) ||
+            AsciiEqualsFolded(Name, Head.DefinitionTag()))
+            return Irregular;
+        FHeadItems.clear();
+        const TResult Result = ScanItems(Lines, Name, nullptr);
+        return Result == Finished ? KeepHead(Name) : Result;
+    }
+    if (size_t(Count) == Batch.size())
+        Batch.resize(Batch.size() * 2 + FBatchGrowth);
+    TEntryFields &Fields = Batch[size_t(Count)];
+    Fields = TEntryFields();
+    const TResult Result = ScanItems(Lines, Name, &Fields);
+    return Result == Finished ? FinishRecord(Fields, Count) : Result;
+}
+
+// The item lines up to the entry's closing line, into Fields or, for
+// metadata (no Fields), into FHeadItems.
+TRegularScan::TResult TRegularScan::ScanItems(TBlockLines &Lines, QByteArrayView Name, TEntryFields *Fields)
+{
+    QByteArrayView Line;
+    QByteArrayView ItemName;
+    QByteArrayView Value;
+    for (int Position = 0;; ++Position) {
+        if (!Lines.Next(Line))
+            return NeedMore;
+        if (Line.size() == Name.size() + 4 && Line.startsWith("\t</") && Line.endsWith('>') &&
+            SameBytes(Line.sliced(3, Name.size()), Name))
+            return Finished;
+        if (!SplitItem(Line, ItemName, Value))
+            return Irregular;
+        if (Fields)
+            TakeRecordItem(*Fields, ItemName, Value, Position);
+        else
+            FHeadItems.emplace_back(ItemName, Value);
+    }
+}
+
+TRegularScan::TResult TRegularScan::KeepHead(QByteArrayView Name)
+{
+    // Names are plain ASCII: as text they are their bytes. A name twice
+    // is read by the generic store's first-match rules.
+    const QString EntryName = QString::fromLatin1(Name);
+    if (Head.FindEntry(EntryName) >= 0)
+        return Irregular;
+    const int Entry = Head.EntryFor(EntryName);
+    for (const auto &[Item, Stored] : FHeadItems) {
+        const QString ItemText = QString::fromLatin1(Item);
+        if (Head.FindItem(Entry, ItemText) >= 0)
+            return Irregular;
+        Head.WriteStored(Entry, ItemText, Stored);
+    }
+    return Finished;
+}
+
+TRegularScan::TResult TRegularScan::FinishRecord(TEntryFields &Fields, int &Count)
+{
+    // A record the generic store would stop at, or fail on, is left to it.
+    if (!TryTextToUInt64(Fields.Stored[RecordItem::OValueHash], Fields.ValueCRC) ||
+        !OwnerHashValue(Fields.Stored[RecordItem::OwnerHash], Fields.OwnerCRC) ||
+        NextRecord == std::numeric_limits<qint32>::max() - 1)
+        return Irregular;
+    Fields.HashesRead = true;
+    if (TranslationsOnly)
+        Fields.Found[RecordItem::OValue] = Fields.Found[RecordItem::Comment] = false;
+    ++Count;
+    ++NextRecord;
+    CountUp(FRecordName, 6);
+    return Finished;
+}
