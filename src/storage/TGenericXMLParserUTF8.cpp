@@ -1,7 +1,8 @@
 // Parsing follows the store's own line layout with a few tolerances: each
 // line is trimmed and stripped of its markup, then taken as an item line
 // (it holds "=" and a double quote) or as an entry line (it opens an entry,
-// or closes the open one). Nothing in a file's content is an error.
+// or closes the open one). A classifier sorts the lines, the loop of Append
+// builds the entries from them. Nothing in a file's content is an error.
 #include "TGenericXMLParserUTF8.h"
 
 #include "IntegerText.h"

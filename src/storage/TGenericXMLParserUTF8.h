@@ -3,7 +3,7 @@
 // per line, an entry as an element whose attributes are its items.
 //
 // Names and values are held as they stand in the file (escaped UTF-8) and are
-// decoded only when read. Lookups compare names with ASCII letters folded and
+// decoded only when read (StoredText). Lookups compare names with ASCII letters folded and
 // return the first match; names need not be unique.
 #pragma once
 

@@ -1,7 +1,8 @@
 // The file is written straight from the database in the generic store's
 // layout (TXMLFileLines), without building a store first. Nothing of an
 // existing file survives; the file itself is replaced only once the whole
-// text is written.
+// text is written. A record's items follow the one list of their names
+// (StoredText.h), whose order the reader's fast scan expects.
 #include "TLngProjectWriter.h"
 
 #include "StoredText.h"

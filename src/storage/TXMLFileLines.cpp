@@ -1,5 +1,6 @@
-// Lines are written in parts straight into the file's buffer: no line is
-// put together anywhere else first.
+// Lines are written in parts straight into the file's buffer, texts escaped
+// and encoded on their way in (StoredText): no line is put together anywhere
+// else first.
 #include "TXMLFileLines.h"
 
 #include "StoredText.h"
