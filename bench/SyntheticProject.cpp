@@ -13,6 +13,7 @@
 #include <QStringView>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -260,28 +261,10 @@ public:
 private:
     static char16_t AccentedVowel(char16_t C)
     {
-        switch (C) {
-        case u'a':
-            return u'\u00e4';
-        case u'e':
-            return u'\u00e9';
-        case u'i':
-            return u'\u00ef';
-        case u'o':
-            return u'\u00f6';
-        case u'u':
-            return u'\u00fc';
-        case u'A':
-            return u'\u00c4';
-        case u'E':
-            return u'\u00c9';
-        case u'O':
-            return u'\u00d6';
-        case u'U':
-            return u'\u00dc';
-        default:
-            return C;
-        }
+        constexpr std::u16string_view Plain = u"aeiouAEOU";
+        constexpr std::u16string_view Accented = u"\u00e4\u00e9\u00ef\u00f6\u00fc\u00c4\u00c9\u00d6\u00dc";
+        const size_t At = Plain.find(C);
+        return At == std::u16string_view::npos ? C : Accented[At];
     }
 
     QString Expand(QStringView Pattern)
