@@ -93,22 +93,44 @@ TStringProblems CheckString(const TLngItem &Item)
     return Problems;
 }
 
+namespace {
+
+struct TProblemKind
+{
+    TStringProblem Problem;
+    const char *Check;
+    const char *Message;
+};
+
+// In bit order.
+constexpr TProblemKind ProblemKinds[] = {
+    {ProblemUsageS, "placeholders", "Not matching %s usage"},
+    {ProblemUsageD, "placeholders", "Not matching %d usage"},
+    {ProblemCountS, "placeholders", "Not matching %s count"},
+    {ProblemCountD, "placeholders", "Not matching %d count"},
+    {ProblemEllipsis, "ellipsis", "Not matching ... usage"},
+    {ProblemLeadingBlanks, "leading-blanks", "Leading blanks differ from the native text"},
+    {ProblemTrailingBlanks, "trailing-blanks", "Trailing blanks differ from the native text"},
+    {ProblemParagraphBreaks, "paragraph-breaks", "Number of paragraph breaks differs from the native text"},
+    {ProblemAccelerators, "accelerators", "Number of \"&\" accelerator marks differs from the native text"},
+};
+
+} // namespace
+
+std::vector<TProblemLine> ProblemLines(TStringProblems Problems)
+{
+    std::vector<TProblemLine> Lines;
+    for (const TProblemKind &Kind : ProblemKinds)
+        if (Problems & Kind.Problem)
+            Lines.push_back({Kind.Problem, QString::fromLatin1(Kind.Check),
+                             (ErrorProblems & Kind.Problem) != 0, QString::fromLatin1(Kind.Message)});
+    return Lines;
+}
+
 QStringList DescribeProblems(TStringProblems Problems)
 {
-    static const char *const Texts[] = {
-        "Not matching %s usage",
-        "Not matching %d usage",
-        "Not matching %s count",
-        "Not matching %d count",
-        "Not matching ... usage",
-        "Leading blanks differ from the native text",
-        "Trailing blanks differ from the native text",
-        "Number of paragraph breaks differs from the native text",
-        "Number of \"&\" accelerator marks differs from the native text",
-    };
     QStringList Lines;
-    for (int Bit = 0; Bit < int(std::size(Texts)); ++Bit)
-        if (Problems & (1u << Bit))
-            Lines << QString::fromLatin1(Texts[Bit]);
+    for (const TProblemLine &Line : ProblemLines(Problems))
+        Lines << Line.Message;
     return Lines;
 }

@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 // Bits in the order Validate reports them, then the warnings.
 enum TStringProblem : quint16 {
     ProblemUsageS = 1 << 0,
@@ -28,8 +30,25 @@ constexpr TStringProblems ValidationProblems =
 
 TStringProblems CheckString(const TLngItem &Item);
 
-// One line per problem, in bit order: Validate's "Not matching ..." texts
-// for its rules, plain sentences for the warnings.
+// Errors keep a string from being marked complete by Continue; warnings
+// never block.
+constexpr TStringProblems ErrorProblems = ValidationProblems;
+
+// One problem as the editor, the problems list and korlane-lng show it: the
+// name of its check (one check may own several bits), its severity and its
+// sentence.
+struct TProblemLine
+{
+    TStringProblem Problem;
+    QString Check;
+    bool Error;
+    QString Message;
+};
+// One line per problem, in bit order.
+std::vector<TProblemLine> ProblemLines(TStringProblems Problems);
+
+// The messages of ProblemLines: Validate's "Not matching ..." texts for its
+// rules, plain sentences for the warnings.
 QStringList DescribeProblems(TStringProblems Problems);
 
 // "&" marks an accelerator unless it is doubled ("&&" is a plain ampersand).

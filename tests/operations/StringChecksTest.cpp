@@ -66,4 +66,21 @@ TEST(StringChecks, DescriptionsFollowTheBitsAndValidatesWordingForItsRules)
     EXPECT_EQ(DescribeProblems(0x1FF).size(), 9);
 }
 
+TEST(StringChecks, EachLineNamesItsCheckAndOnlyValidatesRulesAreErrors)
+{
+    const std::vector<TProblemLine> Lines =
+        ProblemLines(ProblemUsageD | ProblemEllipsis | ProblemTrailingBlanks);
+    ASSERT_EQ(Lines.size(), 3u);
+    EXPECT_EQ(Lines[0].Problem, ProblemUsageD);
+    EXPECT_EQ(Lines[0].Check, "placeholders");
+    EXPECT_TRUE(Lines[0].Error);
+    EXPECT_EQ(Lines[1].Check, "ellipsis");
+    EXPECT_TRUE(Lines[1].Error);
+    EXPECT_EQ(Lines[2].Check, "trailing-blanks");
+    EXPECT_FALSE(Lines[2].Error);
+    EXPECT_EQ(Lines[2].Message, "Trailing blanks differ from the native text");
+    for (const TProblemLine &Line : ProblemLines(0x1FF))
+        EXPECT_EQ(Line.Error, (ValidationProblems & Line.Problem) != 0) << Line.Check.toStdString();
+}
+
 } // namespace
