@@ -4,6 +4,8 @@
 // copies of the same strings the checks find. Checks are learnt from
 // ProblemLines and TProjectProblems alone, so a new check shows up here
 // without a change.
+#include "BenchRandom.h"
+
 #include "model/EKorlaneError.h"
 #include "model/ParaMarkers.h"
 #include "model/TLngProjectDB.h"
@@ -107,29 +109,11 @@ void PrintCheckTable(const std::vector<TCheck> &Checks, const TProjectProblems &
     Total("all errors", true, ErrorGoal);
 }
 
-// SplitMix64: the standard shuffles may change between library versions,
-// and a seed must keep naming the same sample.
-class TRandom
-{
-public:
-    explicit TRandom(quint64 Seed) : FState(Seed) {}
-    quint64 Next()
-    {
-        quint64 Z = (FState += 0x9E3779B97F4A7C15ull);
-        Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
-        return Z ^ (Z >> 31);
-    }
-
-private:
-    quint64 FState;
-};
-
 std::vector<int> Sample(std::vector<int> Indexes, size_t Size, quint64 Seed)
 {
-    TRandom Random(Seed);
+    TBenchRandom Random(Seed);
     for (size_t I = 0; I < Indexes.size() && I < Size; ++I)
-        std::swap(Indexes[I], Indexes[I + Random.Next() % (Indexes.size() - I)]);
+        std::swap(Indexes[I], Indexes[I + Random.Below(Indexes.size() - I)]);
     Indexes.resize(std::min(Size, Indexes.size()));
     std::sort(Indexes.begin(), Indexes.end());
     return Indexes;

@@ -1,8 +1,9 @@
 // Texts are built from small word lists and sentence patterns, so the
-// generator needs no data files. The random source is SplitMix64 with our own
-// range reduction: the standard distributions may change their output between
-// library versions, and a seed must keep naming the same project.
+// generator needs no data files. The random source is TBenchRandom, so a seed
+// keeps naming the same project.
 #include "SyntheticProject.h"
+
+#include "BenchRandom.h"
 
 #include "model/TLngProjectDB.h"
 #include "storage/TLngProjectWriter.h"
@@ -21,26 +22,10 @@ namespace {
 constexpr int MinTextLength = 5;
 constexpr int MaxTextLength = 200;
 
-class TRandom
+class TRandom : public TBenchRandom
 {
 public:
-    explicit TRandom(quint32 Seed) : FState(0x4B6F726C616E6500ull ^ Seed) {}
-
-    quint64 Next()
-    {
-        quint64 Z = (FState += 0x9E3779B97F4A7C15ull);
-        Z = (Z ^ (Z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        Z = (Z ^ (Z >> 27)) * 0x94D049BB133111EBull;
-        return Z ^ (Z >> 31);
-    }
-    // The modulo bias is far below anything a benchmark could notice.
-    quint32 Below(quint64 Bound) { return quint32(Next() % Bound); }
-    int Between(int Low, int High) { return Low + int(Below(quint64(High - Low) + 1)); }
-    bool Percent(int Chance) { return Below(100) < quint32(Chance); }
-    template <typename T, size_t N> const T &Pick(const T (&List)[N]) { return List[Below(N)]; }
-
-private:
-    quint64 FState;
+    explicit TRandom(quint32 Seed) : TBenchRandom(0x4B6F726C616E6500ull ^ Seed) {}
 };
 
 struct TVerb
