@@ -7,17 +7,30 @@
 #include "model/ParaMarkers.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int DesignWidth = 842;
+constexpr int EditorTop = 44;
+constexpr int EditorHeight = 136;
+// More problems than this scroll inside the bar rather than squeezing the editor.
+constexpr int IssueRowsShown = 3;
+constexpr int IconSize = 16;
 
 // A caption as the menu shows it: "&" as itself, a paragraph break as a mark.
 QString MenuText(QString Caption)
@@ -25,6 +38,29 @@ QString MenuText(QString Caption)
     return Caption.replace(QLatin1Char('&'), QLatin1String("&&"))
         .replace(QLatin1Char('\r'), QChar(0x21B5))
         .replace(QLatin1Char('\n'), QChar(0x21B5));
+}
+
+// The icon says the severity to the eye; the accessible name says it to a
+// screen reader, and the text can be selected from the keyboard.
+QWidget *NewIssueLine(const TProblemLine &Line, QWidget *Parent)
+{
+    auto *Row = new QWidget(Parent);
+    auto *Layout = new QHBoxLayout(Row);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    auto *Icon = new QLabel(Row);
+    Icon->setPixmap(
+        QApplication::style()
+            ->standardIcon(Line.Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning)
+            .pixmap(IconSize, IconSize));
+    auto *Text = new QLabel(Line.Message, Row);
+    Text->setObjectName(u"IssueLine"_s);
+    Text->setTextFormat(Qt::PlainText);
+    Text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Text->setAccessibleName((Line.Error ? u"Error: "_s : u"Warning: "_s) + Line.Message);
+    Text->setAccessibleDescription(u"Found by the %1 check"_s.arg(Line.Check));
+    Layout->addWidget(Icon);
+    Layout->addWidget(Text, 1);
+    return Row;
 }
 
 } // namespace
@@ -40,6 +76,7 @@ TEditorPanel::TEditorPanel(QWidget *Parent) : QWidget(Parent)
     CreateButtons();
     CreateHistory();
     CreateEditors();
+    CreateIssueBar();
     ConnectSignals();
     EnableControls();
 }
@@ -105,6 +142,22 @@ void TEditorPanel::CreateEditors()
     TranslationEdit->setGeometry(435, 44, 382, 136);
 }
 
+void TEditorPanel::CreateIssueBar()
+{
+    IssueBar = new QScrollArea(this);
+    IssueBar->setObjectName(u"IssueBar"_s);
+    IssueBar->setAccessibleName(u"Problems of the translation"_s);
+    IssueBar->setFocusPolicy(Qt::NoFocus);
+    IssueBar->setWidgetResizable(true);
+    IssueBar->setBackgroundRole(QPalette::AlternateBase);
+    IssueLines = new QWidget;
+    auto *Layout = new QVBoxLayout(IssueLines);
+    Layout->setContentsMargins(2, 1, 2, 1);
+    Layout->setSpacing(1);
+    IssueBar->setWidget(IssueLines);
+    IssueBar->hide();
+}
+
 void TEditorPanel::ConnectSignals()
 {
     connect(TranslationEdit, &QTextEdit::textChanged, this, &TEditorPanel::TranslationChanged);
@@ -130,8 +183,10 @@ void TEditorPanel::ConnectSignals()
 // line with the preference, which may have changed since the last text.
 void TEditorPanel::TranslationChanged()
 {
-    if (FFilling == 0)
+    if (FFilling == 0) {
+        SetProblemsHighlighted(false);
         emit TranslationEdited();
+    }
     TranslationEdit->HighlightKeywords(FSyntaxHighlight);
 }
 
@@ -155,6 +210,7 @@ void TEditorPanel::ShowString(const TLngItem *Item)
 {
     const QScopedValueRollback Loading(FFilling, FFilling + 1);
     FStringShown = Item != nullptr;
+    SetProblemsHighlighted(false);
     EnableControls();
     DefaultEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
     TranslationEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->TValue) : QString());
@@ -191,6 +247,42 @@ void TEditorPanel::ReplaceTranslation(const QString &Stored)
 void TEditorPanel::PasteTranslation(const QString &Text)
 {
     TranslationEdit->ReplaceText(TRichEdit::PastedText(Text));
+}
+
+void TEditorPanel::ShowProblems(const std::vector<TProblemLine> &Lines)
+{
+    QStringList Keys;
+    for (const TProblemLine &Line : Lines)
+        Keys << Line.Check + QLatin1Char(Line.Error ? 'E' : 'W') + Line.Message;
+    if (Keys == FProblemKeys)
+        return;
+    FProblemKeys = Keys;
+    qDeleteAll(IssueLines->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
+    QStringList Said;
+    for (const TProblemLine &Line : Lines) {
+        IssueLines->layout()->addWidget(NewIssueLine(Line, IssueLines));
+        Said << Line.Message;
+    }
+    IssueBar->setAccessibleDescription(Said.join(u"; "_s));
+    IssueBar->setVisible(!Lines.empty());
+    if (Lines.empty())
+        SetProblemsHighlighted(false);
+    PlaceIssueBar();
+}
+
+void TEditorPanel::HighlightProblems()
+{
+    if (IssueBar->isVisibleTo(this))
+        SetProblemsHighlighted(true);
+}
+
+void TEditorPanel::SetProblemsHighlighted(bool Highlighted)
+{
+    if (Highlighted == FProblemsHighlighted)
+        return;
+    FProblemsHighlighted = Highlighted;
+    IssueBar->setStyleSheet(Highlighted ? u"QScrollArea#IssueBar { border: 2px solid palette(highlight); }"_s
+                                        : QString());
 }
 
 void TEditorPanel::ShowHistory(const std::vector<THistoryEntry> &Entries)
@@ -256,6 +348,25 @@ void TEditorPanel::AlignEditors()
     TranslationEditTitleBar->move(Half + 2, TranslationEditTitleBar->y());
     TranslationEdit->setGeometry(TranslationEditTitleBar->x() + TranslationEditTitleBar->width() + 2,
                                  TranslationEdit->y(), DefaultEdit->width(), TranslationEdit->height());
+    PlaceIssueBar();
+}
+
+void TEditorPanel::PlaceIssueBar()
+{
+    int BarHeight = 0;
+    if (IssueBar->isVisibleTo(this)) {
+        const int Row = std::max(IconSize, fontMetrics().height()) + 1;
+        const int Frame = 2 * IssueBar->frameWidth() + 2;
+        BarHeight = std::min(IssueLines->sizeHint().height(), IssueRowsShown * Row + 1) + Frame;
+        IssueBar->setGeometry(TranslationEditTitleBar->x(), EditorTop,
+                              TranslationEdit->geometry().right() + 1 - TranslationEditTitleBar->x(),
+                              BarHeight);
+        BarHeight += 2;
+    }
+    TranslationEditTitleBar->setGeometry(TranslationEditTitleBar->x(), EditorTop + BarHeight,
+                                         TranslationEditTitleBar->width(), EditorHeight - BarHeight);
+    TranslationEdit->setGeometry(TranslationEdit->x(), EditorTop + BarHeight, TranslationEdit->width(),
+                                 EditorHeight - BarHeight);
 }
 
 void TEditorPanel::PlaceHistoryButton()

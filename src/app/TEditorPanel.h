@@ -7,12 +7,14 @@
 #pragma once
 
 #include "model/TLngProjectDB.h"
+#include "operations/StringChecks.h"
 
 #include <QWidget>
 #include <utility>
 #include <vector>
 
 class QCheckBox;
+class QScrollArea;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -56,6 +58,13 @@ public:
     // Highlighting follows the preference from the next change of a text on.
     void SetSyntaxHighlight(bool Highlight) { FSyntaxHighlight = Highlight; }
 
+    // The issue bar above the translation: one line per problem with its
+    // severity; hidden when there are none, so the editors keep their room.
+    void ShowProblems(const std::vector<TProblemLine> &Lines);
+    // Draws the eye to the bar until the next edit or string.
+    void HighlightProblems();
+    bool ProblemsHighlighted() const { return FProblemsHighlighted; }
+
     // The history button shows when there are entries to offer.
     void ShowHistory(const std::vector<THistoryEntry> &Entries);
     bool HistoryShown() const;
@@ -83,6 +92,10 @@ private:
     void CreateButtons();
     void CreateHistory();
     void CreateEditors();
+    void CreateIssueBar();
+    void SetProblemsHighlighted(bool Highlighted);
+    // The issue bar takes the top of the translation's column; the editor and its side bar the rest.
+    void PlaceIssueBar();
     void ConnectSignals();
     void EnableControls();
     void TranslationChanged();
@@ -94,6 +107,9 @@ private:
     bool FSyntaxHighlight = true;
     // Raised while the panel fills its controls itself, so no signal takes a load for an edit.
     int FFilling = 0;
+    // What the issue bar shows, so a keystroke that changes no problem rebuilds nothing.
+    QStringList FProblemKeys;
+    bool FProblemsHighlighted = false;
 
     THeaderBar *EditorTitleBar = nullptr;
     QPushButton *DeleteTranslationButton = nullptr;
@@ -107,4 +123,6 @@ private:
     TRichEdit *DefaultEdit = nullptr;
     THeaderBar *TranslationEditTitleBar = nullptr;
     TRichEdit *TranslationEdit = nullptr;
+    QScrollArea *IssueBar = nullptr;
+    QWidget *IssueLines = nullptr;
 };

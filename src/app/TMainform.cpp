@@ -246,14 +246,20 @@ void TMainform::CreateEditorPanel()
 void TMainform::CreateStatusBar()
 {
     // The last panel takes the rest of the width: it may say why the filter was cleared.
-    static const int Widths[5] = {150, 60, 50, 110, 0};
+    static const int Widths[6] = {150, 60, 50, 110, 0, 0};
     // What a panel must show whole in any font: the journal's one text.
-    static const char *const Widest[5] = {nullptr, nullptr, "No journal", nullptr, nullptr};
+    static const char *const Widest[6] = {nullptr, nullptr, "No journal", nullptr, nullptr, nullptr};
+    // The name of a panel is its text, which a screen reader reads as it changes.
+    static const char *const Descriptions[6] = {
+        "Number of strings",           "Whether the project is modified",
+        "State of the change journal", "Number of strings with problems",
+        "Strings shown by the filter", "Outcome of the last command"};
     QStatusBar *Bar = statusBar();
     Bar->setObjectName(QStringLiteral("StatusBar"));
-    for (int Panel = 0; Panel < 5; ++Panel) {
+    for (int Panel = 0; Panel < 6; ++Panel) {
         auto *Label = new QLabel;
         Label->setObjectName(QStringLiteral("StatusPanel%1").arg(Panel));
+        Label->setAccessibleDescription(QLatin1String(Descriptions[Panel]));
         Label->setFrameStyle(Panel < 2 ? QFrame::Panel | QFrame::Sunken : QFrame::NoFrame);
         Label->setIndent(3);
         if (Widths[Panel] > 0) {
@@ -328,6 +334,7 @@ void TMainform::SetFileName(const QString &FileName)
 void TMainform::RecordChanged(const QModelIndex &Row)
 {
     FDBViewModel->RowChanged(Row);
+    ShowStringProblems();
     SetModified(true);
 }
 
@@ -335,6 +342,7 @@ void TMainform::RecordReplaced(TProjectReplacement How)
 {
     FSession->ProjectReplaced(How);
     UpdateDBView();
+    ShowStringProblems();
     SetModified(true);
 }
 

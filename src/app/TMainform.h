@@ -18,6 +18,7 @@
 #include "AppLook.h"
 #include "TPrompter.h"
 #include "model/TLngProjectDB.h"
+#include "operations/StringChecks.h"
 #include "operations/StringFilter.h"
 
 #include <QDate>
@@ -210,12 +211,19 @@ private:
     // True when Work ended without a failure.
     bool RunCommand(const std::function<void()> &Work);
     void SetStatusText(int Panel, const QString &Text);
+    // The message panel: what a command has to say about its outcome, until
+    // the next string or edit.
+    void ShowMessage(const QString &Text) { SetStatusText(MessagePanel, Text); }
 
     QModelIndex FocusedNode() const;
     // The focused string's global index; -1 on a group row or none.
     int FocusedGlobalIndex() const;
     void FocusNode(const QModelIndex &Node);
     void LoadEditors(const TLngItem *Item);
+    // The issue bar follows the focused string's problems.
+    void ShowStringProblems();
+    // "String-12 in Layers" for a string row, the group's name for a group row.
+    QString RowName(const QModelIndex &Node) const;
     // The string of a tree row, looked up once for a change; no Item on a group row or none.
     TStringPlace PlaceOf(const QModelIndex &Node) const;
     // Sets the record's completion as the check box does: no longer new.
@@ -227,8 +235,16 @@ private:
     void RecordReplaced(TProjectReplacement How);
     void FocusUncompleted(bool Forward);
     void FocusProblem(bool Forward);
-    // Focuses the next (or previous) string row in tree order that passes Test.
-    void FocusNextString(bool Forward, const std::function<bool(const QModelIndex &)> &Test);
+    // Focuses the next (or previous) string row in tree order that passes
+    // Test; at the end the message panel says there are no further Kind.
+    void FocusNextString(bool Forward, const QString &Kind,
+                         const std::function<bool(const QModelIndex &)> &Test);
+    // Continue on a string with errors: not marked, and the translator told why.
+    bool RefuseCompletion(const TStringPlace &String);
+    // Whatever the checks count as an error, never a warning.
+    static bool HasErrors(TStringProblems Problems);
+    // How many strings of the project have an error.
+    int ErrorCount() const;
     // The row of a database string, clearing the filter when it hides it.
     QModelIndex RevealString(int GroupIndex, int Position);
     // Shows the tree for the current filter, keeping the focused string when it is shown.
@@ -355,6 +371,7 @@ private:
     TDBViewModel *FDBViewModel = nullptr;
 
     TEditorPanel *EditorPanel = nullptr;
-    // 0 strings, 1 modified, 2 journal, 3 problems, 4 filter.
-    QLabel *StatusPanels[5] = {};
+    // 0 strings, 1 modified, 2 journal, 3 problems, 4 filter, 5 messages.
+    static constexpr int MessagePanel = 5;
+    QLabel *StatusPanels[6] = {};
 };

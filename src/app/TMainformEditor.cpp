@@ -59,7 +59,24 @@ void TMainform::LoadEditors(const TLngItem *Item)
     const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
     FSession->StringLoaded();
     EditorPanel->ShowString(Item);
+    ShowStringProblems();
+    ShowMessage(QString());
     UpdateHistory(Item != nullptr);
+}
+
+void TMainform::ShowStringProblems()
+{
+    EditorPanel->ShowProblems(ProblemLines(FSession->Problems().Of(FocusedGlobalIndex())));
+}
+
+QString TMainform::RowName(const QModelIndex &Node) const
+{
+    if (const TStringPlace String = PlaceOf(Node); String.Item != nullptr)
+        return QStringLiteral("String-%1 in %2")
+            .arg(QString::number(String.Global + 1), FDB.GetValue(quint32(String.Group))->GroupName);
+    if (Node.isValid())
+        return FDB.GetValue(quint32(FDBViewModel->GroupIndexOf(Node)))->GroupName;
+    return QString();
 }
 
 // The record follows the editor on every change; only its checks run again
@@ -73,6 +90,7 @@ void TMainform::TranslationEditChange()
     const TStringPlace String = PlaceOf(Node);
     if (String.Item != nullptr)
         FSession->TranslationEdited(String, EditorPanel->Translation());
+    ShowMessage(QString());
     RecordChanged(String.Item != nullptr ? Node : QModelIndex());
 }
 

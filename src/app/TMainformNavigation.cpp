@@ -64,7 +64,7 @@ void TMainform::MenuNextUncompletedClick()
 // Flags play no part.
 void TMainform::FocusUncompleted(bool Forward)
 {
-    FocusNextString(Forward,
+    FocusNextString(Forward, QStringLiteral("unfinished strings"),
                     [this](const QModelIndex &Node) { return !FDBViewModel->ItemOf(Node)->IsTranslated; });
 }
 
@@ -80,19 +80,21 @@ void TMainform::MenuNextProblemClick()
 
 void TMainform::FocusProblem(bool Forward)
 {
-    FocusNextString(Forward, [this](const QModelIndex &Node) {
+    FocusNextString(Forward, QStringLiteral("problems"), [this](const QModelIndex &Node) {
         return FSession->Problems().Of(FDBViewModel->GlobalIndexOf(Node)) != 0;
     });
 }
 
 // Walks tree order from the focused row, which is not examined itself; group
-// rows are passed over. At either end nothing changes.
-void TMainform::FocusNextString(bool Forward, const std::function<bool(const QModelIndex &)> &Test)
+// rows are passed over. At either end only the message panel changes.
+void TMainform::FocusNextString(bool Forward, const QString &Kind,
+                                const std::function<bool(const QModelIndex &)> &Test)
 {
     if (!FDBValid)
         return;
     RunCommand([&] {
-        QModelIndex Node = FocusedNode();
+        const QModelIndex Start = FocusedNode();
+        QModelIndex Node = Start;
         while (Node.isValid()) {
             Node = Forward ? FDBViewModel->NextNode(Node) : FDBViewModel->PreviousNode(Node);
             if (TDBViewModel::IsStringRow(Node) && Test(Node)) {
@@ -100,22 +102,50 @@ void TMainform::FocusNextString(bool Forward, const std::function<bool(const QMo
                 return;
             }
         }
+        ShowMessage(Forward ? QStringLiteral("No further %1 after %2").arg(Kind, RowName(Start))
+                            : QStringLiteral("No earlier %1 before %2").arg(Kind, RowName(Start)));
     });
 }
 
 // On the last row the string is marked and the focus stays, so the check
-// box is brought up to date here rather than by a load.
+// box is brought up to date here rather than by a load. A string with errors
+// is neither marked nor left: marking it takes the check box, on purpose.
 void TMainform::ContinueButtonClick()
 {
     RunCommand([this] {
         const QModelIndex Node = FocusedNode();
         if (const TStringPlace String = PlaceOf(Node); String.Item != nullptr) {
+            if (RefuseCompletion(String))
+                return;
             MarkCompletion(Node, String, true);
             EditorPanel->ShowCompletion(true);
         }
-        if (FDBValid)
-            FocusNode(FDBViewModel->NextNode(Node));
+        if (!FDBValid)
+            return;
+        const QModelIndex Next = FDBViewModel->NextNode(Node);
+        if (Next.isValid())
+            FocusNode(Next);
+        else
+            ShowMessage(QStringLiteral("No further strings after %1").arg(RowName(Node)));
     });
+}
+
+bool TMainform::HasErrors(TStringProblems Problems)
+{
+    const std::vector<TProblemLine> Lines = ProblemLines(Problems);
+    return std::any_of(Lines.begin(), Lines.end(), [](const TProblemLine &Line) { return Line.Error; });
+}
+
+bool TMainform::RefuseCompletion(const TStringPlace &String)
+{
+    if (!HasErrors(FSession->Problems().Of(String.Global)))
+        return false;
+    EditorPanel->HighlightProblems();
+    ShowMessage(
+        QStringLiteral("Not marked complete: this translation has errors (see above the translation). "
+                       "Tick Translation Complete (%1) to mark it anyway.")
+            .arg(MenuTranslationComplete->shortcut().toString(QKeySequence::PortableText)));
+    return true;
 }
 
 void TMainform::MenuFindClick()
@@ -141,8 +171,12 @@ void TMainform::FindDialogFind()
         int GroupIndex = 0;
         int ValueIndex = 0;
         int Hit = 0;
-        if (!FDB.FindValue(FindDialog->FindText(), FindDialog->SearchPosition(), GroupIndex, ValueIndex, Hit))
+        if (!FDB.FindValue(FindDialog->FindText(), FindDialog->SearchPosition(), GroupIndex, ValueIndex,
+                           Hit)) {
+            ShowMessage(
+                QStringLiteral("No further translations containing \"%1\"").arg(FindDialog->FindText()));
             return;
+        }
         FindDialog->SetSearchPosition(Hit + 1);
         FocusNode(RevealString(GroupIndex, ValueIndex));
         PlaceFindDialog();

@@ -17,6 +17,19 @@
 #include "storage/TLngProjectReader.h"
 
 #include <QDir>
+#include <QLocale>
+
+namespace {
+
+// The same on every machine: "4,000", whatever the user's locale.
+QString GroupedNumber(int Number)
+{
+    QLocale Locale = QLocale::c();
+    Locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    return Locale.toString(Number);
+}
+
+} // namespace
 
 const QString TMainform::MergeQuestionText =
     QStringLiteral("Do you want to merge this Language Project with an new one?");
@@ -47,7 +60,22 @@ void TMainform::MenuExportClick()
         if (FExportDate.isValid())
             Exporter.SetExportDate(FExportDate);
         Exporter.ProjectDBtoLng(FileName, FDB, false);
+        const int Errors = ErrorCount();
+        const QString Exported = QStringLiteral("Exported %1 strings").arg(GroupedNumber(FDB.ValueCount()));
+        ShowMessage(Errors == 0 ? Exported + QLatin1Char('.')
+                                : QStringLiteral("%1; %2 have errors (%3 goes to the next)")
+                                      .arg(Exported, GroupedNumber(Errors),
+                                           MenuNextProblem->shortcut().toString(QKeySequence::PortableText)));
     });
+}
+
+int TMainform::ErrorCount() const
+{
+    const TProjectProblems &Problems = FSession->Problems();
+    int Count = 0;
+    for (int Global = 0; Global < Problems.Size(); ++Global)
+        Count += HasErrors(Problems.Of(Global)) ? 1 : 0;
+    return Count;
 }
 
 void TMainform::MenuExportToCSVClick()

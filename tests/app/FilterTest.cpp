@@ -143,8 +143,10 @@ TEST_F(Filter, NavigationStepsThroughTheStringsShown)
     EXPECT_EQ(FocusedNative(), "Close");
     Trigger("MenuNextProblem");
     EXPECT_EQ(FocusedNative(), "About...");
-    // Continue marks the string; it stays shown.
+    // Continue refuses it for its error; the check box marks it, and it stays shown.
     Trigger("MenuContinue");
+    EXPECT_FALSE(Record(2, 0).IsTranslated);
+    Trigger("MenuTranslationComplete");
     EXPECT_TRUE(Record(2, 0).IsTranslated);
     EXPECT_EQ(ShownRows(), QStringList({"Menu:", "Save %s", "Close", "Help:", "About..."}));
 }

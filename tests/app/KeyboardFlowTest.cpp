@@ -76,8 +76,12 @@ TEST_F(KeyboardFlow, EveryFlowKeyWorksFromTheTreeTheEditorAndTheFilterBox)
 
 TEST_F(KeyboardFlow, CtrlReturnContinuesAndCtrlMMarksFromTheEditor)
 {
+    // Continue refuses a string with errors: the placeholder is typed in first.
     Focus({0, 1});
+    TranslationEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(TranslationEdit(), " %d");
     PressKey(TranslationEdit(), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(Record(0, 1).TValue, "Zwei %d");
     EXPECT_TRUE(Record(0, 1).IsTranslated);
     EXPECT_EQ(FocusedNative(), "Three");
     EXPECT_EQ(Record(0, 2).TValue, "Drei"); // no line break went anywhere
