@@ -60,6 +60,9 @@ QWidget *NewIssueLine(const TProblemLine &Line, QWidget *Parent)
     Text->setAccessibleDescription(u"Found by the %1 check"_s.arg(Line.Check));
     Layout->addWidget(Icon);
     Layout->addWidget(Text, 1);
+    Icon->setFixedSize(IconSize, IconSize);
+    // Kept whole: more lines than the bar shows scroll instead of squeezing.
+    Row->setMinimumHeight(std::max(IconSize, Text->sizeHint().height()));
     return Row;
 }
 
@@ -260,7 +263,10 @@ void TEditorPanel::ShowProblems(const std::vector<TProblemLine> &Lines)
     qDeleteAll(IssueLines->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     QStringList Said;
     for (const TProblemLine &Line : Lines) {
-        IssueLines->layout()->addWidget(NewIssueLine(Line, IssueLines));
+        QWidget *Row = NewIssueLine(Line, IssueLines);
+        IssueLines->layout()->addWidget(Row);
+        // At once, not from the event loop: the bar's height is measured from it below.
+        Row->show();
         Said << Line.Message;
     }
     IssueBar->setAccessibleDescription(Said.join(u"; "_s));
