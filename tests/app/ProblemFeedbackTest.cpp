@@ -74,6 +74,10 @@ TEST_F(ProblemFeedback, IssueBarShowsTheFocusedStringsProblemsAndFollowsTyping)
     EXPECT_FALSE(Bar()->accessibleName().isEmpty());
     EXPECT_EQ(BarLines(), ExpectedLines({0, 0}));
     EXPECT_TRUE(BarLines().contains("Error: Not matching %s usage"));
+    for (const QLabel *Line : Bar()->findChildren<QLabel *>(QStringLiteral("IssueLine"))) {
+        EXPECT_TRUE(Line->isVisible());
+        EXPECT_GE(Bar()->height(), 2 * Line->height());
+    }
     // The bar sits above the translation, which gives up only what the bar takes.
     EXPECT_LE(Bar()->geometry().bottom(), TranslationEdit()->geometry().top());
     EXPECT_EQ(Bar()->geometry().top(), DefaultEdit()->geometry().top());
