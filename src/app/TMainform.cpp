@@ -245,8 +245,9 @@ void TMainform::CreateEditorPanel()
 
 void TMainform::CreateStatusBar()
 {
-    // The last panel takes the rest of the width: it may say why the filter was cleared.
-    static const int Widths[6] = {150, 60, 50, 110, 0, 0};
+    // 0: the rest of the width, for the messages; -1: as wide as the text,
+    // which may say why the filter was cleared.
+    static const int Widths[6] = {150, 60, 50, 110, -1, 0};
     // What a panel must show whole in any font: the journal's one text.
     static const char *const Widest[6] = {nullptr, nullptr, "No journal", nullptr, nullptr, nullptr};
     // The name of a panel is its text, which a screen reader reads as it changes.
@@ -271,7 +272,10 @@ void TMainform::CreateStatusBar()
             }
             Label->setFixedWidth(Width);
         }
-        Bar->addWidget(Label, Widths[Panel] > 0 ? 0 : 1);
+        // A long message is cut rather than widening the window; its tooltip and name keep it whole.
+        if (Widths[Panel] == 0)
+            Label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        Bar->addWidget(Label, Widths[Panel] == 0 ? 1 : 0);
         StatusPanels[Panel] = Label;
     }
 }
@@ -354,6 +358,12 @@ const TProjectProblems &TMainform::Problems() const
 void TMainform::SetStatusText(int Panel, const QString &Text)
 {
     StatusPanels[Panel]->setText(Text);
+}
+
+void TMainform::ShowMessage(const QString &Text)
+{
+    SetStatusText(MessagePanel, Text);
+    StatusPanels[MessagePanel]->setToolTip(Text);
 }
 
 void TMainform::ShowCommandError(const QString &Details)

@@ -213,7 +213,7 @@ private:
     void SetStatusText(int Panel, const QString &Text);
     // The message panel: what a command has to say about its outcome, until
     // the next string or edit.
-    void ShowMessage(const QString &Text) { SetStatusText(MessagePanel, Text); }
+    void ShowMessage(const QString &Text);
 
     QModelIndex FocusedNode() const;
     // The focused string's global index; -1 on a group row or none.

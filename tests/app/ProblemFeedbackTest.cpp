@@ -10,9 +10,11 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStatusBar>
 #include <QTest>
 
 namespace {
@@ -110,6 +112,10 @@ TEST_F(ProblemFeedback, ContinueRefusesErrorsButNotWarningsAndTheCheckBoxStillMa
     EXPECT_TRUE(Panel()->ProblemsHighlighted());
     EXPECT_EQ(StatusText(5), RefusedText);
     EXPECT_EQ(AccessibleStatus(5), RefusedText);
+    // Cut when the window is narrow, never widening it; the tooltip keeps it whole.
+    EXPECT_EQ(Child<QLabel>("StatusPanel5")->toolTip(), RefusedText);
+    Form->statusBar()->layout()->activate();
+    EXPECT_LE(Form->statusBar()->minimumSizeHint().width(), 842);
     // Ctrl+Return from the editor is refused the same way; the next keystroke ends the highlight.
     PressKey(TranslationEdit(), Qt::Key_Return, Qt::ControlModifier);
     EXPECT_EQ(Focused(), (TRow{0, 0}));
