@@ -3,7 +3,8 @@
 // Find and Go To. All of them step through the rows shown; Find and Go To
 // clear a filter that hides their target.
 // Each ends by focusing its target row (FocusNode), whose focus change then
-// loads the editors; none of them edits a text except Continue's mark.
+// loads the editors; none of them edits a text except Continue's mark. Where
+// there is no target, the message panel says so.
 #include "TMainform.h"
 
 #include "TDBView.h"
