@@ -1,10 +1,10 @@
 // The editor panel below the project tree: its title bar, the row of
 // buttons with the completion box and the history button, the two text
 // editors side by side with their gray side bars, and the issue bar above the
-// translation. It owns their look, their
-// layout and when they are enabled; what a click or an edit does is the main
-// window's, which the panel tells through its signals. Texts go in and out
-// as stored (a paragraph break is a CR); the editors show it as " #PARA ".
+// translation. It owns their look, their layout and when they are enabled;
+// what a click or an edit does is the main window's, which the panel tells
+// through its signals. Texts go in and out as stored (a paragraph break is a
+// CR); the editors show it as " #PARA ".
 #pragma once
 
 #include "model/TLngProjectDB.h"
