@@ -69,11 +69,13 @@ void TMainform::ShowStringProblems()
     EditorPanel->ShowProblems(ProblemLines(FSession->Problems().Of(FocusedGlobalIndex())));
 }
 
+// The string's label as the tree shows it, with its group.
 QString TMainform::RowName(const QModelIndex &Node) const
 {
     if (const TStringPlace String = PlaceOf(Node); String.Item != nullptr)
         return QStringLiteral("String-%1 in %2")
-            .arg(QString::number(String.Global + 1), FDB.GetValue(quint32(String.Group))->GroupName);
+            .arg(QString::number(FDB.ValueIndex(String.Item->OValueCRC) + 1),
+                 FDB.GetValue(quint32(String.Group))->GroupName);
     if (Node.isValid())
         return FDB.GetValue(quint32(FDBViewModel->GroupIndexOf(Node)))->GroupName;
     return QString();

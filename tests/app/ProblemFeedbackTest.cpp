@@ -3,6 +3,7 @@
 // count of them, and the status message when a walk finds nothing further.
 #include "EditorTestSupport.h"
 
+#include "TDBViewModel.h"
 #include "TEditorPanel.h"
 #include "TFindDialog.h"
 
@@ -160,6 +161,19 @@ TEST_F(ProblemFeedback, ExportSaysHowManyExportedStringsHaveErrors)
     Trigger("MenuExport");
     EXPECT_TRUE(QFileInfo::exists(TempPath("clean.lng")));
     EXPECT_EQ(StatusText(5), "Exported 1,200 strings.");
+}
+
+// The message names the string as its row does: strings with one native
+// text share the number of the first.
+TEST_F(ProblemFeedback, TheEndMessageNamesTheStringByItsLabelInTheTree)
+{
+    Open({{.Group = "A", .OValue = "same", .TValue = "gleich", .Translated = true},
+          {.Group = "B", .OValue = "other", .TValue = "anders", .Translated = true},
+          {.Group = "B", .OValue = "same", .TValue = "gleich", .Translated = true}});
+    Focus({1, 1});
+    EXPECT_EQ(Form->DBViewModel()->StringNode(1, 1).data().toString(), "String-1");
+    PressKey(Tree(), Qt::Key_J, Qt::ControlModifier);
+    EXPECT_EQ(StatusText(5), "No further unfinished strings after String-1 in B");
 }
 
 TEST_F(ProblemFeedback, EveryWalkSaysWhenNothingFurtherIsFound)
