@@ -1,34 +1,164 @@
 #include "ProjectProblems.h"
 
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
 void TProjectProblems::Check(const TLngProjectDB &DB)
 {
-    FProblems.clear();
-    FProblems.reserve(size_t(DB.ValueCount()));
-    FCount = 0;
-    for (int G = 0; G < DB.GroupCount(); ++G) {
-        for (const TLngItem *Item : DB.GetValue(quint32(G))->Items) {
-            const TStringProblems Problems = CheckString(*Item);
-            FProblems.push_back(Problems);
-            FCount += Problems != 0;
-        }
+    Clear();
+    FLangCode = DB.LangCode();
+    std::vector<const TLngItem *> Items;
+    Items.reserve(size_t(DB.ValueCount()));
+    for (int G = 0; G < DB.GroupCount(); ++G)
+        for (const TLngItem *Item : DB.GetValue(quint32(G))->Items)
+            Items.push_back(Item);
+    FProblems.reserve(Items.size());
+    for (const TLngItem *Item : Items)
+        FProblems.push_back(CheckString(*Item, FLangCode));
+    GroupSameNatives(Items);
+    for (size_t I = 0; I < Items.size(); ++I) {
+        if (IsInconsistent(int(I)))
+            FProblems[I] |= ProblemInconsistent;
+        FCount += FProblems[I] != 0;
     }
+}
+
+// Sorted by value hash and then text, strings with the same native text
+// stand together, and a hash that does not follow its texts (a file may hold
+// such) costs no more than a sort.
+void TProjectProblems::GroupSameNatives(const std::vector<const TLngItem *> &Items)
+{
+    std::vector<int> ByNative(Items.size());
+    for (size_t I = 0; I < Items.size(); ++I)
+        ByNative[I] = int(I);
+    const auto Native = [&Items](int Global) { return Items[size_t(Global)]; };
+    std::sort(ByNative.begin(), ByNative.end(), [&Native](int A, int B) {
+        const TLngItem *X = Native(A);
+        const TLngItem *Y = Native(B);
+        return X->OValueCRC != Y->OValueCRC ? X->OValueCRC < Y->OValueCRC : X->OValue < Y->OValue;
+    });
+    FSame.assign(Items.size(), -1);
+    FSlot.assign(Items.size(), -1);
+    const auto SameText = [&Native](int A, int B) {
+        return Native(A)->OValueCRC == Native(B)->OValueCRC && Native(A)->OValue == Native(B)->OValue;
+    };
+    for (size_t Start = 0, End = 0; Start < ByNative.size(); Start = End) {
+        for (End = Start + 1; End < ByNative.size() && SameText(ByNative[Start], ByNative[End]);)
+            ++End;
+        if (End - Start > 1)
+            AddSameNative(Items, {ByNative.begin() + qsizetype(Start), ByNative.begin() + qsizetype(End)});
+    }
+}
+
+// Members in database order, so the one named first is the first in the tree.
+void TProjectProblems::AddSameNative(const std::vector<const TLngItem *> &Items, std::span<const int> Members)
+{
+    const int Same = int(FSameNatives.size());
+    FSameNatives.push_back({{Members.begin(), Members.end()}, {}, 0});
+    std::sort(FSameNatives.back().Members.begin(), FSameNatives.back().Members.end());
+    for (const int Global : Members) {
+        FSame[size_t(Global)] = Same;
+        MoveCount(FSameNatives.back(), Global, Items[size_t(Global)]->TValue);
+    }
+}
+
+// A slot left empty by an edit is taken again, so typing never grows the list.
+int TProjectProblems::SlotOf(TSameNative &Same, const QString &TValue)
+{
+    int Free = -1;
+    for (size_t S = 0; S < Same.Translations.size(); ++S) {
+        if (Same.Translations[S].Text == TValue)
+            return int(S);
+        if (Free < 0 && Same.Translations[S].Count == 0)
+            Free = int(S);
+    }
+    if (Free < 0) {
+        Same.Translations.push_back({});
+        Free = int(Same.Translations.size()) - 1;
+    }
+    Same.Translations[size_t(Free)].Text = TValue;
+    return Free;
+}
+
+// Moves the string's count from its old translation to TValue.
+void TProjectProblems::MoveCount(TSameNative &Same, int GlobalIndex, const QString &TValue)
+{
+    int &Slot = FSlot[size_t(GlobalIndex)];
+    if (Slot >= 0 && --Same.Translations[size_t(Slot)].Count == 0)
+        --Same.Distinct;
+    Slot = TValue.isEmpty() ? -1 : SlotOf(Same, TValue);
+    if (Slot >= 0 && Same.Translations[size_t(Slot)].Count++ == 0)
+        ++Same.Distinct;
+}
+
+// An empty translation is not translated yet, so never inconsistent.
+bool TProjectProblems::IsInconsistent(int GlobalIndex) const
+{
+    const int Same = FSame[size_t(GlobalIndex)];
+    return Same >= 0 && FSlot[size_t(GlobalIndex)] >= 0 && FSameNatives[size_t(Same)].Distinct >= 2;
 }
 
 void TProjectProblems::Clear()
 {
     FProblems.clear();
+    FSame.clear();
+    FSlot.clear();
+    FSameNatives.clear();
     FCount = 0;
+}
+
+bool TProjectProblems::Store(int GlobalIndex, TStringProblems Problems)
+{
+    TStringProblems &Stored = FProblems[size_t(GlobalIndex)];
+    if (Problems == Stored)
+        return false;
+    FCount += int(Problems != 0) - int(Stored != 0);
+    Stored = Problems;
+    return true;
 }
 
 bool TProjectProblems::Recheck(int GlobalIndex, const TLngItem &Item)
 {
     if (GlobalIndex < 0 || size_t(GlobalIndex) >= FProblems.size())
         return false;
-    TStringProblems &Stored = FProblems[size_t(GlobalIndex)];
-    const TStringProblems Problems = CheckString(Item);
-    if (Problems == Stored)
-        return false;
-    FCount += int(Problems != 0) - int(Stored != 0);
-    Stored = Problems;
-    return true;
+    bool Changed = false;
+    if (const int SameIndex = FSame[size_t(GlobalIndex)]; SameIndex >= 0) {
+        TSameNative &Same = FSameNatives[size_t(SameIndex)];
+        const bool Before = Same.Distinct >= 2;
+        MoveCount(Same, GlobalIndex, Item.TValue);
+        if (Before != (Same.Distinct >= 2))
+            for (const int Member : Same.Members) {
+                const TStringProblems Own = FProblems[size_t(Member)] & TStringProblems(~ProblemInconsistent);
+                Changed |= Store(Member, Own | (IsInconsistent(Member) ? ProblemInconsistent : 0));
+            }
+    }
+    const TStringProblems Problems =
+        CheckString(Item, FLangCode) | (IsInconsistent(GlobalIndex) ? ProblemInconsistent : 0);
+    return Store(GlobalIndex, Problems) || Changed;
+}
+
+int TProjectProblems::TranslatedOtherwise(int GlobalIndex) const
+{
+    if (!(Of(GlobalIndex) & ProblemInconsistent))
+        return -1;
+    const int Slot = FSlot[size_t(GlobalIndex)];
+    for (const int Member : FSameNatives[size_t(FSame[size_t(GlobalIndex)])].Members)
+        if (FSlot[size_t(Member)] >= 0 && FSlot[size_t(Member)] != Slot)
+            return Member;
+    return -1;
+}
+
+std::vector<TProblemLine> TProjectProblems::LinesOf(const TLngProjectDB &DB, int GlobalIndex) const
+{
+    std::vector<TProblemLine> Lines = ProblemLines(Of(GlobalIndex));
+    int Group = 0;
+    int Position = 0;
+    if (!DB.FindValue(TranslatedOtherwise(GlobalIndex), Group, Position))
+        return Lines;
+    for (TProblemLine &Line : Lines)
+        if (Line.Problem == ProblemInconsistent)
+            Line.Message = u"Translated differently in String-%1 of %2"_s.arg(Position + 1)
+                               .arg(DB.GetValue(quint32(Group))->GroupName);
+    return Lines;
 }

@@ -2,10 +2,17 @@
 // number of strings that have any problem. The whole project is checked when
 // it is read; after that only a changed string is checked again, and the
 // count follows it, so an edit never costs a walk over the project.
+//
+// One check is project-wide: strings with the same native text translated
+// differently. Such strings are kept together, each with the distinct
+// translations they hold and how many hold each, so an edit touches only
+// its own group: the other strings change only when the group's number of
+// distinct translations crosses from one to two or back.
 #pragma once
 
 #include "StringChecks.h"
 
+#include <span>
 #include <vector>
 
 class TProjectProblems
@@ -13,7 +20,8 @@ class TProjectProblems
 public:
     void Check(const TLngProjectDB &DB);
     void Clear();
-    // Checks the string at GlobalIndex again; true when its problems changed.
+    // Checks the string at GlobalIndex again (its native text unchanged);
+    // true when its problems, or those of a string with its native text, changed.
     bool Recheck(int GlobalIndex, const TLngItem &Item);
 
     // 0 for an index outside the project.
@@ -25,7 +33,39 @@ public:
     int Count() const { return FCount; }
     int Size() const { return int(FProblems.size()); }
 
+    // A string with the same native text and another translation; -1 when none.
+    int TranslatedOtherwise(int GlobalIndex) const;
+    // ProblemLines of the string, the inconsistent translation's line naming
+    // the other string ("String-N of GROUP", N counted from 1 in its group).
+    std::vector<TProblemLine> LinesOf(const TLngProjectDB &DB, int GlobalIndex) const;
+
 private:
+    struct TTranslationCount
+    {
+        QString Text;
+        int Count = 0;
+    };
+    // The strings sharing one native text (only texts held by two or more).
+    struct TSameNative
+    {
+        std::vector<int> Members;
+        std::vector<TTranslationCount> Translations;
+        int Distinct = 0;
+    };
+
+    void GroupSameNatives(const std::vector<const TLngItem *> &Items);
+    void AddSameNative(const std::vector<const TLngItem *> &Items, std::span<const int> Members);
+    int SlotOf(TSameNative &Same, const QString &TValue);
+    void MoveCount(TSameNative &Same, int GlobalIndex, const QString &TValue);
+    bool Store(int GlobalIndex, TStringProblems Problems);
+    bool IsInconsistent(int GlobalIndex) const;
+
     std::vector<TStringProblems> FProblems;
+    // Per string: its TSameNative, -1 when its native text is its own; its
+    // translation's slot there, -1 for an empty translation.
+    std::vector<int> FSame;
+    std::vector<int> FSlot;
+    std::vector<TSameNative> FSameNatives;
+    qint32 FLangCode = 0;
     int FCount = 0;
 };

@@ -11,7 +11,7 @@ namespace {
 // most strings pass.
 void ReportString(const TLngProjectDB &DB, const TLngItem &Item, QStringList &Report)
 {
-    const TStringProblems Problems = CheckString(Item) & ValidationProblems;
+    const TStringProblems Problems = ValidationProblemsOf(Item);
     if (Problems == 0)
         return;
     const QString Prefix = QStringLiteral("String-%1: ").arg(DB.ValueIndex(Item.OValueCRC) + 1);

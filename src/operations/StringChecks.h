@@ -1,8 +1,9 @@
 // The checks of one translation against its native text: Validate's rules
 // (placeholders used and counted alike, a trailing "..." in both or in
 // neither) and the warnings that break this host's strings in practice
-// (leading or trailing blanks, paragraph breaks and "&" accelerator marks
-// that differ). Each runs in time proportional to the one string.
+// (blanks, paragraph breaks, "&" accelerator marks, ending punctuation,
+// numbers, "%%" and doubled spaces that differ, and a string not to be
+// translated that was). Each runs in time proportional to the one string.
 #pragma once
 
 #include "model/TLngProjectDB.h"
@@ -22,13 +23,25 @@ enum TStringProblem : quint16 {
     ProblemTrailingBlanks = 1 << 6,
     ProblemParagraphBreaks = 1 << 7,
     ProblemAccelerators = 1 << 8,
+    ProblemEndPunctuation = 1 << 9,
+    ProblemNumbers = 1 << 10,
+    ProblemPercentSigns = 1 << 11,
+    ProblemDoubledSpaces = 1 << 12,
+    ProblemDontTranslate = 1 << 13,
+    // Project-wide: set by TProjectProblems, never by CheckString.
+    ProblemInconsistent = 1 << 14,
 };
 using TStringProblems = quint16;
 
 constexpr TStringProblems ValidationProblems =
     ProblemUsageS | ProblemUsageD | ProblemCountS | ProblemCountD | ProblemEllipsis;
 
-TStringProblems CheckString(const TLngItem &Item);
+// Every check of one string; LangCode is the project's (a Windows LCID), for
+// the ending punctuation its language writes. A trailing "\u2026" counts as
+// "...".
+TStringProblems CheckString(const TLngItem &Item, qint32 LangCode = 0);
+// Validate's rules only, exactly as Validate has always applied them.
+TStringProblems ValidationProblemsOf(const TLngItem &Item);
 
 // Errors keep a string from being marked complete by Continue; warnings
 // never block.

@@ -78,9 +78,11 @@ void TProjectSession::CompletionSet(const TStringPlace &String, bool Complete)
     Journal(JournalRecord::OfCompletion(StringRefOf(String), Complete));
 }
 
+// The language decides which ending punctuation is right.
 void TProjectSession::PropertiesChanged()
 {
     Journal(JournalRecord::OfProperties(FDB));
+    CheckAll();
 }
 
 // An opened or recovered project is in its journal already.

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TCheckCase
@@ -46,6 +48,93 @@ TEST(StringChecks, EachRuleFiresOnlyOnItsOwnDifference)
         EXPECT_EQ(CheckString(Item), Case.Expected) << QString::fromUtf16(Case.OValue).toStdString() << " / "
                                                     << QString::fromUtf16(Case.TValue).toStdString();
     }
+}
+
+// A project's language as its LCID.
+constexpr qint32 German = 0x0407;
+constexpr qint32 Chinese = 0x0804;
+constexpr qint32 Japanese = 0x0411;
+constexpr qint32 Greek = 0x0408;
+constexpr qint32 Arabic = 0x0401;
+constexpr qint32 Thai = 0x041E;
+
+struct TLanguageCase
+{
+    const char16_t *OValue;
+    const char16_t *TValue;
+    qint32 LangCode;
+    TStringProblems Expected;
+    TLngFlags Flags = {};
+};
+
+TEST(StringChecks, WarningsFollowTheLanguageAndSpareTheTraps)
+{
+    const TLanguageCase Cases[] = {
+        // Ending punctuation, with each language's own marks.
+        {u"Name:", u"Name", German, ProblemEndPunctuation},
+        {u"Done.", u"Fertig?", German, ProblemEndPunctuation},
+        {u"Done", u"Fertig!", German, ProblemEndPunctuation},
+        {u"Done. ", u"Fertig. ", German, 0},
+        {u"Really?", u"\u771F\u7684\uFF1F", Chinese, 0},
+        {u"Name:", u"\u540D\u524D\uFF1A", Japanese, 0},
+        {u"Saved.", u"\u4FDD\u5B58\u3057\u307E\u3057\u305F\u3002", Japanese, 0},
+        {u"Saved.", u"\u4FDD\u5B58\u3002", German, ProblemEndPunctuation},
+        {u"Saved!", u"\u5DF2\u4FDD\u5B58\u3002", Chinese, ProblemEndPunctuation},
+        {u"Delete?", u"\u0394\u03B9\u03B1\u03B3\u03C1\u03B1\u03C6\u03AE;", Greek, 0},
+        {u"Delete?", u"\u0394\u03B9\u03B1\u03B3\u03C1\u03B1\u03C6\u03AE\u037E", Greek, 0},
+        {u"Delete?", u"\u062D\u0630\u0641\u061F", Arabic, 0},
+        {u"Delete?", u"\u062D\u0630\u0641\u061F", German, ProblemEndPunctuation},
+        {u"Saved.", u"\u0E1A\u0E31\u0E19\u0E17\u0E36\u0E01", Thai, 0},
+        {u"Saved.", u"\u0E1A\u0E31\u0E19\u0E17\u0E36\u0E01?", Thai, ProblemEndPunctuation},
+        // "\u2026" is an ellipsis in the live checks, and an ellipsis no ending mark.
+        {u"Open...", u"\u00D6ffnen\u2026", German, 0},
+        {u"Open\u2026", u"\u00D6ffnen...", German, 0},
+        {u"Open...", u"\u00D6ffnen.", German, ProblemEllipsis},
+        // Numbers: a translation with digits holds each digit run; words are fine.
+        {u"Page 1 of 20", u"Seite 1 von 2", German, ProblemNumbers},
+        {u"Page 1 of 20", u"Seite 20, 1", German, 0},
+        {u"1 file", u"eine Datei", German, 0},
+        {u"1000 files", u"1.000 Dateien", German, 0},
+        {u"3 files", u"\u0663 \u0645\u0644\u0641\u0627\u062A", Arabic, 0},
+        {u"Level 2", u"Stufe 3", German, ProblemNumbers},
+        // "%%" against a lone "%"; a literal "100%" in both is fine.
+        {u"100%", u"100 %", German, 0},
+        {u"%d%% done", u"%d % fertig", German, ProblemPercentSigns},
+        {u"%d % done", u"%d%% fertig", German, ProblemPercentSigns},
+        {u"%d%% done", u"%d%% fertig", German, 0},
+        {u"%s and %d", u"%s und %d", German, 0},
+        // Doubled spaces inside the translation, not at its ends.
+        {u"a b", u"a  b", German, ProblemDoubledSpaces},
+        {u"a  b", u"a  b", German, 0},
+        {u" a", u" a", German, 0},
+        {u"a ", u"a  ", German, ProblemTrailingBlanks},
+        {u"Save && Close", u"Speichern && Schlie\u00DFen", German, 0},
+        // Not to be translated: an untouched or empty translation passes.
+        {u"Korlane", u"Korlane", German, 0, TLngFlag::DontTranslate},
+        {u"Korlane", u"", German, 0, TLngFlag::DontTranslate},
+        {u"Korlane", u"Corlane", German, ProblemDontTranslate, TLngFlag::DontTranslate},
+        {u"Korlane", u"Corlane", German, 0},
+    };
+    for (const TLanguageCase &Case : Cases) {
+        TLngItem Item;
+        Item.OValue = QString::fromUtf16(Case.OValue);
+        Item.TValue = QString::fromUtf16(Case.TValue);
+        Item.Flags = Case.Flags;
+        EXPECT_EQ(CheckString(Item, Case.LangCode), Case.Expected)
+            << Item.OValue.toStdString() << " / " << Item.TValue.toStdString() << " / " << Case.LangCode;
+    }
+}
+
+// Validate keeps its own rule: only "..." is an ellipsis there.
+TEST(StringChecks, ValidationKeepsItsOwnRules)
+{
+    TLngItem Item;
+    Item.OValue = u"Open %s..."_s;
+    Item.TValue = u"\u00D6ffnen\u2026  !"_s;
+    EXPECT_EQ(ValidationProblemsOf(Item), ProblemUsageS | ProblemCountS | ProblemEllipsis);
+    Item.TValue = u"\u00D6ffnen %s\u2026"_s;
+    EXPECT_EQ(ValidationProblemsOf(Item), ProblemEllipsis);
+    EXPECT_EQ(CheckString(Item), 0);
 }
 
 TEST(StringChecks, AcceleratorsAreSingleAmpersands)
