@@ -6,6 +6,7 @@
 #include "KorlaneVersion.h"
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
+#include "operations/ProjectProblems.h"
 #include "operations/ProjectStatistic.h"
 #include "operations/ProjectValidation.h"
 #include "operations/TLngProjectExporter.h"
@@ -16,6 +17,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -35,12 +38,18 @@ const char *const HelpText =
     "                             {\"total\":45,\"translated\":31,\"untranslated\":14,\n"
     "                             \"new\":3,\"percent_done\":68.89}\n"
     "  validate PROJECT           check placeholders and ellipses (exit status 1 on issues)\n"
+    "  check PROJECT [--json]     run every check of the editor: one line per problem\n"
+    "                             with group, label, position, check, severity and\n"
+    "                             message; --json prints one JSON object per line:\n"
+    "                             {\"group\":\"Menu\",\"label\":\"String-2\",\"position\":2,\n"
+    "                             \"check\":\"numbers\",\"severity\":\"warning\",\"message\":...}\n"
     "  save-as PROJECT OUT        load a project and write it anew\n"
     "\n"
     "  --help                     show this text\n"
     "  --version                  show the version\n"
     "\n"
-    "Exit status: 0 success, 1 validation found issues, 2 error.\n";
+    "Exit status: 0 success, 1 validate found issues or check found warnings only,\n"
+    "2 error, 3 check found an error.\n";
 
 struct TCommand
 {
@@ -55,6 +64,7 @@ const TCommand Commands[] = {
     {"merge", 3, {}},
     {"stats", 1, {QStringLiteral("--json")}},
     {"validate", 1, {}},
+    {"check", 1, {QStringLiteral("--json")}},
     {"save-as", 2, {}},
 };
 
@@ -117,6 +127,8 @@ int TLngCommandLine::Run(const QStringList &Args)
             return Stats(Files, Options.contains(u"--json"_s));
         if (Name == u"validate")
             return Validate(Files);
+        if (Name == u"check")
+            return Check(Files, Options.contains(u"--json"_s));
         return SaveAs(Files);
     } catch (const EKorlaneError &Error) {
         FErr << "korlane-lng: " << Error.Message() << '\n';
@@ -215,6 +227,55 @@ int TLngCommandLine::Validate(const QStringList &Files)
         FOut << Line << '\n';
     FOut.flush();
     return Report.isEmpty() ? ExitOk : ExitIssuesFound;
+}
+
+namespace {
+
+// One problem of one string as korlane-lng check prints it.
+struct TFinding
+{
+    const QString &Group;
+    int Position;
+    int Global;
+    const TProblemLine &Line;
+};
+
+QString FindingText(const TFinding &F, bool Json)
+{
+    const QString Label = u"String-%1"_s.arg(F.Position + 1);
+    const QString Severity = F.Line.Error ? u"error"_s : u"warning"_s;
+    if (!Json)
+        return u"%1, %2 (%3): %4 [%5] %6"_s.arg(F.Group, Label)
+            .arg(F.Global + 1)
+            .arg(Severity, F.Line.Check, F.Line.Message);
+    const QJsonObject Object{{u"group"_s, F.Group},         {u"label"_s, Label},
+                             {u"position"_s, F.Global + 1}, {u"check"_s, F.Line.Check},
+                             {u"severity"_s, Severity},     {u"message"_s, F.Line.Message}};
+    return QString::fromUtf8(QJsonDocument(Object).toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+// The editor's rule set, the project-wide check included.
+int TLngCommandLine::Check(const QStringList &Files, bool Json)
+{
+    TLngProjectDB DB;
+    LoadProject(Files[0], DB);
+    TProjectProblems Problems;
+    Problems.Check(DB);
+    bool Errors = false;
+    for (int G = 0, Global = 0; G < DB.GroupCount(); ++G) {
+        const TLngGroup &Group = *DB.GetValue(quint32(G));
+        for (int P = 0; P < int(Group.Items.size()); ++P, ++Global)
+            for (const TProblemLine &Line : Problems.LinesOf(DB, Global)) {
+                FOut << FindingText({Group.GroupName, P, Global, Line}, Json) << '\n';
+                Errors |= Line.Error;
+            }
+    }
+    if (Problems.Count() == 0 && !Json)
+        FOut << "No issues found.\n";
+    FOut.flush();
+    return Errors ? ExitErrorsFound : Problems.Count() > 0 ? ExitIssuesFound : ExitOk;
 }
 
 int TLngCommandLine::SaveAs(const QStringList &Files)

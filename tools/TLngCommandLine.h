@@ -10,7 +10,7 @@ class TLngProjectDB;
 class TLngCommandLine
 {
 public:
-    enum TExitCode { ExitOk = 0, ExitIssuesFound = 1, ExitError = 2 };
+    enum TExitCode { ExitOk = 0, ExitIssuesFound = 1, ExitError = 2, ExitErrorsFound = 3 };
 
     // DecimalPoint separates the percentage's decimals (the program passes
     // the system locale's, tests a fixed one).
@@ -28,6 +28,7 @@ private:
     int Merge(const QStringList &Files);
     int Stats(const QStringList &Files, bool Json);
     int Validate(const QStringList &Files);
+    int Check(const QStringList &Files, bool Json);
     int SaveAs(const QStringList &Files);
 
     // An export needs only the translations (see TLngProjectReader::SetTranslationsOnly).

@@ -153,6 +153,57 @@ TEST_F(CommandLineTest, ValidateSetsTheExitStatus)
     EXPECT_EQ(FOut, u"No issues found.\n"_s);
 }
 
+// The editor's rule set: errors exit 3, warnings only 1, a clean project 0.
+TEST_F(CommandLineTest, CheckListsEveryProblemAndSetsTheExitStatus)
+{
+    EXPECT_EQ(Run({u"check"_s, Path(u"project.LngProject"_s)}), 3);
+    EXPECT_EQ(FOut, u"Menu, String-1 (1): error [placeholders] Not matching %s usage\n"
+                    "Menu, String-1 (1): error [placeholders] Not matching %s count\n"
+                    "Menu, String-1 (1): error [ellipsis] Not matching ... usage\n"_s);
+
+    TLngProjectDB Warned;
+    const auto Add = [&Warned](const QString &Group, const QString &OValue, const QString &TValue) {
+        Warned.AddValue(Group, OValue, TValue, QString(), StringHash64(OValue), 0, false, TLngFlags());
+    };
+    Add(u"Menu"_s, u"Close"_s, u"Zu"_s);
+    Add(u"Layers"_s, u"Name:"_s, u"Name"_s);
+    Add(u"Layers"_s, u"Close"_s, u"Schlie\u00dfen"_s);
+    TLngProjectWriter().SaveProjectDB(Path(u"warned.LngProject"_s), Warned);
+    EXPECT_EQ(Run({u"check"_s, Path(u"warned.LngProject"_s)}), 1);
+    EXPECT_EQ(FOut,
+              u"Menu, String-1 (1): warning [inconsistent] Translated differently in String-2 of Layers\n"
+              "Layers, String-1 (2): warning [end-punctuation] Ending punctuation differs from the "
+              "native text\n"
+              "Layers, String-2 (3): warning [inconsistent] Translated differently in String-1 of Menu\n"_s);
+
+    TLngProjectDB Clean;
+    Clean.AddValue(u"G"_s, u"Fine"_s);
+    TLngProjectWriter().SaveProjectDB(Path(u"clean.LngProject"_s), Clean);
+    EXPECT_EQ(Run({u"check"_s, Path(u"clean.LngProject"_s)}), 0);
+    EXPECT_EQ(FOut, u"No issues found.\n"_s);
+    EXPECT_EQ(Run({u"check"_s, u"--json"_s, Path(u"clean.LngProject"_s)}), 0);
+    EXPECT_EQ(FOut, QString());
+}
+
+// JSON Lines: one object per problem, its position as Go To takes it.
+TEST_F(CommandLineTest, CheckWritesJsonLines)
+{
+    EXPECT_EQ(Run({u"check"_s, Path(u"project.LngProject"_s), u"--json"_s}), 3);
+    const QStringList Lines = FOut.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(Lines.size(), 3);
+    EXPECT_TRUE(FOut.endsWith(u'\n'));
+    QJsonParseError Error;
+    const QJsonObject First = QJsonDocument::fromJson(Lines[0].toUtf8(), &Error).object();
+    ASSERT_EQ(Error.error, QJsonParseError::NoError) << Lines[0].toStdString();
+    EXPECT_EQ(First, QJsonObject({{u"group"_s, u"Menu"_s},
+                                  {u"label"_s, u"String-1"_s},
+                                  {u"position"_s, 1},
+                                  {u"check"_s, u"placeholders"_s},
+                                  {u"severity"_s, u"error"_s},
+                                  {u"message"_s, u"Not matching %s usage"_s}}));
+    EXPECT_EQ(QJsonDocument::fromJson(Lines[2].toUtf8()).object().value(u"check"_s), u"ellipsis"_s);
+}
+
 TEST_F(CommandLineTest, SaveAsNormalisesAHandEditedFile)
 {
     QByteArray Edited = ReadAllBytes(Path(u"project.LngProject"_s));
@@ -272,6 +323,7 @@ TEST_F(CommandLineTest, HelpAndVersion)
 {
     EXPECT_EQ(Run({u"--help"_s}), 0);
     EXPECT_TRUE(FOut.contains(u"export-lng PROJECT OUT.lng"_s));
+    EXPECT_TRUE(FOut.contains(u"check PROJECT [--json]"_s));
     EXPECT_EQ(Run({u"--version"_s}), 0);
     EXPECT_TRUE(FOut.startsWith(u"korlane-lng 2.0"_s));
 }
@@ -286,6 +338,7 @@ TEST_F(CommandLineTest, RealProgramExitStatus)
     };
     EXPECT_EQ(Status({u"stats"_s, Path(u"project.LngProject"_s)}), 0);
     EXPECT_EQ(Status({u"validate"_s, Path(u"project.LngProject"_s)}), 1);
+    EXPECT_EQ(Status({u"check"_s, Path(u"project.LngProject"_s), u"--json"_s}), 3);
     EXPECT_EQ(Status({u"stats"_s, Path(u"missing.LngProject"_s)}), 2);
 }
 
