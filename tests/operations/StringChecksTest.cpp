@@ -103,6 +103,7 @@ TEST(StringChecks, WarningsFollowTheLanguageAndSpareTheTraps)
         {u"%d % done", u"%d%% fertig", German, ProblemPercentSigns},
         {u"%d%% done", u"%d%% fertig", German, 0},
         {u"%s and %d", u"%s und %d", German, 0},
+        {u"%d%% done", u"%d Prozent", German, 0},
         // Doubled spaces inside the translation, not at its ends.
         {u"a b", u"a  b", German, ProblemDoubledSpaces},
         {u"a  b", u"a  b", German, 0},
