@@ -103,8 +103,8 @@ TEST_F(InconsistentTranslations, AnEditOfEitherStringUpdatesBoth)
     EXPECT_EQ(Marked(), "");
 }
 
-// Typing a word letter by letter leaves no trail behind.
-TEST_F(InconsistentTranslations, KeystrokesReuseTheirSlots)
+// Typing a word letter by letter: only the text in the editor counts.
+TEST_F(InconsistentTranslations, KeystrokesCountOnlyTheLastText)
 {
     for (const char *Typed : {"S", "Sc", "Sch", "Schl", "Schli", "Schlie", "Schliessen"})
         Edit(1, Typed);
