@@ -202,6 +202,17 @@ TEST_F(CommandLineTest, CheckWritesJsonLines)
                                   {u"severity"_s, u"error"_s},
                                   {u"message"_s, u"Not matching %s usage"_s}}));
     EXPECT_EQ(QJsonDocument::fromJson(Lines[2].toUtf8()).object().value(u"check"_s), u"ellipsis"_s);
+
+    // The label counts within the group, the position across the project.
+    TLngProjectDB Two;
+    Two.AddValue(u"A"_s, u"Fine"_s, u"Gut"_s, QString(), 1, 0, false, TLngFlags());
+    Two.AddValue(u"B"_s, u"Name:"_s, u"\"Name\""_s, QString(), 2, 0, false, TLngFlags());
+    TLngProjectWriter().SaveProjectDB(Path(u"two.LngProject"_s), Two);
+    EXPECT_EQ(Run({u"check"_s, u"--json"_s, Path(u"two.LngProject"_s)}), 1);
+    const QJsonObject Warning = QJsonDocument::fromJson(FOut.toUtf8()).object();
+    EXPECT_EQ(Warning.value(u"label"_s), u"String-1"_s);
+    EXPECT_EQ(Warning.value(u"position"_s), 2);
+    EXPECT_EQ(Warning.value(u"severity"_s), u"warning"_s);
 }
 
 TEST_F(CommandLineTest, SaveAsNormalisesAHandEditedFile)
