@@ -235,14 +235,15 @@ namespace {
 struct TFinding
 {
     const QString &Group;
-    int Position;
+    // The number of the string's label in the tree.
+    int LabelNumber;
     int Global;
     const TProblemLine &Line;
 };
 
 QString FindingText(const TFinding &F, bool Json)
 {
-    const QString Label = u"String-%1"_s.arg(F.Position + 1);
+    const QString Label = u"String-%1"_s.arg(F.LabelNumber);
     const QString Severity = F.Line.Error ? u"error"_s : u"warning"_s;
     if (!Json)
         return u"%1, %2 (%3): %4 [%5] %6"_s.arg(F.Group, Label)
@@ -268,7 +269,10 @@ int TLngCommandLine::Check(const QStringList &Files, bool Json)
         const TLngGroup &Group = *DB.GetValue(quint32(G));
         for (int P = 0; P < int(Group.Items.size()); ++P, ++Global)
             for (const TProblemLine &Line : Problems.LinesOf(DB, Global)) {
-                FOut << FindingText({Group.GroupName, P, Global, Line}, Json) << '\n';
+                FOut << FindingText({Group.GroupName, DB.ValueIndex(Group.Items[size_t(P)]->OValueCRC) + 1,
+                                     Global, Line},
+                                    Json)
+                     << '\n';
                 Errors |= Line.Error;
             }
     }

@@ -251,6 +251,7 @@ private:
     void ShowFilteredTree();
     std::optional<TShownStrings> ShownStrings() const;
     void ShowProblemCount();
+    void ProblemsChanged();
     void ShowFilterCount();
     void EditorContextMenu(TRichEdit *Editor, const QPoint &Position);
     void PlaceFindDialog();

@@ -66,7 +66,7 @@ void TMainform::LoadEditors(const TLngItem *Item)
 
 void TMainform::ShowStringProblems()
 {
-    EditorPanel->ShowProblems(ProblemLines(FSession->Problems().Of(FocusedGlobalIndex())));
+    EditorPanel->ShowProblems(FSession->Problems().LinesOf(FDB, FocusedGlobalIndex()));
 }
 
 // The string's label as the tree shows it, with its group.

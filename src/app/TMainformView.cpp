@@ -97,6 +97,18 @@ void TMainform::ShowProblemCount()
     SetStatusText(3, FDBValid ? QStringLiteral("Problems: %1").arg(FSession->Problems().Count()) : QString());
 }
 
+// An edit can change the marks of the strings that share its native text.
+void TMainform::ProblemsChanged()
+{
+    ShowProblemCount();
+    for (const int Member : FSession->Problems().SameNative(FocusedGlobalIndex())) {
+        int Group = 0;
+        int Position = 0;
+        if (FDB.FindValue(Member, Group, Position))
+            FDBViewModel->RowChanged(FDBViewModel->StringNode(Group, Position));
+    }
+}
+
 void TMainform::ShowFilterCount()
 {
     SetStatusText(4,

@@ -149,16 +149,26 @@ int TProjectProblems::TranslatedOtherwise(int GlobalIndex) const
     return -1;
 }
 
+std::span<const int> TProjectProblems::SameNative(int GlobalIndex) const
+{
+    if (GlobalIndex < 0 || size_t(GlobalIndex) >= FSame.size() || FSame[size_t(GlobalIndex)] < 0)
+        return {};
+    return FSameNatives[size_t(FSame[size_t(GlobalIndex)])].Members;
+}
+
 std::vector<TProblemLine> TProjectProblems::LinesOf(const TLngProjectDB &DB, int GlobalIndex) const
 {
     std::vector<TProblemLine> Lines = ProblemLines(Of(GlobalIndex));
+    const int Other = TranslatedOtherwise(GlobalIndex);
     int Group = 0;
     int Position = 0;
-    if (!DB.FindValue(TranslatedOtherwise(GlobalIndex), Group, Position))
+    if (!DB.FindValue(Other, Group, Position))
         return Lines;
+    // Its label would not tell it apart: strings of one native text share it.
+    // The position is the one Go To takes.
     for (TProblemLine &Line : Lines)
         if (Line.Problem == ProblemInconsistent)
-            Line.Message = u"Translated differently in String-%1 of %2"_s.arg(Position + 1)
-                               .arg(DB.GetValue(quint32(Group))->GroupName);
+            Line.Message = u"Translated differently at position %1 in %2"_s.arg(Other + 1).arg(
+                DB.GetValue(quint32(Group))->GroupName);
     return Lines;
 }

@@ -35,8 +35,11 @@ public:
 
     // A string with the same native text and another translation; -1 when none.
     int TranslatedOtherwise(int GlobalIndex) const;
+    // The strings with the native text of GlobalIndex, itself included;
+    // empty when it has no other.
+    std::span<const int> SameNative(int GlobalIndex) const;
     // ProblemLines of the string, the inconsistent translation's line naming
-    // the other string ("String-N of GROUP", N counted from 1 in its group).
+    // the other string by its group and the position Go To takes.
     std::vector<TProblemLine> LinesOf(const TLngProjectDB &DB, int GlobalIndex) const;
 
 private:

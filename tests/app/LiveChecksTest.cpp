@@ -5,6 +5,8 @@
 
 #include "TDBViewModel.h"
 
+#include <QLabel>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -73,6 +75,30 @@ TEST_F(LiveChecks, MarksAndCountFollowTypingPasteRevertAndMarkAll)
 
     Trigger("MenuMarkAllAsCompleted");
     EXPECT_EQ(RowProblems({1, 0}), ProblemAccelerators);
+    ExpectChecksCurrent();
+}
+
+// Typing in one string changes the mark of another with its native text:
+// that row is repainted too, and the issue bar names the other string.
+TEST_F(LiveChecks, AnEditRepaintsTheStringsThatShareItsNativeText)
+{
+    Open({{.Group = "A", .OValue = "Close", .TValue = "Zu"},
+          {.Group = "B", .OValue = "Other", .TValue = "Anders"},
+          {.Group = "B", .OValue = "Close", .TValue = "Zu"}});
+    QList<QModelIndex> Repainted;
+    QObject::connect(Form->DBViewModel(), &QAbstractItemModel::dataChanged,
+                     [&Repainted](const QModelIndex &From, const QModelIndex &) { Repainted << From; });
+    Type({1, 1}, "m");
+    EXPECT_EQ(RowProblems({0, 0}), ProblemInconsistent);
+    EXPECT_TRUE(Repainted.contains(Index({0, 0}))) << Repainted.size();
+    const std::vector<TProblemLine> Lines = Form->Problems().LinesOf(Form->DB(), 2);
+    ASSERT_EQ(Lines.size(), 1u);
+    EXPECT_EQ(Lines[0].Message, "Translated differently at position 1 in A");
+    QStringList Bar;
+    for (const QLabel *Line :
+         Child<QScrollArea>("IssueBar")->findChildren<QLabel *>(QStringLiteral("IssueLine")))
+        Bar << Line->accessibleName();
+    EXPECT_EQ(Bar, QStringList{"Warning: Translated differently at position 1 in A"});
     ExpectChecksCurrent();
 }
 

@@ -76,8 +76,8 @@ TEST_F(InconsistentTranslations, FoundAtOpenAndNamedByGroupAndPosition)
     ASSERT_EQ(Lines.size(), 1u);
     EXPECT_EQ(Lines[0].Check, "inconsistent");
     EXPECT_FALSE(Lines[0].Error);
-    EXPECT_EQ(Lines[0].Message, "Translated differently in String-1 of Layers");
-    EXPECT_EQ(FProblems.LinesOf(FDB, 2)[0].Message, "Translated differently in String-2 of Menu");
+    EXPECT_EQ(Lines[0].Message, "Translated differently at position 3 in Layers");
+    EXPECT_EQ(FProblems.LinesOf(FDB, 2)[0].Message, "Translated differently at position 2 in Menu");
 }
 
 TEST_F(InconsistentTranslations, AnEditOfEitherStringUpdatesBoth)
@@ -93,7 +93,7 @@ TEST_F(InconsistentTranslations, AnEditOfEitherStringUpdatesBoth)
     EXPECT_EQ(Marked(), "");
     EXPECT_TRUE(Edit(1, "Z"));
     EXPECT_EQ(Marked(), "1 2 4");
-    EXPECT_EQ(FProblems.LinesOf(FDB, 2)[0].Message, "Translated differently in String-2 of Menu");
+    EXPECT_EQ(FProblems.LinesOf(FDB, 2)[0].Message, "Translated differently at position 2 in Menu");
     EXPECT_TRUE(Edit(1, "Zu"));
     EXPECT_EQ(Marked(), "");
     EXPECT_TRUE(Edit(3, "Auf"));

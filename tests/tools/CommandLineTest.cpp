@@ -170,11 +170,12 @@ TEST_F(CommandLineTest, CheckListsEveryProblemAndSetsTheExitStatus)
     Add(u"Layers"_s, u"Close"_s, u"Schlie\u00dfen"_s);
     TLngProjectWriter().SaveProjectDB(Path(u"warned.LngProject"_s), Warned);
     EXPECT_EQ(Run({u"check"_s, Path(u"warned.LngProject"_s)}), 1);
-    EXPECT_EQ(FOut,
-              u"Menu, String-1 (1): warning [inconsistent] Translated differently in String-2 of Layers\n"
-              "Layers, String-1 (2): warning [end-punctuation] Ending punctuation differs from the "
-              "native text\n"
-              "Layers, String-2 (3): warning [inconsistent] Translated differently in String-1 of Menu\n"_s);
+    EXPECT_EQ(
+        FOut,
+        u"Menu, String-1 (1): warning [inconsistent] Translated differently at position 3 in Layers\n"
+        "Layers, String-2 (2): warning [end-punctuation] Ending punctuation differs from the "
+        "native text\n"
+        "Layers, String-1 (3): warning [inconsistent] Translated differently at position 1 in Menu\n"_s);
 
     TLngProjectDB Clean;
     Clean.AddValue(u"G"_s, u"Fine"_s);
@@ -203,14 +204,14 @@ TEST_F(CommandLineTest, CheckWritesJsonLines)
                                   {u"message"_s, u"Not matching %s usage"_s}}));
     EXPECT_EQ(QJsonDocument::fromJson(Lines[2].toUtf8()).object().value(u"check"_s), u"ellipsis"_s);
 
-    // The label counts within the group, the position across the project.
+    // The label is the tree's, the position the one Go To takes.
     TLngProjectDB Two;
     Two.AddValue(u"A"_s, u"Fine"_s, u"Gut"_s, QString(), 1, 0, false, TLngFlags());
     Two.AddValue(u"B"_s, u"Name:"_s, u"\"Name\""_s, QString(), 2, 0, false, TLngFlags());
     TLngProjectWriter().SaveProjectDB(Path(u"two.LngProject"_s), Two);
     EXPECT_EQ(Run({u"check"_s, u"--json"_s, Path(u"two.LngProject"_s)}), 1);
     const QJsonObject Warning = QJsonDocument::fromJson(FOut.toUtf8()).object();
-    EXPECT_EQ(Warning.value(u"label"_s), u"String-1"_s);
+    EXPECT_EQ(Warning.value(u"label"_s), u"String-2"_s);
     EXPECT_EQ(Warning.value(u"position"_s), 2);
     EXPECT_EQ(Warning.value(u"severity"_s), u"warning"_s);
 }
