@@ -111,6 +111,8 @@ void TMainform::MarkCompletion(const QModelIndex &Node, const TStringPlace &Stri
 {
     FSession->CompletionSet(String, Complete);
     RecordChanged(Node);
+    // A refusal said before no longer holds.
+    ShowMessage(QString());
 }
 
 void TMainform::DeleteTranslationButtonClick()

@@ -142,10 +142,8 @@ bool TMainform::RefuseCompletion(const TStringPlace &String)
     if (!HasErrors(FSession->Problems().Of(String.Global)))
         return false;
     EditorPanel->HighlightProblems();
-    ShowMessage(
-        QStringLiteral("Not marked complete: this translation has errors (see above the translation). "
-                       "Tick Translation Complete (%1) to mark it anyway.")
-            .arg(MenuTranslationComplete->shortcut().toString(QKeySequence::PortableText)));
+    ShowMessage(QStringLiteral("Not marked: the translation has errors. %1 marks it anyway.")
+                    .arg(MenuTranslationComplete->shortcut().toString(QKeySequence::PortableText)));
     return true;
 }
 

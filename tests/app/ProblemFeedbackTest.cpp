@@ -20,9 +20,7 @@
 
 namespace {
 
-const char *const RefusedText =
-    "Not marked complete: this translation has errors (see above the translation). "
-    "Tick Translation Complete (Ctrl+M) to mark it anyway.";
+const char *const RefusedText = "Not marked: the translation has errors. Ctrl+M marks it anyway.";
 
 class ProblemFeedback : public TEditorWindowTest
 {
@@ -125,9 +123,12 @@ TEST_F(ProblemFeedback, ContinueRefusesErrorsButNotWarningsAndTheCheckBoxStillMa
     EXPECT_FALSE(Panel()->ProblemsHighlighted());
     EXPECT_EQ(StatusText(5), "");
 
-    // The check box is the deliberate way.
+    // The check box, or its key, is the deliberate way; the refusal is no longer said.
+    ClickContinue();
+    EXPECT_EQ(StatusText(5), RefusedText);
     QTest::mouseClick(Child<QCheckBox>("IsTranslatedCheckbox"), Qt::LeftButton);
     EXPECT_TRUE(Record(0, 0).IsTranslated);
+    EXPECT_EQ(StatusText(5), "");
 
     // A warning never blocks.
     Focus({0, 1});
