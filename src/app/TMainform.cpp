@@ -14,6 +14,7 @@
 #include "TFindDialog.h"
 #include "THeaderBar.h"
 #include "TPreferencesForm.h"
+#include "TProblemsPanel.h"
 #include "TRichEdit.h"
 #include "TWelcomeForm.h"
 #include "model/EKorlaneError.h"
@@ -84,7 +85,8 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::Edit, &TMainform::MenuPaste, "MenuPaste", "Paste", "Ctrl+V", &TMainform::MenuPasteClick, TEnabling::WithProject, true},
     {TMenuId::Edit, &TMainform::MenuFind, "MenuFind", "Find...", "Ctrl+F", &TMainform::MenuFindClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuGoTo, "MenuGoTo", "Go To...", "Ctrl+G", &TMainform::MenuGoToClick, TEnabling::WithProject, false},
-    {TMenuId::Edit, &TMainform::MenuFilter, "MenuFilter", "Filter Strings", "Ctrl+L", &TMainform::MenuFilterClick, TEnabling::WithProject, true},
+    {TMenuId::Edit, &TMainform::MenuFilter, "MenuFilter", "Filter Strings", "Ctrl+L", &TMainform::MenuFilterClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuProblemsList, "MenuProblemsList", "Problems List", "Ctrl+Shift+P", &TMainform::MenuProblemsListClick, TEnabling::Always, true},
     {TMenuId::Edit, &TMainform::MenuPreferences, "MenuPreferences", "Preferences...", "", &TMainform::MenuPreferencesClick, TEnabling::Always, false},
     {TMenuId::Info, &TMainform::MenuWelcome, "MenuWelcome", "Welcome...", "Ctrl+W", &TMainform::MenuWelcomeClick, TEnabling::Always, true},
     {TMenuId::Info, &TMainform::MenuAbout, "MenuAbout", "About...", "", &TMainform::MenuAboutClick, TEnabling::Always, false},
@@ -119,6 +121,7 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
     CreateToolBar();
     CreateProjectTree();
     CreateEditorPanel();
+    CreateProblemsPanel();
     CreateStatusBar();
     ConnectSignals();
     resize(DesignClientWidth, DesignClientHeight);
@@ -127,6 +130,8 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
     setAcceptDrops(true);
     LoadSettings();
     EditorPanel->SetSyntaxHighlight(FSyntaxHighlight);
+    MenuProblemsList->setChecked(FProblemsListShown);
+    MenuProblemsListClick();
     LoadRecentProjects();
     MenuFileClick();
     MenuEditClick();
@@ -136,10 +141,11 @@ TMainform::~TMainform()
 {
     // The tree and its model are destroyed after FDB, with the window's
     // children; from here on they must not read it, nor reach its handlers.
-    for (QObject *Sender :
-         std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel, FilterBar, FSession.get()})
+    for (QObject *Sender : std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel, FilterBar,
+                                                            FSession.get(), ProblemsPanel})
         Sender->disconnect(this);
     FDBViewModel->Rebuild(false);
+    ProblemsPanel->Clear();
 }
 
 void TMainform::CreateDialogs()
@@ -241,6 +247,19 @@ void TMainform::CreateEditorPanel()
     setCentralWidget(Central);
     // Tab runs top to bottom: the filter, the tree, then the editor panel.
     QWidget::setTabOrder(FilterBar->NewButton, DBView);
+}
+
+// A dock below the window's middle: hidden, it takes no room from the tree or the editors.
+void TMainform::CreateProblemsPanel()
+{
+    ProblemsPanel = new TProblemsPanel(FDB, FSession->Problems(), this);
+    addDockWidget(Qt::BottomDockWidgetArea, ProblemsPanel);
+    ProblemsPanel->hide();
+    MenuProblemsList->setCheckable(true);
+    connect(ProblemsPanel, &TProblemsPanel::StringChosen, this, [this](int GlobalIndex) {
+        if (FDBValid)
+            RunCommand([&] { GoToGlobal(GlobalIndex); });
+    });
 }
 
 void TMainform::CreateStatusBar()

@@ -36,6 +36,7 @@ class TFilterBar;
 class TFindDialog;
 class TProjectSession;
 class TProjectProblems;
+class TProblemsPanel;
 struct TJournalContents;
 struct TRecoveryResult;
 struct TStringPlace;
@@ -153,6 +154,8 @@ public:
     void FindDialogShow();
     void FindDialogFind();
     void MenuGoToClick();
+    // Shows or hides the problems list as its checkable item says.
+    void MenuProblemsListClick();
 
     // Bring a menu's items up to date with the document state.
     void MenuFileClick();
@@ -256,6 +259,10 @@ private:
     void EditorContextMenu(TRichEdit *Editor, const QPoint &Position);
     void PlaceFindDialog();
     void GoToString(const QString &Text);
+    void GoToGlobal(int GlobalIndex);
+    void CreateProblemsPanel();
+    // The problems list follows the project only while it is shown.
+    void RefreshProblemsList();
 
     bool FormCloseQuery();
     void FormClose();
@@ -298,6 +305,7 @@ private:
     bool FWelcomeDialog = true;
     bool FSyntaxHighlight = true;
     bool FHighlightStrings = true;
+    bool FProblemsListShown = false;
     // Raised while a string is loaded into the editors: the change handlers
     // and the bulk commands do nothing then.
     qint32 FUpdateCount = 0;
@@ -351,6 +359,7 @@ private:
     QAction *MenuFind = nullptr;
     QAction *MenuGoTo = nullptr;
     QAction *MenuFilter = nullptr;
+    QAction *MenuProblemsList = nullptr;
     QAction *MenuPreferences = nullptr;
     QAction *MenuWelcome = nullptr;
     QAction *MenuAbout = nullptr;
@@ -372,6 +381,7 @@ private:
     TDBViewModel *FDBViewModel = nullptr;
 
     TEditorPanel *EditorPanel = nullptr;
+    TProblemsPanel *ProblemsPanel = nullptr;
     // 0 strings, 1 modified, 2 journal, 3 problems, 4 filter, 5 messages.
     static constexpr int MessagePanel = 5;
     QLabel *StatusPanels[6] = {};

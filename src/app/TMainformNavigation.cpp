@@ -249,8 +249,13 @@ void TMainform::GoToString(const QString &Text)
     if (!IsNumber || FDB.ValueCount() < 1)
         return;
     const int Position = int(std::clamp<qlonglong>(Number, 1, FDB.ValueCount())) - 1;
+    GoToGlobal(Position);
+}
+
+void TMainform::GoToGlobal(int GlobalIndex)
+{
     int GroupIndex = 0;
     int ValueIndex = 0;
-    if (FDB.FindValue(Position, GroupIndex, ValueIndex))
+    if (FDB.FindValue(GlobalIndex, GroupIndex, ValueIndex))
         FocusNode(RevealString(GroupIndex, ValueIndex));
 }

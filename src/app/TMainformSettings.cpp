@@ -96,7 +96,8 @@ struct TMainformPreferences
 {
     static constexpr TPreferenceValue Values[] = {{"WelcomeDialog", &TMainform::FWelcomeDialog},
                                                   {"HighlightSyntax", &TMainform::FSyntaxHighlight},
-                                                  {"HighlightStrings", &TMainform::FHighlightStrings}};
+                                                  {"HighlightStrings", &TMainform::FHighlightStrings},
+                                                  {"ProblemsList", &TMainform::FProblemsListShown}};
 };
 
 void TMainform::LoadSettings()

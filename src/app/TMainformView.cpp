@@ -8,6 +8,7 @@
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
 #include "TFilterBar.h"
+#include "TProblemsPanel.h"
 #include "model/EKorlaneError.h"
 #include "operations/TProjectSession.h"
 
@@ -38,6 +39,7 @@ void TMainform::UpdateDBView()
         SetStatusText(0, QStringLiteral("Project: %1 strings").arg(FDB.ValueCount()));
     }
     ShowProblemCount();
+    RefreshProblemsList();
     ShowFilterCount();
     DBView->viewport()->update();
     // Keeps the menus' shortcuts in step with the document state.
@@ -101,6 +103,7 @@ void TMainform::ShowProblemCount()
 void TMainform::ProblemsChanged()
 {
     ShowProblemCount();
+    RefreshProblemsList();
     for (const int Member : FSession->Problems().SameNative(FocusedGlobalIndex())) {
         int Group = 0;
         int Position = 0;
@@ -183,4 +186,21 @@ void TMainform::ShowFilteredTree()
         LoadEditors(nullptr);
     }
     ShowFilterCount();
+}
+
+void TMainform::MenuProblemsListClick()
+{
+    FProblemsListShown = MenuProblemsList->isChecked();
+    ProblemsPanel->setVisible(FProblemsListShown);
+    RefreshProblemsList();
+}
+
+void TMainform::RefreshProblemsList()
+{
+    if (!FProblemsListShown)
+        return;
+    if (FDBValid)
+        ProblemsPanel->Refresh();
+    else
+        ProblemsPanel->Clear();
 }

@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<TMainform> Form;
 };
 
-TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEight)
+TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllNine)
 {
     TMainform &Window = NewWindow();
     EXPECT_EQ(Window.size(), QSize(842, 730));
@@ -48,8 +48,8 @@ TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEight)
     const QSettings Written = StoredSettings();
     QStringList Keys = Written.allKeys();
     Keys.sort();
-    EXPECT_EQ(Keys, QStringList({"Height", "HighlightStrings", "HighlightSyntax", "Left", "Top",
-                                 "WelcomeDialog", "Width", "WindowState"}));
+    EXPECT_EQ(Keys, QStringList({"Height", "HighlightStrings", "HighlightSyntax", "Left", "ProblemsList",
+                                 "Top", "WelcomeDialog", "Width", "WindowState"}));
     EXPECT_EQ(Written.value("Width").toInt(), 842);
     EXPECT_EQ(Written.value("Height").toInt(), 730);
     EXPECT_EQ(Written.value("Left").toInt(), Position.x());
@@ -57,6 +57,7 @@ TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEight)
     EXPECT_EQ(Written.value("WindowState").toInt(), 0);
     for (const char *Name : {"WelcomeDialog", "HighlightSyntax", "HighlightStrings"})
         EXPECT_EQ(Written.value(QLatin1String(Name)).toString(), "1") << Name;
+    EXPECT_EQ(Written.value("ProblemsList").toString(), "0");
 }
 
 TEST_F(Settings, StoredValuesSetSizePositionAndPreferences)

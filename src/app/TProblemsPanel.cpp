@@ -1,0 +1,168 @@
+#include "TProblemsPanel.h"
+
+#include "operations/ProjectProblems.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QStyle>
+#include <QTableView>
+#include <algorithm>
+#include <bit>
+
+using namespace Qt::StringLiterals;
+
+TProblemsModel::TProblemsModel(const TLngProjectDB &DB, const TProjectProblems &Problems, QObject *Parent)
+    : QAbstractTableModel(Parent), FDB(DB), FProblems(Problems)
+{
+}
+
+// One pass over the strings' bit masks: a problem line per bit.
+void TProblemsModel::Rebuild()
+{
+    beginResetModel();
+    FRows.clear();
+    for (int Global = 0; Global < FProblems.Size(); ++Global) {
+        const int Lines = std::popcount(unsigned(FProblems.Of(Global)));
+        for (int Line = 0; Line < Lines; ++Line)
+            FRows.push_back({Global, Line});
+    }
+    endResetModel();
+}
+
+void TProblemsModel::Clear()
+{
+    beginResetModel();
+    FRows.clear();
+    endResetModel();
+}
+
+int TProblemsModel::GlobalIndexOf(int Row) const
+{
+    return Row >= 0 && size_t(Row) < FRows.size() ? FRows[size_t(Row)].Global : -1;
+}
+
+int TProblemsModel::LineOf(int Row) const
+{
+    return Row >= 0 && size_t(Row) < FRows.size() ? FRows[size_t(Row)].Line : -1;
+}
+
+int TProblemsModel::RowNear(int GlobalIndex, int Line) const
+{
+    if (FRows.empty())
+        return -1;
+    const auto Found = std::lower_bound(FRows.begin(), FRows.end(), TRow{GlobalIndex, Line});
+    return int(std::min(Found - FRows.begin(), std::ptrdiff_t(FRows.size()) - 1));
+}
+
+int TProblemsModel::rowCount(const QModelIndex &Parent) const
+{
+    return Parent.isValid() ? 0 : int(FRows.size());
+}
+
+int TProblemsModel::columnCount(const QModelIndex &Parent) const
+{
+    return Parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant TProblemsModel::data(const QModelIndex &Index, int Role) const
+{
+    if (!Index.isValid() || size_t(Index.row()) >= FRows.size())
+        return QVariant();
+    if (Role == Qt::DisplayRole || Role == Qt::AccessibleTextRole)
+        return CellText(FRows[size_t(Index.row())], Index.column());
+    if (Role == Qt::DecorationRole && Index.column() == SeverityColumn) {
+        const bool Error = CellText(FRows[size_t(Index.row())], SeverityColumn) == "Error"_L1;
+        return QApplication::style()->standardIcon(Error ? QStyle::SP_MessageBoxCritical
+                                                         : QStyle::SP_MessageBoxWarning);
+    }
+    return QVariant();
+}
+
+// A row left over from before a change of the project shows nothing
+// rather than reading past it.
+QString TProblemsModel::CellText(const TRow &Row, int Column) const
+{
+    int Group = 0;
+    int Position = 0;
+    if (!FDB.FindValue(Row.Global, Group, Position))
+        return QString();
+    switch (Column) {
+    case GroupColumn:
+        return FDB.GetValue(quint32(Group))->GroupName;
+    case StringColumn:
+        return u"String-%1"_s.arg(FDB.ValueIndex(FDB.GetValue(quint32(Group), quint32(Position))->OValueCRC) +
+                                  1);
+    case PositionColumn:
+        return QString::number(Row.Global + 1);
+    default:
+        break;
+    }
+    const std::vector<TProblemLine> Lines = FProblems.LinesOf(FDB, Row.Global);
+    return size_t(Row.Line) < Lines.size() ? LineText(Lines[size_t(Row.Line)], Column) : QString();
+}
+
+QString TProblemsModel::LineText(const TProblemLine &Line, int Column) const
+{
+    if (Column == SeverityColumn)
+        return Line.Error ? u"Error"_s : u"Warning"_s;
+    return Column == CheckColumn ? Line.Check : Line.Message;
+}
+
+QVariant TProblemsModel::headerData(int Section, Qt::Orientation Orientation, int Role) const
+{
+    static const char *const Titles[ColumnCount] = {"Group",    "String", "Position",
+                                                    "Severity", "Check",  "Message"};
+    if (Orientation != Qt::Horizontal || Role != Qt::DisplayRole || Section < 0 || Section >= ColumnCount)
+        return QVariant();
+    return QString::fromLatin1(Titles[Section]);
+}
+
+TProblemsPanel::TProblemsPanel(const TLngProjectDB &DB, const TProjectProblems &Problems, QWidget *Parent)
+    : QDockWidget(Parent), FModel(new TProblemsModel(DB, Problems, this)), FView(new QTableView)
+{
+    setObjectName(u"ProblemsPanel"_s);
+    setAccessibleName(u"Problems list"_s);
+    // Only its menu item shows and hides it, so the two never disagree.
+    setFeatures(QDockWidget::NoDockWidgetFeatures);
+    FView->setObjectName(u"ProblemsView"_s);
+    FView->setAccessibleName(u"Problems of the project"_s);
+    FView->setModel(FModel);
+    FView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FView->setSelectionMode(QAbstractItemView::SingleSelection);
+    FView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    FView->setWordWrap(false);
+    FView->verticalHeader()->hide();
+    // Fixed heights: no row is measured, however many there are.
+    FView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    FView->horizontalHeader()->setStretchLastSection(true);
+    setWidget(FView);
+    connect(FView, &QAbstractItemView::activated, this, [this](const QModelIndex &Index) {
+        if (const int Global = FModel->GlobalIndexOf(Index.row()); Global >= 0)
+            emit StringChosen(Global);
+    });
+    ShowCount();
+}
+
+void TProblemsPanel::Refresh()
+{
+    const int Current = FView->currentIndex().row();
+    const int Global = FModel->GlobalIndexOf(Current);
+    const int Line = FModel->LineOf(Current);
+    const int Column = std::max(FView->currentIndex().column(), 0);
+    FModel->Rebuild();
+    if (Global >= 0)
+        if (const int Row = FModel->RowNear(Global, Line); Row >= 0)
+            FView->setCurrentIndex(FModel->index(Row, Column));
+    ShowCount();
+}
+
+void TProblemsPanel::Clear()
+{
+    FModel->Clear();
+    ShowCount();
+}
+
+void TProblemsPanel::ShowCount()
+{
+    setWindowTitle(u"Problems (%1)"_s.arg(FModel->rowCount()));
+}

@@ -1,0 +1,78 @@
+// The problems list: every problem of the project, one row each, in tree
+// order, under the tree. Its rows are rebuilt in one pass over the kept
+// checks; the texts of a row are made only when the view asks for them, so
+// a large project costs no more to show than a small one.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QDockWidget>
+#include <vector>
+
+class QTableView;
+class TLngProjectDB;
+class TProjectProblems;
+struct TProblemLine;
+
+class TProblemsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum TColumn { GroupColumn, StringColumn, PositionColumn, SeverityColumn, CheckColumn, MessageColumn };
+    static constexpr int ColumnCount = 6;
+
+    TProblemsModel(const TLngProjectDB &DB, const TProjectProblems &Problems, QObject *Parent = nullptr);
+
+    // Lists the problems as they are now; Clear lists none.
+    void Rebuild();
+    void Clear();
+    // The string of a row; -1 outside the list.
+    int GlobalIndexOf(int Row) const;
+    // The row of the same problem after a rebuild, else the nearest that follows it.
+    int RowNear(int GlobalIndex, int Line) const;
+    int LineOf(int Row) const;
+
+    int rowCount(const QModelIndex &Parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &Parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &Index, int Role) const override;
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+
+private:
+    // A problem of a string: its place among the string's problem lines.
+    struct TRow
+    {
+        int Global;
+        int Line;
+        auto operator<=>(const TRow &) const = default;
+    };
+    QString CellText(const TRow &Row, int Column) const;
+    QString LineText(const TProblemLine &Line, int Column) const;
+
+    const TLngProjectDB &FDB;
+    const TProjectProblems &FProblems;
+    std::vector<TRow> FRows;
+};
+
+class TProblemsPanel : public QDockWidget
+{
+    Q_OBJECT
+
+public:
+    TProblemsPanel(const TLngProjectDB &DB, const TProjectProblems &Problems, QWidget *Parent = nullptr);
+
+    // Lists the problems again, keeping the current problem where it is still there.
+    void Refresh();
+    void Clear();
+    QTableView *View() const { return FView; }
+    TProblemsModel *Model() const { return FModel; }
+
+signals:
+    // Return or a double click on a row: go to the string.
+    void StringChosen(int GlobalIndex);
+
+private:
+    void ShowCount();
+
+    TProblemsModel *FModel = nullptr;
+    QTableView *FView = nullptr;
+};

@@ -1,0 +1,136 @@
+// The problems list: hidden until Edit > Problems List shows it, every
+// problem of the project in tree order, following each edit, and Return or
+// a double click going to the string. Whether it is shown is kept with the
+// other settings.
+#include "EditorTestSupport.h"
+
+#include "TEditorPanel.h"
+#include "TProblemsPanel.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+using TCells = std::vector<QString>;
+
+class ProblemsPanel : public TEditorWindowTest
+{
+protected:
+    // Two problems of one string, one string with none, and one native
+    // text translated two ways: a label shared by strings at two positions.
+    void OpenMixed()
+    {
+        Open({{.Group = "A", .OValue = "Open %s", .TValue = "\u00d6ffnen"},
+              {.Group = "A", .OValue = "Close", .TValue = "Close"},
+              {.Group = "B", .OValue = "&File", .TValue = "Datei"},
+              {.Group = "B", .OValue = "Close", .TValue = "Zu"},
+              {.Group = "B", .OValue = "Quit", .TValue = "Beenden"}});
+    }
+    TProblemsPanel *Panel() const { return Child<TProblemsPanel>("ProblemsPanel"); }
+    QTableView *View() const { return Child<QTableView>("ProblemsView"); }
+    std::vector<TCells> Rows() const
+    {
+        std::vector<TCells> Rows;
+        const QAbstractItemModel *Model = View()->model();
+        for (int Row = 0; Row < Model->rowCount(); ++Row) {
+            Rows.emplace_back();
+            for (int Column = 0; Column < Model->columnCount(); ++Column)
+                Rows.back().push_back(Model->index(Row, Column).data().toString());
+        }
+        return Rows;
+    }
+    // The window lays itself out again once the event loop runs.
+    void ShowByKey()
+    {
+        PressKey(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ProblemsPanel, HiddenByDefaultWithoutMovingTheEditorsThenListsEveryProblemInTreeOrder)
+{
+    OpenMixed();
+    const QRect Editors = Form->findChild<TEditorPanel *>()->geometry();
+    EXPECT_TRUE(Panel()->isHidden());
+    EXPECT_FALSE(Action("MenuProblemsList")->isChecked());
+
+    ShowByKey();
+    EXPECT_TRUE(Panel()->isVisible());
+    EXPECT_TRUE(Action("MenuProblemsList")->isChecked());
+    EXPECT_EQ(Panel()->windowTitle(), "Problems (5)");
+    EXPECT_FALSE(Panel()->accessibleName().isEmpty());
+    EXPECT_FALSE(View()->accessibleName().isEmpty());
+    const std::vector<TCells> Expected = {
+        {"A", "String-1", "1", "Error", "placeholders", "Not matching %s usage"},
+        {"A", "String-1", "1", "Error", "placeholders", "Not matching %s count"},
+        {"A", "String-2", "2", "Warning", "inconsistent", "Translated differently at position 4 in B"},
+        {"B", "String-3", "3", "Warning", "accelerators",
+         "Number of \"&\" accelerator marks differs from the native text"},
+        {"B", "String-2", "4", "Warning", "inconsistent", "Translated differently at position 2 in A"}};
+    EXPECT_EQ(Rows(), Expected);
+
+    Trigger("MenuProblemsList");
+    QApplication::processEvents();
+    EXPECT_TRUE(Panel()->isHidden());
+    EXPECT_EQ(Form->findChild<TEditorPanel *>()->geometry(), Editors);
+}
+
+TEST_F(ProblemsPanel, FollowsAnEditKeepingTheCurrentProblem)
+{
+    OpenMixed();
+    ShowByKey();
+    View()->setCurrentIndex(View()->model()->index(3, 0)); // the accelerators of "&File"
+
+    // "Zu" becomes "Close": the inconsistency goes from both strings.
+    Focus({1, 1});
+    TranslationEdit()->selectAll();
+    QTest::keyClicks(TranslationEdit(), "Close");
+    EXPECT_EQ(Panel()->windowTitle(), "Problems (3)");
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Rows()[2][1], "String-3");
+    EXPECT_EQ(View()->currentIndex().row(), 2);
+
+    // A new problem on the last string appears after the others.
+    Focus({1, 2});
+    TranslationEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(TranslationEdit(), " ");
+    EXPECT_EQ(Panel()->windowTitle(), "Problems (4)");
+    EXPECT_EQ(Rows().back(), TCells({"B", "String-5", "5", "Warning", "trailing-blanks",
+                                     "Trailing blanks differ from the native text"}));
+    EXPECT_EQ(View()->currentIndex().row(), 2);
+}
+
+TEST_F(ProblemsPanel, ReturnAndDoubleClickGoToTheString)
+{
+    OpenMixed();
+    ShowByKey();
+    Focus({0, 0});
+    View()->setFocus();
+    View()->setCurrentIndex(View()->model()->index(4, 1));
+    QTest::keyClick(View(), Qt::Key_Return);
+    EXPECT_EQ(Focused(), TRow({1, 1}));
+
+    const QRect Cell = View()->visualRect(View()->model()->index(2, 4));
+    // A double click arrives as a click followed by the second press.
+    QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, Cell.center());
+    QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, Cell.center());
+    EXPECT_EQ(Focused(), TRow({0, 1}));
+}
+
+TEST_F(ProblemsPanel, ShownStateSurvivesARestartOfTheWindow)
+{
+    for (const bool Shown : {true, false}) {
+        Trigger("MenuProblemsList");
+        EXPECT_EQ(Action("MenuProblemsList")->isChecked(), Shown);
+        Form->close();
+        Form = std::make_unique<TMainform>(Prompter);
+        Form->show();
+        EXPECT_EQ(Action("MenuProblemsList")->isChecked(), Shown);
+        EXPECT_EQ(Panel()->isVisible(), Shown);
+    }
+}
+
+} // namespace
