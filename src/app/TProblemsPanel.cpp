@@ -126,6 +126,8 @@ TProblemsPanel::TProblemsPanel(const TLngProjectDB &DB, const TProjectProblems &
     setFeatures(QDockWidget::NoDockWidgetFeatures);
     FView->setObjectName(u"ProblemsView"_s);
     FView->setAccessibleName(u"Problems of the project"_s);
+    FView->setAccessibleDescription(
+        u"Every problem of the project in tree order; Return goes to its string"_s);
     FView->setModel(FModel);
     FView->setSelectionBehavior(QAbstractItemView::SelectRows);
     FView->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -64,6 +64,7 @@ const QStringList AllEditItems = {"MenuDeleteTranslation",
                                   "MenuFind",
                                   "MenuGoTo",
                                   "MenuFilter",
+                                  "MenuProblemsList",
                                   "MenuPreferences"};
 
 const char *const EditorControls[] = {"DeleteTranslationButton", "PreviousStringButton", "NextStringButton",
@@ -117,6 +118,7 @@ TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
                                                                  "Find...|Ctrl+F",
                                                                  "Go To...|Ctrl+G",
                                                                  "Filter Strings|Ctrl+L",
+                                                                 "Problems List|Ctrl+Shift+P",
                                                                  "-",
                                                                  "Preferences...|"}));
     EXPECT_EQ(MenuLayout(Child<QMenu>("MenuInfo")), QStringList({"Welcome...|Ctrl+W", "-", "About...|"}));
@@ -163,7 +165,7 @@ TEST_F(MainformFrame, OpeningAMenuEnablesItsItemsByTheDocumentState)
     EXPECT_EQ(EnabledAfterOpening("MenuFile"), QStringList({"MenuOpen", "MenuRecentProjects", "MenuExit"}));
     EXPECT_EQ(EnabledAfterOpening("MenuEdit"),
               QStringList({"MenuPreviousUncompleted", "MenuNextUncompleted", "MenuPreviousProblem",
-                           "MenuNextProblem", "MenuPreferences"}));
+                           "MenuNextProblem", "MenuProblemsList", "MenuPreferences"}));
 
     WriteProjectOfSizes(TempPath("a.LngProject"), {2});
     OpenProject(TempPath("a.LngProject"));
