@@ -3,36 +3,72 @@
 #include "operations/ProjectProblems.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <bit>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString AllChecks = u"All checks"_s;
+
+} // namespace
 
 TProblemsModel::TProblemsModel(const TLngProjectDB &DB, const TProjectProblems &Problems, QObject *Parent)
     : QAbstractTableModel(Parent), FDB(DB), FProblems(Problems)
 {
 }
 
-// One pass over the strings' bit masks: a problem line per bit.
-void TProblemsModel::Rebuild()
+namespace {
+
+// The bits of the checks named Check; every bit when it is empty.
+TStringProblems CheckBits(const QString &Check)
 {
+    TStringProblems Bits = 0;
+    for (const TProblemLine &Line : ProblemLines(TStringProblems(~0u)))
+        if (Check.isEmpty() || Line.Check == Check)
+            Bits |= Line.Problem;
+    return Bits;
+}
+
+} // namespace
+
+// One pass over the strings' bit masks: a problem line per bit, the line
+// counted among all of the string's so that it matches LinesOf.
+void TProblemsModel::Rebuild(const QString &Check)
+{
+    const unsigned Shown = CheckBits(Check);
     beginResetModel();
     FRows.clear();
+    FFound = 0;
     for (int Global = 0; Global < FProblems.Size(); ++Global) {
-        const int Lines = std::popcount(unsigned(FProblems.Of(Global)));
-        for (int Line = 0; Line < Lines; ++Line)
-            FRows.push_back({Global, Line});
+        const unsigned Problems = FProblems.Of(Global);
+        FFound |= TStringProblems(Problems);
+        for (unsigned Rest = Problems & Shown; Rest != 0; Rest &= Rest - 1)
+            FRows.push_back({Global, std::popcount(Problems & ((Rest & -Rest) - 1))});
     }
     endResetModel();
+}
+
+QStringList TProblemsModel::ChecksFound() const
+{
+    QStringList Checks;
+    for (const TProblemLine &Line : ProblemLines(FFound))
+        if (!Checks.contains(Line.Check))
+            Checks << Line.Check;
+    return Checks;
 }
 
 void TProblemsModel::Clear()
 {
     beginResetModel();
     FRows.clear();
+    FFound = 0;
     endResetModel();
 }
 
@@ -118,7 +154,8 @@ QVariant TProblemsModel::headerData(int Section, Qt::Orientation Orientation, in
 }
 
 TProblemsPanel::TProblemsPanel(const TLngProjectDB &DB, const TProjectProblems &Problems, QWidget *Parent)
-    : QDockWidget(Parent), FModel(new TProblemsModel(DB, Problems, this)), FView(new QTableView)
+    : QDockWidget(Parent), FModel(new TProblemsModel(DB, Problems, this)), FCheckBox(new QComboBox),
+      FView(new QTableView)
 {
     setObjectName(u"ProblemsPanel"_s);
     setAccessibleName(u"Problems list"_s);
@@ -137,7 +174,17 @@ TProblemsPanel::TProblemsPanel(const TLngProjectDB &DB, const TProjectProblems &
     // Fixed heights: no row is measured, however many there are.
     FView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     FView->horizontalHeader()->setStretchLastSection(true);
-    setWidget(FView);
+    FCheckBox->setObjectName(u"ProblemsCheckBox"_s);
+    FCheckBox->setAccessibleName(u"Check shown"_s);
+    FCheckBox->setAccessibleDescription(u"Lists the problems of one check, or of all"_s);
+    FCheckBox->addItem(AllChecks);
+    connect(FCheckBox, &QComboBox::activated, this, &TProblemsPanel::Refresh);
+    auto *Contents = new QWidget;
+    auto *Layout = new QVBoxLayout(Contents);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->addWidget(FCheckBox, 0, Qt::AlignLeft);
+    Layout->addWidget(FView, 1);
+    setWidget(Contents);
     connect(FView, &QAbstractItemView::activated, this, [this](const QModelIndex &Index) {
         if (const int Global = FModel->GlobalIndexOf(Index.row()); Global >= 0)
             emit StringChosen(Global);
@@ -151,7 +198,8 @@ void TProblemsPanel::Refresh()
     const int Global = FModel->GlobalIndexOf(Current);
     const int Line = FModel->LineOf(Current);
     const int Column = std::max(FView->currentIndex().column(), 0);
-    FModel->Rebuild();
+    FModel->Rebuild(ChosenCheck());
+    ListChecks();
     if (Global >= 0)
         if (const int Row = FModel->RowNear(Global, Line); Row >= 0)
             FView->setCurrentIndex(FModel->index(Row, Column));
@@ -161,7 +209,25 @@ void TProblemsPanel::Refresh()
 void TProblemsPanel::Clear()
 {
     FModel->Clear();
+    ListChecks();
     ShowCount();
+}
+
+QString TProblemsPanel::ChosenCheck() const
+{
+    return FCheckBox->currentIndex() > 0 ? FCheckBox->currentText() : QString();
+}
+
+void TProblemsPanel::ListChecks()
+{
+    const QString Chosen = ChosenCheck();
+    QStringList Checks = FModel->ChecksFound();
+    if (!Chosen.isEmpty() && !Checks.contains(Chosen))
+        Checks << Chosen;
+    FCheckBox->clear();
+    FCheckBox->addItem(AllChecks);
+    FCheckBox->addItems(Checks);
+    FCheckBox->setCurrentIndex(std::max(FCheckBox->findText(Chosen), 0));
 }
 
 void TProblemsPanel::ShowCount()

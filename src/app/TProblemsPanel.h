@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <vector>
 
+class QComboBox;
 class QTableView;
 class TLngProjectDB;
 class TProjectProblems;
@@ -23,14 +24,16 @@ public:
 
     TProblemsModel(const TLngProjectDB &DB, const TProjectProblems &Problems, QObject *Parent = nullptr);
 
-    // Lists the problems as they are now; Clear lists none.
-    void Rebuild();
+    // Lists the problems as they are now, of Check only unless it is empty; Clear lists none.
+    void Rebuild(const QString &Check = QString());
     void Clear();
     // The string of a row; -1 outside the list.
     int GlobalIndexOf(int Row) const;
     // The row of the same problem after a rebuild, else the nearest that follows it.
     int RowNear(int GlobalIndex, int Line) const;
     int LineOf(int Row) const;
+    // The names of the checks that found a problem at the last rebuild.
+    QStringList ChecksFound() const;
 
     int rowCount(const QModelIndex &Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &Parent = QModelIndex()) const override;
@@ -51,6 +54,7 @@ private:
     const TLngProjectDB &FDB;
     const TProjectProblems &FProblems;
     std::vector<TRow> FRows;
+    quint16 FFound = 0;
 };
 
 class TProblemsPanel : public QDockWidget
@@ -72,7 +76,11 @@ signals:
 
 private:
     void ShowCount();
+    // The checks found, keeping the one chosen even when it found nothing.
+    void ListChecks();
+    QString ChosenCheck() const;
 
     TProblemsModel *FModel = nullptr;
+    QComboBox *FCheckBox = nullptr;
     QTableView *FView = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "TProblemsPanel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QTableView>
 #include <QTest>
@@ -118,6 +119,35 @@ TEST_F(ProblemsPanel, ReturnAndDoubleClickGoToTheString)
     QTest::mouseClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, Cell.center());
     QTest::mouseDClick(View()->viewport(), Qt::LeftButton, Qt::NoModifier, Cell.center());
     EXPECT_EQ(Focused(), TRow({0, 1}));
+}
+
+TEST_F(ProblemsPanel, NarrowsToOneCheckOfThoseFound)
+{
+    OpenMixed();
+    ShowByKey();
+    QComboBox *Checks = Child<QComboBox>("ProblemsCheckBox");
+    QStringList Items;
+    for (int Item = 0; Item < Checks->count(); ++Item)
+        Items << Checks->itemText(Item);
+    EXPECT_EQ(Items, QStringList({"All checks", "placeholders", "accelerators", "inconsistent"}));
+
+    Checks->setFocus();
+    for (int Step = 0; Step < 3; ++Step)
+        QTest::keyClick(Checks, Qt::Key_Down, Qt::NoModifier);
+    ASSERT_EQ(Rows().size(), 2u);
+    EXPECT_EQ(Rows()[1], TCells({"B", "String-2", "4", "Warning", "inconsistent",
+                                 "Translated differently at position 2 in A"}));
+    EXPECT_EQ(Panel()->windowTitle(), "Problems (2)");
+
+    // Mending the inconsistency empties the list but keeps the choice.
+    Focus({1, 1});
+    TranslationEdit()->selectAll();
+    QTest::keyClicks(TranslationEdit(), "Close");
+    EXPECT_EQ(Rows().size(), 0u);
+    EXPECT_EQ(Checks->currentText(), "inconsistent");
+
+    QTest::keyClick(Checks, Qt::Key_Home, Qt::NoModifier);
+    EXPECT_EQ(Rows().size(), 3u);
 }
 
 TEST_F(ProblemsPanel, ShownStateSurvivesARestartOfTheWindow)
