@@ -156,6 +156,7 @@ public:
     void MenuGoToClick();
     // Shows or hides the problems list as its checkable item says.
     void MenuProblemsListClick();
+    static constexpr int ProblemsListHeight = 150;
 
     // Bring a menu's items up to date with the document state.
     void MenuFileClick();

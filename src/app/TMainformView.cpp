@@ -192,6 +192,9 @@ void TMainform::MenuProblemsListClick()
 {
     FProblemsListShown = MenuProblemsList->isChecked();
     ProblemsPanel->setVisible(FProblemsListShown);
+    // A few rows, so the tree keeps most of the height.
+    if (FProblemsListShown)
+        resizeDocks({ProblemsPanel}, {ProblemsListHeight}, Qt::Vertical);
     RefreshProblemsList();
 }
 
