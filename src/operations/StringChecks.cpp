@@ -129,13 +129,17 @@ TEnding EndingOf(QStringView Text, quint16 Language)
     return TEnding::None;
 }
 
-// An ellipsis is the ellipsis check's; Thai needs no ending mark.
+// An ellipsis is the ellipsis check's; Thai needs no ending mark. Only the
+// native text's mark is required: translations of texts without one often
+// add a full stop (measured on shipped catalogs, most of the flags).
 bool EndingsDiffer(QStringView O, QStringView T, qint32 LangCode)
 {
     if (EndsWithEllipsis(O) || EndsWithEllipsis(T))
         return false;
     const quint16 Language = quint16(LangCode & 0x3FF);
     const TEnding Native = EndingOf(O, 0);
+    if (Native == TEnding::None)
+        return false;
     const TEnding Translated = EndingOf(T, Language);
     if (Translated == TEnding::None && Language == LangThai)
         return false;

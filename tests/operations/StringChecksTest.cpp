@@ -73,7 +73,9 @@ TEST(StringChecks, WarningsFollowTheLanguageAndSpareTheTraps)
         // Ending punctuation, with each language's own marks.
         {u"Name:", u"Name", German, ProblemEndPunctuation},
         {u"Done.", u"Fertig?", German, ProblemEndPunctuation},
-        {u"Done", u"Fertig!", German, ProblemEndPunctuation},
+        // A mark the native text does not have is the translator's style.
+        {u"Done", u"Fertig.", German, 0},
+        {u"Done", u"Fertig!", German, 0},
         {u"Done. ", u"Fertig. ", German, 0},
         {u"Really?", u"\u771F\u7684\uFF1F", Chinese, 0},
         {u"Name:", u"\u540D\u524D\uFF1A", Japanese, 0},
