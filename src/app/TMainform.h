@@ -256,6 +256,7 @@ private:
     std::optional<TShownStrings> ShownStrings() const;
     void ShowProblemCount();
     void ProblemsChanged();
+    void RepaintSameNative(int GlobalIndex);
     void ShowFilterCount();
     void EditorContextMenu(TRichEdit *Editor, const QPoint &Position);
     void PlaceFindDialog();

@@ -99,12 +99,16 @@ void TMainform::ShowProblemCount()
     SetStatusText(3, FDBValid ? QStringLiteral("Problems: %1").arg(FSession->Problems().Count()) : QString());
 }
 
-// An edit can change the marks of the strings that share its native text.
 void TMainform::ProblemsChanged()
 {
     ShowProblemCount();
     RefreshProblemsList();
-    for (const int Member : FSession->Problems().SameNative(FocusedGlobalIndex())) {
+}
+
+// An edit can change the marks of the strings that share its native text.
+void TMainform::RepaintSameNative(int GlobalIndex)
+{
+    for (const int Member : FSession->Problems().SameNative(GlobalIndex)) {
         int Group = 0;
         int Position = 0;
         if (FDB.FindValue(Member, Group, Position))

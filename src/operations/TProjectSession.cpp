@@ -57,7 +57,7 @@ QString TProjectSession::JournalFile() const
 // each new journal), then each change as the edit it is, so a keystroke in a
 // long text writes a few bytes; the whole text lets a recovery onto a changed
 // file keep the text as typed. Only this string's checks run again.
-void TProjectSession::TranslationEdited(const TStringPlace &String, QString TValue)
+bool TProjectSession::TranslationEdited(const TStringPlace &String, QString TValue)
 {
     TLngItem &Item = *String.Item;
     if (TValue != Item.TValue) {
@@ -67,8 +67,10 @@ void TProjectSession::TranslationEdited(const TStringPlace &String, QString TVal
         FEditBaseJournal = FJournal.get();
         Item.TValue = std::move(TValue);
     }
-    if (FProblems.Recheck(String.Global, Item))
-        emit ProblemCountChanged(FProblems.Count());
+    if (!FProblems.Recheck(String.Global, Item))
+        return false;
+    emit ProblemCountChanged(FProblems.Count());
+    return true;
 }
 
 // As the check box sets it: no longer new.

@@ -72,7 +72,8 @@ public:
     QString JournalFile() const;
 
     // The changes, one entry each.
-    void TranslationEdited(const TStringPlace &String, QString TValue);
+    // True when the checks of this string, or of one with its native text, changed.
+    bool TranslationEdited(const TStringPlace &String, QString TValue);
     void CompletionSet(const TStringPlace &String, bool Complete);
     void PropertiesChanged();
     void ProjectReplaced(TProjectReplacement How);
