@@ -1,9 +1,11 @@
 // korlane-checkreport PROJECT [SEED]: how often each string check fires on a
 // project of real, shipped translations (made by korlane-mo2project), a
 // sample of the errors to judge by eye, and how many faults seeded into
-// copies of the same strings the checks find. Checks are learnt from
-// ProblemLines and TProjectProblems alone, so a new check shows up here
-// without a change.
+// copies of the same strings the checks find. Each group is one program's
+// catalog, translated by its own team: it is checked as a project of its
+// own, and how often translations differ between programs is reported
+// apart. Checks are learnt from ProblemLines and TProjectProblems alone, so
+// a new check shows up here without a change.
 #include "BenchRandom.h"
 
 #include "model/EKorlaneError.h"
@@ -77,12 +79,44 @@ std::vector<TEntry> Entries(const TLngProjectDB &DB)
     return All;
 }
 
-int CountWith(const TProjectProblems &Problems, TStringProblems Bits)
+// The problems of every string, in global-index order.
+using TFindings = std::vector<TStringProblems>;
+
+void CopyGroup(const TLngGroup &Group, TLngProjectDB &Project)
 {
-    int Count = 0;
+    for (const TLngItem *Item : Group.Items)
+        Project.AddValue(Group.GroupName, Item->OValue, Item->TValue, Item->Comment, Item->OValueCRC,
+                         Item->OwnerCRC, Item->IsTranslated, Item->Flags);
+}
+
+TFindings FindingsOf(const TProjectProblems &Problems)
+{
+    TFindings Findings(size_t(Problems.Size()));
     for (int I = 0; I < Problems.Size(); ++I)
-        Count += (Problems.Of(I) & Bits) != 0;
-    return Count;
+        Findings[size_t(I)] = Problems.Of(I);
+    return Findings;
+}
+
+TFindings CheckEachGroup(const TLngProjectDB &DB)
+{
+    TFindings Findings;
+    Findings.reserve(size_t(DB.ValueCount()));
+    for (int G = 0; G < DB.GroupCount(); ++G) {
+        TLngProjectDB Project;
+        Project.SetLangCode(DB.LangCode());
+        CopyGroup(*DB.GetValue(quint32(G)), Project);
+        TProjectProblems Problems;
+        Problems.Check(Project);
+        const TFindings Group = FindingsOf(Problems);
+        Findings.insert(Findings.end(), Group.begin(), Group.end());
+    }
+    return Findings;
+}
+
+int CountWith(const TFindings &Problems, TStringProblems Bits)
+{
+    return int(std::count_if(Problems.begin(), Problems.end(),
+                             [Bits](TStringProblems Found) { return (Found & Bits) != 0; }));
 }
 
 double Share(int Part, int Whole)
@@ -90,9 +124,9 @@ double Share(int Part, int Whole)
     return Whole > 0 ? 100.0 * Part / Whole : 0.0;
 }
 
-void PrintCheckTable(const std::vector<TCheck> &Checks, const TProjectProblems &Problems)
+void PrintCheckTable(const std::vector<TCheck> &Checks, const TFindings &Problems)
 {
-    const int Strings = Problems.Size();
+    const int Strings = int(Problems.size());
     std::printf("%-20s %8s %8s  %s\n", "check", "flagged", "share", "severity");
     for (const TCheck &Check : Checks) {
         const int Flagged = CountWith(Problems, Check.Bits);
@@ -107,6 +141,18 @@ void PrintCheckTable(const std::vector<TCheck> &Checks, const TProjectProblems &
     };
     Total("all warnings", false, WarningGoal);
     Total("all errors", true, ErrorGoal);
+}
+
+// Different programs' teams translate the same text differently; in one
+// project that is a finding, so it is shown, not counted against the goal.
+void PrintBetweenGroups(const TLngProjectDB &DB)
+{
+    TProjectProblems Whole;
+    Whole.Check(DB);
+    const int Flagged = CountWith(FindingsOf(Whole), ProblemInconsistent);
+    std::printf("%-20s %8d %7.2f%%  all groups as one project: translated differently by different "
+                "programs\n",
+                "(between groups)", Flagged, Share(Flagged, DB.ValueCount()));
 }
 
 std::vector<int> Sample(std::vector<int> Indexes, size_t Size, quint64 Seed)
@@ -127,19 +173,19 @@ QString Messages(TStringProblems Bits)
     return Lines.join(u"; "_s);
 }
 
-void PrintErrorSample(const std::vector<TEntry> &All, const TProjectProblems &Problems,
-                      TStringProblems ErrorBits, quint64 Seed)
+void PrintErrorSample(const std::vector<TEntry> &All, const TFindings &Problems, TStringProblems ErrorBits,
+                      quint64 Seed)
 {
     std::vector<int> Errors;
-    for (int I = 0; I < Problems.Size(); ++I)
-        if (Problems.Of(I) & ErrorBits)
-            Errors.push_back(I);
+    for (size_t I = 0; I < Problems.size(); ++I)
+        if (Problems[I] & ErrorBits)
+            Errors.push_back(int(I));
     const std::vector<int> Picked = Sample(std::move(Errors), SampleSize, Seed);
     std::printf("\n%zu of the errors, seed %llu:\n", Picked.size(), static_cast<unsigned long long>(Seed));
     for (const int I : Picked) {
         const TLngItem &Item = *All[size_t(I)].Item;
         std::printf("\n#%d [%s] %s\n  native: %s\n  transl: %s\n", I, qPrintable(All[size_t(I)].Group),
-                    qPrintable(Messages(Problems.Of(I) & ErrorBits)),
+                    qPrintable(Messages(Problems[size_t(I)] & ErrorBits)),
                     qPrintable(BreaksToParaMarkers(Item.OValue)),
                     qPrintable(BreaksToParaMarkers(Item.TValue)));
     }
@@ -201,6 +247,16 @@ bool AddAccelerator(const TLngItem &Item, QString &Faulty)
     return true;
 }
 
+// The last break: often a line end the host's output relies on.
+bool DropBreak(const TLngItem &Item, QString &Faulty)
+{
+    const qsizetype Break = Faulty.lastIndexOf(u'\r');
+    if (!Item.OValue.contains(u'\r') || Break < 0)
+        return false;
+    Faulty.remove(Break, 1);
+    return true;
+}
+
 bool ChangeFullStop(const TLngItem &Item, QString &Faulty)
 {
     const auto EndsInStop = [](const QString &Text) {
@@ -220,6 +276,7 @@ const std::vector<TFaultKind> &FaultKinds()
         {"add an &", {u"accelerator"_s}, AddAccelerator},
         {"drop a number", {u"number"_s, u"digit"_s}, DropNumber},
         {"full stop to colon", {u"punctuation"_s, u"stop"_s, u"period"_s}, ChangeFullStop},
+        {"drop the last break", {u"paragraph"_s}, DropBreak},
     };
     return Kinds;
 }
@@ -245,7 +302,7 @@ struct TSeedResult
 // Copies of the strings where the fault applies and the meant check is
 // still quiet, each with the fault, checked as one project of their own.
 TSeedResult SeedFaults(const TFaultKind &Kind, TStringProblems MeantBits, const std::vector<TEntry> &All,
-                       const TProjectProblems &Problems)
+                       const TFindings &Problems)
 {
     TSeedResult Result;
     TLngProjectDB Seeded;
@@ -255,19 +312,18 @@ TSeedResult SeedFaults(const TFaultKind &Kind, TStringProblems MeantBits, const 
         QString Faulty = Item.TValue;
         if (!Kind.Seed(Item, Faulty))
             continue;
-        if (Problems.Of(int(I)) & MeantBits) {
+        if (Problems[I] & MeantBits) {
             ++Result.AlreadyFlagged;
             continue;
         }
         Seeded.AddValue(All[I].Group, Item.OValue, Faulty, QString(), Item.OValueCRC, Item.OwnerCRC, true,
                         TLngFlags());
-        Before.push_back(Problems.Of(int(I)));
+        Before.push_back(Problems[I]);
     }
-    TProjectProblems After;
-    After.Check(Seeded);
-    Result.Seeded = After.Size();
-    for (int I = 0; I < After.Size(); ++I) {
-        const TStringProblems New = After.Of(I) & ~Before[size_t(I)];
+    const TFindings After = CheckEachGroup(Seeded);
+    Result.Seeded = int(After.size());
+    for (size_t I = 0; I < After.size(); ++I) {
+        const TStringProblems New = After[I] & ~Before[I];
         Result.Found += (New & MeantBits) != 0;
         Result.FoundByAny += New != 0;
         QSet<QString> Checks;
@@ -299,7 +355,7 @@ QString OtherChecks(const TSeedResult &Result, const TCheck *Meant)
 }
 
 void PrintSeededFaults(const std::vector<TCheck> &Checks, const std::vector<TEntry> &All,
-                       const TProjectProblems &Problems)
+                       const TFindings &Problems)
 {
     std::printf(
         "\nSeeded faults (copies of strings the meant check passes; skipped: already flagged by it):\n"
@@ -337,12 +393,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "korlane-checkreport: %s\n", Error.what());
         return 1;
     }
-    TProjectProblems Problems;
-    Problems.Check(DB);
+    const TFindings Problems = CheckEachGroup(DB);
     const std::vector<TCheck> Checks = KnownChecks();
     const std::vector<TEntry> All = Entries(DB);
-    std::printf("%d strings in %d groups\n\n", DB.ValueCount(), DB.GroupCount());
+    std::printf("%d strings in %d groups, each group checked as a project of its own\n\n", DB.ValueCount(),
+                DB.GroupCount());
     PrintCheckTable(Checks, Problems);
+    PrintBetweenGroups(DB);
     PrintSeededFaults(Checks, All, Problems);
     PrintErrorSample(All, Problems, BitsOf(Checks, true), Seed);
     return 0;

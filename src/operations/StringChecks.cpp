@@ -2,6 +2,8 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+
 namespace {
 
 const QString Ellipsis = QStringLiteral("...");
@@ -28,7 +30,6 @@ struct TTextMarks
 {
     int S = 0;
     int D = 0;
-    int Breaks = 0;
     int Accelerators = 0;
 };
 
@@ -44,8 +45,6 @@ TTextMarks MarksOf(QStringView Text)
                 ++(Next == u's' ? Marks.S : Marks.D);
                 ++I;
             }
-        } else if (C == u'\r') {
-            ++Marks.Breaks;
         } else if (C == u'&') {
             if (I + 1 < Size && Text[I + 1] == u'&')
                 ++I;
@@ -73,6 +72,44 @@ int CountAccelerators(QStringView Text)
 }
 
 namespace {
+
+// Where a text breaks, as far as a translation must follow it. Lines between
+// inner breaks may be wrapped anew (a longer language needs more of them),
+// and a break typed into a text that has none is the translator's choice;
+// a break at either end, all breaks lost and the empty paragraphs (a break,
+// blanks at most, a break) are the text's layout.
+struct TBreakShape
+{
+    bool First = false;
+    bool Last = false;
+    bool Any = false;
+    int EmptyParagraphs = 0;
+};
+
+TBreakShape BreakShapeOf(QStringView Text)
+{
+    TBreakShape Shape;
+    Shape.First = Text.startsWith(u'\r');
+    Shape.Last = Text.endsWith(u'\r');
+    bool BlankSinceBreak = false;
+    for (const QChar C : Text) {
+        if (C == u'\r') {
+            Shape.EmptyParagraphs += BlankSinceBreak;
+            Shape.Any = BlankSinceBreak = true;
+        } else if (C != u' ' && C != u'\t') {
+            BlankSinceBreak = false;
+        }
+    }
+    return Shape;
+}
+
+bool BreaksDiffer(QStringView O, QStringView T)
+{
+    const TBreakShape Native = BreakShapeOf(O);
+    const TBreakShape Translated = BreakShapeOf(T);
+    return Native.First != Translated.First || Native.Last != Translated.Last ||
+           Native.EmptyParagraphs != Translated.EmptyParagraphs || (Native.Any && !Translated.Any);
+}
 
 bool EndsWithEllipsis(QStringView Text)
 {
@@ -146,38 +183,139 @@ bool EndingsDiffer(QStringView O, QStringView T, qint32 LangCode)
     return Native != Translated;
 }
 
-using TDigits = QVarLengthArray<char16_t, 64>;
-
-// Every digit of Text, of any script, as an ASCII digit and with nothing
-// between them: "1 000" and "1.000" both hold "1000".
-TDigits DigitsOf(QStringView Text)
+// The numbers of a text: each a run of digits of any script, kept as ASCII
+// digits in one buffer, with thousands groups joined ("1,000", "1.000" and
+// "1 000" are all "1000"). The digits of a printf conversion ("%1$s",
+// "%-10d", "%.2f") are no number.
+struct TNumber
 {
-    TDigits Digits;
-    for (const QChar C : Text)
-        if (C.isDigit())
-            Digits.append(char16_t(u'0' + C.digitValue()));
-    return Digits;
+    qsizetype Start;
+    qsizetype Length;
+    // Small and standing as a word of its own ("1 file", "3rd"): a
+    // translation may write it in letters.
+    bool Wordable;
+};
+
+struct TNumbers
+{
+    QVarLengthArray<char16_t, 64> Digits;
+    QVarLengthArray<TNumber, 8> List;
+
+    QStringView At(const TNumber &Number) const
+    {
+        return QStringView(Digits.data() + Number.Start, Number.Length);
+    }
+};
+
+bool IsConversionFlag(QChar C)
+{
+    return C == u'-' || C == u'+' || C == u' ' || C == u'#' || C == u'0' || C == u'\'';
 }
 
-// A translation without digits may write its numbers as words, so only one
-// with digits must hold each digit run of the native text.
-bool NumbersMissing(QStringView O, QStringView T)
+// The length of the printf conversion at Text[At] == '%', 0 when there is
+// none ("100%", Qt's "%1"); "%%" is one of two characters.
+qsizetype ConversionLength(QStringView Text, qsizetype At)
 {
-    const TDigits Translated = DigitsOf(T);
-    if (Translated.isEmpty())
+    qsizetype I = At + 1;
+    const auto Skip = [&](auto &&Accepts) {
+        while (I < Text.size() && Accepts(Text[I]))
+            ++I;
+    };
+    const auto AsciiDigit = [](QChar C) { return C >= u'0' && C <= u'9'; };
+    if (I < Text.size() && Text[I] == u'%')
+        return 2;
+    Skip(IsConversionFlag);
+    Skip(AsciiDigit);
+    if (I < Text.size() && Text[I] == u'$') {
+        ++I;
+        Skip(IsConversionFlag);
+        Skip(AsciiDigit);
+    }
+    if (I < Text.size() && Text[I] == u'.') {
+        ++I;
+        Skip(AsciiDigit);
+    }
+    Skip([](QChar C) { return C == u'h' || C == u'l' || C == u'L' || C == u'q' || C == u'j' || C == u'z'; });
+    const bool Letter = I < Text.size() && Text[I].unicode() < 0x80 && Text[I].isLetter();
+    return Letter ? I + 1 - At : 0;
+}
+
+bool IsGroupSeparator(QChar C)
+{
+    return C == u',' || C == u'.' || C == u' ' || C == u'\'' || C == u'\u00A0' || C == u'\u202F';
+}
+
+// A separator between digits that three digits and then no digit follow.
+bool JoinsGroup(QStringView Text, qsizetype At)
+{
+    if (!IsGroupSeparator(Text[At]) || At + 3 >= Text.size())
         return false;
-    const QStringView Stream(Translated.data(), Translated.size());
-    TDigits Run;
-    for (qsizetype I = 0; I <= O.size(); ++I) {
-        if (I < O.size() && O[I].isDigit()) {
-            Run.append(char16_t(u'0' + O[I].digitValue()));
+    for (qsizetype I = At + 1; I <= At + 3; ++I)
+        if (!Text[I].isDigit())
+            return false;
+    return At + 4 >= Text.size() || !Text[At + 4].isDigit();
+}
+
+bool Wordable(QStringView Text, qsizetype Start, qsizetype End, QStringView Digits)
+{
+    const bool Small = Digits.size() == 1 || (Digits.size() == 2 && Digits[0] == u'1' && Digits[1] <= u'2');
+    const bool Before = Start == 0 || Text[Start - 1] == u' ' || Text[Start - 1] == u'\r';
+    const QChar After = End < Text.size() ? Text[End] : QChar(u' ');
+    return Small && Before &&
+           (After == u' ' || After == u'\r' || After.isLetter() || QStringView(u".,:;!?").contains(After));
+}
+
+TNumbers NumbersOf(QStringView Text)
+{
+    TNumbers Numbers;
+    for (qsizetype I = 0; I < Text.size();) {
+        if (Text[I] == u'%') {
+            I += std::max<qsizetype>(1, ConversionLength(Text, I));
             continue;
         }
-        if (!Run.isEmpty() && !Stream.contains(QStringView(Run.data(), Run.size())))
-            return true;
-        Run.clear();
+        if (!Text[I].isDigit()) {
+            ++I;
+            continue;
+        }
+        const qsizetype Start = I;
+        const qsizetype First = Numbers.Digits.size();
+        while (I < Text.size()) {
+            if (Text[I].isDigit())
+                Numbers.Digits.append(char16_t(u'0' + Text[I++].digitValue()));
+            else if (I > Start && JoinsGroup(Text, I))
+                ++I;
+            else
+                break;
+        }
+        TNumber Number{First, Numbers.Digits.size() - First, false};
+        Number.Wordable = Wordable(Text, Start, I, Numbers.At(Number));
+        Numbers.List.append(Number);
     }
-    return false;
+    return Numbers;
+}
+
+// Each number of the native text, as often as it stands there, is in the
+// translation. A translation without numbers may write the small ones as
+// words.
+bool NumbersMissing(QStringView O, QStringView T)
+{
+    const TNumbers Native = NumbersOf(O);
+    if (Native.List.isEmpty())
+        return false;
+    const TNumbers Translated = NumbersOf(T);
+    if (Translated.List.isEmpty())
+        return !std::all_of(Native.List.begin(), Native.List.end(),
+                            [](const TNumber &N) { return N.Wordable; });
+    const auto Sorted = [](const TNumbers &Numbers) {
+        QVarLengthArray<QStringView, 8> Views;
+        for (const TNumber &Number : Numbers.List)
+            Views.append(Numbers.At(Number));
+        std::sort(Views.begin(), Views.end());
+        return Views;
+    };
+    const auto Need = Sorted(Native);
+    const auto Have = Sorted(Translated);
+    return !std::includes(Have.begin(), Have.end(), Need.begin(), Need.end());
 }
 
 struct TPercentSigns
@@ -254,7 +392,7 @@ TStringProblems CheckString(const TLngItem &Item, qint32 LangCode)
     Flag(EndsWithEllipsis(O) != EndsWithEllipsis(T), ProblemEllipsis);
     Flag(LeadingBlanks(O) != LeadingBlanks(T), ProblemLeadingBlanks);
     Flag(TrailingBlanks(O) != TrailingBlanks(T), ProblemTrailingBlanks);
-    Flag(Native.Breaks != Translated.Breaks, ProblemParagraphBreaks);
+    Flag(BreaksDiffer(O, T), ProblemParagraphBreaks);
     Flag(Native.Accelerators != Translated.Accelerators, ProblemAccelerators);
     Flag(EndingsDiffer(O, T, LangCode), ProblemEndPunctuation);
     Flag(NumbersMissing(O, T), ProblemNumbers);
@@ -282,7 +420,7 @@ constexpr TProblemKind ProblemKinds[] = {
     {ProblemEllipsis, "ellipsis", "Not matching ... usage"},
     {ProblemLeadingBlanks, "leading-blanks", "Leading blanks differ from the native text"},
     {ProblemTrailingBlanks, "trailing-blanks", "Trailing blanks differ from the native text"},
-    {ProblemParagraphBreaks, "paragraph-breaks", "Number of paragraph breaks differs from the native text"},
+    {ProblemParagraphBreaks, "paragraph-breaks", "Paragraph breaks differ from the native text"},
     {ProblemAccelerators, "accelerators", "Number of \"&\" accelerator marks differs from the native text"},
     {ProblemEndPunctuation, "end-punctuation", "Ending punctuation differs from the native text"},
     {ProblemNumbers, "numbers", "A number of the native text is missing"},

@@ -1,7 +1,7 @@
 // The checks of one translation against its native text: Validate's rules
 // (placeholders used and counted alike, a trailing "..." in both or in
 // neither) and the warnings that break this host's strings in practice
-// (blanks, paragraph breaks, "&" accelerator marks, ending punctuation,
+// (blanks, where paragraphs break, "&" accelerator marks, ending punctuation,
 // numbers, "%%" and doubled spaces that differ, and a string not to be
 // translated that was). Each runs in time proportional to the one string.
 #pragma once

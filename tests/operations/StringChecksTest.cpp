@@ -27,7 +27,16 @@ TEST(StringChecks, EachRuleFiresOnlyOnItsOwnDifference)
         {u"ends here ", u"endet hier  ", ProblemTrailingBlanks},
         {u" both ", u" beide ", 0},
         {u"one\rtwo", u"eins zwei", ProblemParagraphBreaks},
+        {u"one two", u"eins\rzwei", 0},
         {u"one\rtwo", u"eins\rzwei", 0},
+        // Inner lines wrapped anew pass, and so does a break added to a text
+        // without one; the ends and empty paragraphs do not.
+        {u"a b\rc d\re", u"a\rb c\rd\re", 0},
+        {u"a\rb\r", u"a\rb", ProblemParagraphBreaks},
+        {u"\ra\rb", u"a\rb", ProblemParagraphBreaks},
+        {u"a\r\rb\rc", u"a\rb\rc", ProblemParagraphBreaks},
+        {u"a\r  \rb", u"a\r\rb", 0},
+        {u"a\r\t\rb", u"a\rx\rb", ProblemParagraphBreaks},
         {u"&File", u"Datei", ProblemAccelerators},
         {u"&File", u"&Datei", 0},
         {u"Save && Close", u"Speichern && Schlie\u00dfen", 0},
@@ -92,13 +101,28 @@ TEST(StringChecks, WarningsFollowTheLanguageAndSpareTheTraps)
         {u"Open...", u"\u00D6ffnen\u2026", German, 0},
         {u"Open\u2026", u"\u00D6ffnen...", German, 0},
         {u"Open...", u"\u00D6ffnen.", German, ProblemEllipsis},
-        // Numbers: a translation with digits holds each digit run; words are fine.
+        // Numbers: each number of the native text, as often as it stands there.
         {u"Page 1 of 20", u"Seite 1 von 2", German, ProblemNumbers},
         {u"Page 1 of 20", u"Seite 20, 1", German, 0},
-        {u"1 file", u"eine Datei", German, 0},
+        {u"from 1 to 10", u"von 0 bis 10", German, ProblemNumbers},
+        {u"1 or 1 or 2", u"1 oder 2", German, ProblemNumbers},
+        {u"1.5 MB", u"1,5 MB", German, 0},
         {u"1000 files", u"1.000 Dateien", German, 0},
+        {u"1,000,000 rows", u"1 000 000 Zeilen", German, 0},
         {u"3 files", u"\u0663 \u0645\u0644\u0641\u0627\u062A", Arabic, 0},
         {u"Level 2", u"Stufe 3", German, ProblemNumbers},
+        {u"bzip2 stream", u"gzip-Datenstrom", German, ProblemNumbers},
+        // Small numbers standing as words may be written in letters.
+        {u"1 file", u"eine Datei", German, 0},
+        {u"The 3rd level", u"Die dritte Ebene", German, 0},
+        {u"see apt-get(8)", u"siehe apt-get()", German, ProblemNumbers},
+        {u"Everyone 10+", u"Alle ab Jahren", German, ProblemNumbers},
+        {u"25 files", u"f\u00FCnfundzwanzig Dateien", German, ProblemNumbers},
+        // The digits of a conversion are no number; Qt's "%1" is one.
+        {u"%1$s of %2$s", u"%2$s von %1$s", German, 0},
+        {u"%-10s %5d %.2f", u"%-12s %5d %.3f", German, 0},
+        {u"%1 of %2", u"%1 von", German, ProblemNumbers},
+        {u"100%% and 5", u"100%% und", German, ProblemNumbers},
         // "%%" against a lone "%"; a literal "100%" in both is fine.
         {u"100%", u"100 %", German, 0},
         {u"%d%% done", u"%d % fertig", German, ProblemPercentSigns},
