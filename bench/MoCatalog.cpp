@@ -108,11 +108,12 @@ TMoCatalog ReadMoCatalog(const QByteArray &Data)
             Native.remove(0, Context + 1);
             ++Catalog.Contexts;
         }
-        // Plural forms follow the singular, each after a NUL.
+        // Plural forms follow the singular, each after a NUL. The singular's
+        // translation may drop its number ("one file"), so the plural text and
+        // the last form, which keep it, stand for the entry.
         if (const qsizetype Plural = Native.indexOf('\0'); Plural >= 0) {
-            Native.truncate(Plural);
-            if (const qsizetype First = Translation.indexOf('\0'); First >= 0)
-                Translation.truncate(First);
+            Native.remove(0, Plural + 1);
+            Translation.remove(0, Translation.lastIndexOf('\0') + 1);
             ++Catalog.Plurals;
         }
         Catalog.Messages.push_back({Decoded(Decoder, Native), Decoded(Decoder, Translation)});

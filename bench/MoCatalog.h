@@ -1,7 +1,7 @@
 // A compiled gettext catalog (.mo) read into pairs of native text and
 // translation, the input of the string checks' false-alarm measurement. The
-// header entry is skipped; a plural entry gives its singular and its first
-// translation; a context ("msgctxt" EOT "msgid") is dropped from the native
+// header entry is skipped; a plural entry gives its plural text and its last
+// translation form; a context ("msgctxt" EOT "msgid") is dropped from the native
 // text. Fuzzy entries never reach a .mo file.
 #pragma once
 

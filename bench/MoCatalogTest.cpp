@@ -59,7 +59,7 @@ TEST(MoCatalogTest, ReadsMessagesInEitherByteOrder)
     }
 }
 
-TEST(MoCatalogTest, PluralGivesSingularAndFirstFormContextIsDropped)
+TEST(MoCatalogTest, PluralGivesPluralTextAndLastFormContextIsDropped)
 {
     const TPairs Entries = {{"", Utf8Header},
                             {QByteArray("%d file\0%d files", 16), QByteArray("%d Datei\0%d Dateien", 19)},
@@ -67,8 +67,8 @@ TEST(MoCatalogTest, PluralGivesSingularAndFirstFormContextIsDropped)
                                              "ffnen"}};
     const TMoCatalog Catalog = ReadMoCatalog(MoFile(Entries));
     ASSERT_EQ(Catalog.Messages.size(), 2u);
-    EXPECT_EQ(Catalog.Messages[0].Native, u"%d file"_s);
-    EXPECT_EQ(Catalog.Messages[0].Translation, u"%d Datei"_s);
+    EXPECT_EQ(Catalog.Messages[0].Native, u"%d files"_s);
+    EXPECT_EQ(Catalog.Messages[0].Translation, u"%d Dateien"_s);
     EXPECT_EQ(Catalog.Messages[1].Native, u"Open"_s);
     EXPECT_EQ(Catalog.Plurals, 1);
     EXPECT_EQ(Catalog.Contexts, 1);

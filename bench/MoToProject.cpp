@@ -103,10 +103,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "korlane-mo2project: %s\n", Error.what());
         return 1;
     }
-    std::printf(
-        "%s (code %d): %d strings from %d catalogs (%d unreadable); %d plural entries as singular and "
-        "first translation, %d contexts dropped\n",
-        qPrintable(Language), DB.LangCode(), DB.ValueCount(), Totals.Catalogs, Totals.Failed, Totals.Plurals,
-        Totals.Contexts);
+    std::printf("%s (code %d): %d strings from %d catalogs (%d unreadable); %d plural entries as plural and "
+                "last translation form, %d contexts dropped\n",
+                qPrintable(Language), DB.LangCode(), DB.ValueCount(), Totals.Catalogs, Totals.Failed,
+                Totals.Plurals, Totals.Contexts);
     return 0;
 }

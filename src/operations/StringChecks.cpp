@@ -111,8 +111,10 @@ bool BreaksDiffer(QStringView O, QStringView T)
            Native.EmptyParagraphs != Translated.EmptyParagraphs || (Native.Any && !Translated.Any);
 }
 
+// Blanks after it are the blank checks' own.
 bool EndsWithEllipsis(QStringView Text)
 {
+    Text.chop(TrailingBlanks(Text));
     return Text.endsWith(Ellipsis) || Text.endsWith(u'\u2026');
 }
 

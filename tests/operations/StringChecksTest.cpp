@@ -21,6 +21,7 @@ TEST(StringChecks, EachRuleFiresOnlyOnItsOwnDifference)
         {u"Save %s", u"Speichern", ProblemUsageS | ProblemCountS},
         {u"%d of %d", u"%d von", ProblemCountD},
         {u"Open...", u"\u00d6ffnen", ProblemEllipsis},
+        {u"Looking up %s ... ", u"Suche nach %s ...", ProblemTrailingBlanks},
         {u"  indented", u"einger\u00fcckt", ProblemLeadingBlanks},
         {u"  indented", u"  einger\u00fcckt", 0},
         {u"ends here ", u"endet hier", ProblemTrailingBlanks},
