@@ -311,7 +311,7 @@ void TMainform::ConnectSignals()
             connect(this->*Row.Action, &QAction::triggered, this, Row.Handler);
     ConnectEditorSignals();
     ConnectNavigationSignals();
-    connect(FSession.get(), &TProjectSession::ProblemCountChanged, this, &TMainform::ProblemsChanged);
+    connect(FSession.get(), &TProjectSession::ProblemsChanged, this, &TMainform::ProblemsChanged);
     connect(FSession.get(), &TProjectSession::JournalStatusChanged, this, &TMainform::ShowJournalStatus);
     connect(FSession.get(), &TProjectSession::JournalElsewhere, this, &TMainform::ShowJournalElsewhere);
 }

@@ -255,7 +255,7 @@ private:
     void ShowFilteredTree();
     std::optional<TShownStrings> ShownStrings() const;
     void ShowProblemCount();
-    void ProblemsChanged();
+    void ProblemsChanged(int GlobalIndex);
     void RepaintSameNative(int GlobalIndex);
     void ShowFilterCount();
     void EditorContextMenu(TRichEdit *Editor, const QPoint &Position);

@@ -90,8 +90,8 @@ void TMainform::TranslationEditChange()
         return;
     const QModelIndex Node = FocusedNode();
     const TStringPlace String = PlaceOf(Node);
-    if (String.Item != nullptr && FSession->TranslationEdited(String, EditorPanel->Translation()))
-        RepaintSameNative(String.Global);
+    if (String.Item != nullptr)
+        FSession->TranslationEdited(String, EditorPanel->Translation());
     ShowMessage(QString());
     RecordChanged(String.Item != nullptr ? Node : QModelIndex());
 }

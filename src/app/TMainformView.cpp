@@ -99,10 +99,16 @@ void TMainform::ShowProblemCount()
     SetStatusText(3, FDBValid ? QStringLiteral("Problems: %1").arg(FSession->Problems().Count()) : QString());
 }
 
-void TMainform::ProblemsChanged()
+void TMainform::ProblemsChanged(int GlobalIndex)
 {
     ShowProblemCount();
-    RefreshProblemsList();
+    if (GlobalIndex < 0) {
+        RefreshProblemsList();
+        return;
+    }
+    RepaintSameNative(GlobalIndex);
+    if (FProblemsListShown)
+        ProblemsPanel->StringChanged(GlobalIndex);
 }
 
 // An edit can change the marks of the strings that share its native text.

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <bit>
+#include <span>
 
 using namespace Qt::StringLiterals;
 
@@ -36,29 +37,91 @@ TStringProblems CheckBits(const QString &Check)
     return Bits;
 }
 
+// The rows of one string: a problem line per bit shown, the line counted
+// among all of the string's so that it matches LinesOf.
+template <typename TAdd> void RowsOf(int Global, unsigned Problems, unsigned Shown, TAdd &&Add)
+{
+    for (unsigned Rest = Problems & Shown; Rest != 0; Rest &= Rest - 1)
+        Add(Global, std::popcount(Problems & ((Rest & -Rest) - 1)));
+}
+
 } // namespace
 
-// One pass over the strings' bit masks: a problem line per bit, the line
-// counted among all of the string's so that it matches LinesOf.
 void TProblemsModel::Rebuild(const QString &Check)
 {
-    const unsigned Shown = CheckBits(Check);
+    FShown = CheckBits(Check);
     beginResetModel();
     FRows.clear();
-    FFound = 0;
+    FBitCounts.fill(0);
+    FListed.assign(size_t(FProblems.Size()), 0);
     for (int Global = 0; Global < FProblems.Size(); ++Global) {
-        const unsigned Problems = FProblems.Of(Global);
-        FFound |= TStringProblems(Problems);
-        for (unsigned Rest = Problems & Shown; Rest != 0; Rest &= Rest - 1)
-            FRows.push_back({Global, std::popcount(Problems & ((Rest & -Rest) - 1))});
+        const TStringProblems Problems = FProblems.Of(Global);
+        FListed[size_t(Global)] = Problems;
+        CountBits(Problems, 1);
+        RowsOf(Global, Problems, FShown, [this](int G, int Line) { FRows.push_back({G, Line}); });
     }
     endResetModel();
+}
+
+void TProblemsModel::CountBits(TStringProblems Problems, int Step)
+{
+    for (unsigned Rest = Problems; Rest != 0; Rest &= Rest - 1)
+        FBitCounts[size_t(std::countr_zero(Rest))] += Step;
+}
+
+TStringProblems TProblemsModel::Found() const
+{
+    TStringProblems Bits = 0;
+    for (size_t Bit = 0; Bit < FBitCounts.size(); ++Bit)
+        Bits |= FBitCounts[Bit] > 0 ? TStringProblems(1u << Bit) : 0;
+    return Bits;
+}
+
+bool TProblemsModel::StringChanged(int GlobalIndex)
+{
+    const TStringProblems Before = Found();
+    const std::span<const int> Same = FProblems.SameNative(GlobalIndex);
+    if (Same.empty())
+        ReplaceRows(GlobalIndex);
+    for (const int Member : Same)
+        ReplaceRows(Member);
+    return Found() != Before;
+}
+
+// The string's old rows become its new ones: those in both places change,
+// the others are inserted or removed, so the view keeps its place.
+void TProblemsModel::ReplaceRows(int GlobalIndex)
+{
+    if (GlobalIndex < 0 || size_t(GlobalIndex) >= FListed.size())
+        return;
+    const TStringProblems Problems = FProblems.Of(GlobalIndex);
+    CountBits(FListed[size_t(GlobalIndex)], -1);
+    CountBits(Problems, 1);
+    FListed[size_t(GlobalIndex)] = Problems;
+    std::vector<TRow> New;
+    RowsOf(GlobalIndex, Problems, FShown, [&New](int G, int Line) { New.push_back({G, Line}); });
+    const auto First = std::lower_bound(FRows.begin(), FRows.end(), TRow{GlobalIndex, 0});
+    const int Start = int(First - FRows.begin());
+    const int Old = int(std::lower_bound(First, FRows.end(), TRow{GlobalIndex + 1, 0}) - First);
+    const int Kept = std::min(Old, int(New.size()));
+    std::copy_n(New.begin(), Kept, First);
+    if (Kept > 0)
+        emit dataChanged(index(Start, 0), index(Start + Kept - 1, ColumnCount - 1));
+    if (int(New.size()) > Old) {
+        beginInsertRows(QModelIndex(), Start + Old, Start + int(New.size()) - 1);
+        FRows.insert(FRows.begin() + Start + Old, New.begin() + Old, New.end());
+        endInsertRows();
+    } else if (int(New.size()) < Old) {
+        beginRemoveRows(QModelIndex(), Start + Kept, Start + Old - 1);
+        FRows.erase(FRows.begin() + Start + Kept, FRows.begin() + Start + Old);
+        endRemoveRows();
+    }
 }
 
 QStringList TProblemsModel::ChecksFound() const
 {
     QStringList Checks;
-    for (const TProblemLine &Line : ProblemLines(FFound))
+    for (const TProblemLine &Line : ProblemLines(Found()))
         if (!Checks.contains(Line.Check))
             Checks << Line.Check;
     return Checks;
@@ -68,7 +131,8 @@ void TProblemsModel::Clear()
 {
     beginResetModel();
     FRows.clear();
-    FFound = 0;
+    FListed.clear();
+    FBitCounts.fill(0);
     endResetModel();
 }
 
@@ -203,6 +267,13 @@ void TProblemsPanel::Refresh()
     if (Global >= 0)
         if (const int Row = FModel->RowNear(Global, Line); Row >= 0)
             FView->setCurrentIndex(FModel->index(Row, Column));
+    ShowCount();
+}
+
+void TProblemsPanel::StringChanged(int GlobalIndex)
+{
+    if (FModel->StringChanged(GlobalIndex))
+        ListChecks();
     ShowCount();
 }
 

@@ -1,18 +1,21 @@
 // The problems list: every problem of the project, one row each, in tree
-// order, under the tree. Its rows are rebuilt in one pass over the kept
-// checks; the texts of a row are made only when the view asks for them, so
-// a large project costs no more to show than a small one.
+// order, under the tree. Its rows are built in one pass over the kept
+// checks when the project is checked as a whole; an edit replaces only the
+// rows of the strings it changed. The texts of a row are made only when the
+// view asks for them, so a large project costs no more to show than a small
+// one.
 #pragma once
+
+#include "operations/StringChecks.h"
 
 #include <QAbstractTableModel>
 #include <QDockWidget>
+#include <array>
 #include <vector>
 
 class QComboBox;
 class QTableView;
-class TLngProjectDB;
 class TProjectProblems;
-struct TProblemLine;
 
 class TProblemsModel : public QAbstractTableModel
 {
@@ -26,6 +29,9 @@ public:
 
     // Lists the problems as they are now, of Check only unless it is empty; Clear lists none.
     void Rebuild(const QString &Check = QString());
+    // The rows of the string at GlobalIndex and of those with its native
+    // text, as their problems are now; true when the checks found changed.
+    bool StringChanged(int GlobalIndex);
     void Clear();
     // The string of a row; -1 outside the list.
     int GlobalIndexOf(int Row) const;
@@ -50,11 +56,18 @@ private:
     };
     QString CellText(const TRow &Row, int Column) const;
     QString LineText(const TProblemLine &Line, int Column) const;
+    void ReplaceRows(int GlobalIndex);
+    void CountBits(TStringProblems Problems, int Step);
+    TStringProblems Found() const;
 
     const TLngProjectDB &FDB;
     const TProjectProblems &FProblems;
     std::vector<TRow> FRows;
-    quint16 FFound = 0;
+    // The bits shown, each string's bits as listed, and how many strings
+    // have each bit: the checks found without a pass over the project.
+    unsigned FShown = 0;
+    std::vector<TStringProblems> FListed;
+    std::array<int, 16> FBitCounts{};
 };
 
 class TProblemsPanel : public QDockWidget
@@ -66,6 +79,8 @@ public:
 
     // Lists the problems again, keeping the current problem where it is still there.
     void Refresh();
+    // Follows an edit of the string at GlobalIndex.
+    void StringChanged(int GlobalIndex);
     void Clear();
     QTableView *View() const { return FView; }
     TProblemsModel *Model() const { return FModel; }

@@ -69,7 +69,7 @@ bool TProjectSession::TranslationEdited(const TStringPlace &String, QString TVal
     }
     if (!FProblems.Recheck(String.Global, Item))
         return false;
-    emit ProblemCountChanged(FProblems.Count());
+    emit ProblemsChanged(String.Global);
     return true;
 }
 
@@ -103,7 +103,7 @@ void TProjectSession::CheckAll()
         FProblems.Clear();
     else
         FProblems.Check(FDB);
-    emit ProblemCountChanged(FProblems.Count());
+    emit ProblemsChanged(-1);
 }
 
 // The journal of the project shown so far goes with it when its changes

@@ -101,7 +101,9 @@ public:
     void Sync();
 
 signals:
-    void ProblemCountChanged(int Count);
+    // The problems of the string at GlobalIndex changed, and perhaps those
+    // of the strings with its native text; -1: the whole project was checked.
+    void ProblemsChanged(int GlobalIndex);
     // Why the project has no journal; empty when it has one.
     void JournalStatusChanged(const QString &Why);
     // Another window owns the project's journal: said once.

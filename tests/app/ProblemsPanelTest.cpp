@@ -7,11 +7,17 @@
 #include "TEditorPanel.h"
 #include "TProblemsPanel.h"
 
+#include "model/StringHash.h"
+#include "operations/ProjectProblems.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -160,6 +166,53 @@ TEST_F(ProblemsPanel, ShownStateSurvivesARestartOfTheWindow)
         Form->show();
         EXPECT_EQ(Action("MenuProblemsList")->isChecked(), Shown);
         EXPECT_EQ(Panel()->isVisible(), Shown);
+    }
+}
+
+// An edit replaces only its strings' rows: after every edit the rows are
+// those a new list would have, whatever check is shown, and no edit resets
+// the list (a reset loses the reader's place in a long list).
+TEST(ProblemsModel, EditsGiveTheRowsOfANewListWithoutAReset)
+{
+    const QString Natives[] = {u"Open %s..."_s, u"Close"_s, u"&File"_s, u"Close"_s, u"Page 1 of 2"_s};
+    const QString Translations[] = {
+        u""_s, u"Zu"_s, u"Schlie\u00dfen"_s, u"\u00d6ffnen %s..."_s, u"&Datei "_s, u"Seite 1 von 3"_s};
+    TLngProjectDB DB;
+    for (int I = 0; I < 40; ++I) {
+        const QString &Native = Natives[I % 5];
+        const quint64 Hash = StringHash64(Native);
+        DB.AddValue(u"G%1"_s.arg(I / 7), Native, Native, QString(), Hash, quint32(I / 7), true, TLngFlags());
+    }
+    TProjectProblems Problems;
+    Problems.Check(DB);
+    ASSERT_EQ(Problems.SameNative(1).size(), 16u);
+    for (const QString &Check : {u""_s, u"inconsistent"_s, u"placeholders"_s}) {
+        TProblemsModel Model(DB, Problems);
+        Model.Rebuild(Check);
+        QSignalSpy Resets(&Model, &QAbstractItemModel::modelReset);
+        quint32 Random = 7;
+        for (int Edit = 0; Edit < 300; ++Edit) {
+            Random = Random * 1103515245u + 12345u;
+            const int Global = int((Random >> 8) % 40);
+            int Group = 0;
+            int Position = 0;
+            ASSERT_TRUE(DB.FindValue(Global, Group, Position));
+            TLngItem &Item = *DB.GetValue(quint32(Group), quint32(Position));
+            Item.TValue = Translations[(Random >> 20) % 6];
+            Problems.Recheck(Global, Item);
+            Model.StringChanged(Global);
+
+            TProblemsModel Fresh(DB, Problems);
+            Fresh.Rebuild(Check);
+            ASSERT_EQ(Model.rowCount(), Fresh.rowCount())
+                << "edit " << Edit << ", check " << Check.toStdString();
+            for (int Row = 0; Row < Fresh.rowCount(); ++Row) {
+                ASSERT_EQ(Model.GlobalIndexOf(Row), Fresh.GlobalIndexOf(Row)) << "edit " << Edit;
+                ASSERT_EQ(Model.LineOf(Row), Fresh.LineOf(Row)) << "edit " << Edit;
+            }
+            ASSERT_EQ(Model.ChecksFound(), Fresh.ChecksFound()) << "edit " << Edit;
+        }
+        EXPECT_EQ(Resets.count(), 0);
     }
 }
 

@@ -56,16 +56,18 @@ protected:
 TEST_F(ProjectSession, EachChangeIsStoredJournalledAndChecked)
 {
     auto Session = Open(DB);
-    QSignalSpy Count(Session.get(), &TProjectSession::ProblemCountChanged);
+    QSignalSpy Changed(Session.get(), &TProjectSession::ProblemsChanged);
+    // The placeholder and the dots went, then came back.
     Session->TranslationEdited(Place(DB, 0), u"Öffnen"_s);
+    EXPECT_EQ(Session->Problems().Count(), 1);
     Session->TranslationEdited(Place(DB, 0), u"Öffnen %s..."_s);
+    EXPECT_EQ(Session->Problems().Count(), 0);
     Session->CompletionSet(Place(DB, 1), true);
     EXPECT_EQ(DB.GetValue(0, 0)->TValue, u"Öffnen %s..."_s);
     EXPECT_TRUE(DB.GetValue(0, 1)->IsTranslated);
-    // The placeholder and the dots went, then came back.
-    ASSERT_EQ(Count.count(), 2);
-    EXPECT_EQ(Count.at(0).at(0).toInt(), 1);
-    EXPECT_EQ(Count.at(1).at(0).toInt(), 0);
+    ASSERT_EQ(Changed.count(), 2);
+    EXPECT_EQ(Changed.at(0).at(0).toInt(), 0);
+    EXPECT_EQ(Changed.at(1).at(0).toInt(), 0);
 
     Session->Sync();
     const TJournalContents Contents = ReadJournal(Session->JournalFile());
