@@ -4,11 +4,11 @@
 // record), the same with the repaint it causes, a row change (loading a
 // string and its history), Find through the whole project to a hit in its
 // last string, Go To to the last string, and a change of the filter's text
-// or of a toggle up to the tree painted. The keystroke and the row change
-// run on 1,000 and 100,000 strings: their cost must not grow with the
-// project. A translation of 5,000,000 characters is selected, and typed
-// into, up to the window painted: their cost must not grow with the text
-// beyond reading it once.
+// or of a toggle up to the tree painted, and the problems list: shown, paged
+// through and following a keystroke. The keystroke and the row change run on
+// 1,000 and 100,000 strings: their cost must not grow with the project. A translation of 5,000,000 characters
+// is selected, and typed into, up to the window painted: their cost must not grow with the text beyond
+// reading it once.
 #include "SyntheticProject.h"
 
 #include "TBenchPrompter.h"
@@ -18,12 +18,15 @@
 #include "WindowBenchMain.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -43,12 +46,14 @@ namespace {
 // A shown window holding a synthetic project of Strings strings.
 struct TBenchWindow
 {
+    // Opened as File > Open does, so the strings are checked as in use; each
+    // window has a copy of its own, so no window finds another's journal.
     explicit TBenchWindow(int Strings) : Form(Prompter)
     {
-        FillSyntheticProject(Form.DB(), Strings, BenchSeed);
-        Form.UpdateDBView();
-        // A project name, as after Open, so that changes go to a journal.
-        Form.SetFileName(BenchDir() + QStringLiteral("/keystrokes.LngProject"));
+        static int Windows = 0;
+        const QString FileName = BenchDir() + QStringLiteral("/keystrokes-%1.LngProject").arg(++Windows);
+        QFile::copy(SyntheticProjectFile(Strings), FileName);
+        Form.OpenProjectFile(FileName);
         Form.show();
         QCoreApplication::processEvents();
     }
@@ -71,6 +76,13 @@ struct TBenchWindow
         const QAbstractItemModel *Model = Tree()->model();
         const QModelIndex LastGroup = Model->index(Model->rowCount() - 1, 0);
         return Current.parent() == LastGroup && Current.row() == Model->rowCount(LastGroup) - 1;
+    }
+
+    QTableView *ProblemsView() const { return Form.findChild<QTableView *>(QStringLiteral("ProblemsView")); }
+    void ShowProblemsList()
+    {
+        Form.findChild<QAction *>(QStringLiteral("MenuProblemsList"))->trigger();
+        QCoreApplication::processEvents();
     }
 
     TBenchPrompter Prompter;
@@ -99,10 +111,12 @@ void TypeOrRubOut(QWidget *Editor, bool &Typed)
 // string in the middle of the project gets the same translation whatever the
 // project's size, then Go To loads it. The second argument 1 has every group
 // expanded first, so the tree shows every row.
-void RunKeystrokes(benchmark::State &State, bool Repaint, bool Journal = true)
+void RunKeystrokes(benchmark::State &State, bool Repaint, bool Journal = true, bool ProblemsList = false)
 {
     const int Strings = int(State.range(0));
     TBenchWindow Window(Strings);
+    if (ProblemsList)
+        Window.ShowProblemsList();
     // A folder that cannot be made: the journal gives up once and costs nothing after.
     if (!Journal)
         Window.Form.SetJournalFolder(QStringLiteral("/proc/no-journal"));
@@ -137,6 +151,47 @@ void BM_EditorKeystroke(benchmark::State &State)
 void BM_EditorKeystrokeWithRepaint(benchmark::State &State)
 {
     RunKeystrokes(State, true);
+}
+
+// The same keystroke with the problems list shown: the '%' changes the
+// string's problems, so the list follows each key, up to the window painted.
+void BM_EditorKeystrokeWithProblemsList(benchmark::State &State)
+{
+    RunKeystrokes(State, true, true, true);
+}
+
+// The problems list shown (its rows listed and the window painted) and
+// hidden again; then one page down the list, painted.
+void BM_ProblemsListShow(benchmark::State &State)
+{
+    TBenchWindow Window(int(State.range(0)));
+    QAction *Toggle = Window.Form.findChild<QAction *>(QStringLiteral("MenuProblemsList"));
+    for ([[maybe_unused]] auto Iteration : State) {
+        Toggle->trigger();
+        QCoreApplication::processEvents();
+        State.PauseTiming();
+        Toggle->trigger();
+        QCoreApplication::processEvents();
+        State.ResumeTiming();
+    }
+    Window.ShowProblemsList();
+    State.counters["problems"] = double(Window.ProblemsView()->model()->rowCount());
+}
+
+void BM_ProblemsListPageDown(benchmark::State &State)
+{
+    TBenchWindow Window(int(State.range(0)));
+    Window.ShowProblemsList();
+    QTableView *View = Window.ProblemsView();
+    View->setFocus();
+    View->setCurrentIndex(View->model()->index(0, 0));
+    for ([[maybe_unused]] auto Iteration : State) {
+        SendKey(View, Qt::Key_PageDown, QString());
+        QCoreApplication::processEvents();
+        if (View->currentIndex().row() >= View->model()->rowCount() - 1)
+            View->setCurrentIndex(View->model()->index(0, 0));
+    }
+    State.counters["problems"] = double(View->model()->rowCount());
 }
 
 // The same keystroke without the change journal, for what the journal costs.
@@ -379,6 +434,19 @@ void RegisterAll()
         ->Args({DefaultStrings, 0})
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_EditorKeystrokeWithProblemsList", &BM_EditorKeystrokeWithProblemsList)
+        ->ArgNames({"strings", "expanded"})
+        ->ArgsProduct({{SmallStrings, DefaultStrings}, {0}})
+        ->Unit(benchmark::kMicrosecond)
+        ->UseRealTime();
+    for (const auto &[Name, Function] : {std::pair{"BM_ProblemsListShow", &BM_ProblemsListShow},
+                                         std::pair{"BM_ProblemsListPageDown", &BM_ProblemsListPageDown}})
+        benchmark::RegisterBenchmark(Name, Function)
+            ->ArgName("strings")
+            ->Args({SmallStrings})
+            ->Args({DefaultStrings})
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
     benchmark::RegisterBenchmark("BM_RowChange", &BM_RowChange)
         ->ArgName("strings")
         ->Args({SmallStrings})
