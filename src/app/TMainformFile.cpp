@@ -68,7 +68,7 @@ void TMainform::LoadProject(const QString &FileName)
     const TFileStamp Stamp = FileStampOf(FileName);
     LoadLanguageProject(FileName, Loaded);
     FDB.Swap(Loaded);
-    FSession->ProjectOpened(Stamp);
+    FSession->ProjectOpened(FileName, Stamp);
     // Another project starts unfiltered, its groups closed.
     FFilter = {};
     FilterBar->SetFilter(FFilter);

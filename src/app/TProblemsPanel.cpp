@@ -27,16 +27,6 @@ TProblemsModel::TProblemsModel(const TLngProjectDB &DB, const TProjectProblems &
 
 namespace {
 
-// The bits of the checks named Check; every bit when it is empty.
-TStringProblems CheckBits(const QString &Check)
-{
-    TStringProblems Bits = 0;
-    for (const TProblemLine &Line : ProblemLines(TStringProblems(~0u)))
-        if (Check.isEmpty() || Line.Check == Check)
-            Bits |= Line.Problem;
-    return Bits;
-}
-
 // The rows of one string: a problem line per bit shown, the line counted
 // among all of the string's so that it matches LinesOf.
 template <typename TAdd> void RowsOf(int Global, unsigned Problems, unsigned Shown, TAdd &&Add)

@@ -1,10 +1,12 @@
 #include "ProjectProblems.h"
 
+#include "ProjectSidecar.h"
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-void TProjectProblems::Check(const TLngProjectDB &DB)
+void TProjectProblems::Check(const TLngProjectDB &DB, const TIgnoredChecks *Ignored)
 {
     Clear();
     FLangCode = DB.LangCode();
@@ -16,10 +18,15 @@ void TProjectProblems::Check(const TLngProjectDB &DB)
     FProblems.reserve(Items.size());
     for (const TLngItem *Item : Items)
         FProblems.push_back(CheckString(*Item, FLangCode));
+    FIgnored.assign(Items.size(), 0);
+    if (Ignored != nullptr && !Ignored->IsEmpty())
+        for (size_t I = 0; I < Items.size(); ++I)
+            FIgnored[I] = Ignored->MaskOf(*Items[I]);
     GroupSameNatives(Items);
     for (size_t I = 0; I < Items.size(); ++I) {
         if (IsInconsistent(int(I)))
             FProblems[I] |= ProblemInconsistent;
+        FProblems[I] &= TStringProblems(~FIgnored[I]);
         FCount += FProblems[I] != 0;
     }
 }
@@ -102,6 +109,7 @@ bool TProjectProblems::IsInconsistent(int GlobalIndex) const
 void TProjectProblems::Clear()
 {
     FProblems.clear();
+    FIgnored.clear();
     FSame.clear();
     FSlot.clear();
     FSameNatives.clear();
@@ -110,6 +118,7 @@ void TProjectProblems::Clear()
 
 bool TProjectProblems::Store(int GlobalIndex, TStringProblems Problems)
 {
+    Problems &= TStringProblems(~FIgnored[size_t(GlobalIndex)]);
     TStringProblems &Stored = FProblems[size_t(GlobalIndex)];
     if (Problems == Stored)
         return false;
@@ -136,6 +145,23 @@ bool TProjectProblems::Recheck(int GlobalIndex, const TLngItem &Item)
     const TStringProblems Problems =
         CheckString(Item, FLangCode) | (IsInconsistent(GlobalIndex) ? ProblemInconsistent : 0);
     return Store(GlobalIndex, Problems) || Changed;
+}
+
+bool TProjectProblems::SetIgnored(int GlobalIndex, const TLngItem &Item, TStringProblems Mask)
+{
+    if (GlobalIndex < 0 || size_t(GlobalIndex) >= FProblems.size())
+        return false;
+    FIgnored[size_t(GlobalIndex)] = Mask;
+    return Recheck(GlobalIndex, Item);
+}
+
+TStringProblems TProjectProblems::IgnoredFound(int GlobalIndex, const TLngItem &Item) const
+{
+    if (GlobalIndex < 0 || size_t(GlobalIndex) >= FProblems.size())
+        return 0;
+    const TStringProblems Found =
+        CheckString(Item, FLangCode) | (IsInconsistent(GlobalIndex) ? ProblemInconsistent : 0);
+    return Found & FIgnored[size_t(GlobalIndex)];
 }
 
 int TProjectProblems::TranslatedOtherwise(int GlobalIndex) const

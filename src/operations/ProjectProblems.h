@@ -15,14 +15,22 @@
 #include <span>
 #include <vector>
 
+class TIgnoredChecks;
+
 class TProjectProblems
 {
 public:
-    void Check(const TLngProjectDB &DB);
+    // Checks ignored for a string are left out of its problems.
+    void Check(const TLngProjectDB &DB, const TIgnoredChecks *Ignored = nullptr);
     void Clear();
     // Checks the string at GlobalIndex again (its native text unchanged);
     // true when its problems, or those of a string with its native text, changed.
     bool Recheck(int GlobalIndex, const TLngItem &Item);
+    // The checks ignored for the string at GlobalIndex are now those of Mask;
+    // true when its problems changed.
+    bool SetIgnored(int GlobalIndex, const TLngItem &Item, TStringProblems Mask);
+    // The problems the string has that are ignored for it.
+    TStringProblems IgnoredFound(int GlobalIndex, const TLngItem &Item) const;
 
     // 0 for an index outside the project.
     TStringProblems Of(int GlobalIndex) const
@@ -64,6 +72,8 @@ private:
     bool IsInconsistent(int GlobalIndex) const;
 
     std::vector<TStringProblems> FProblems;
+    // Per string: the bits of the checks ignored for it.
+    std::vector<TStringProblems> FIgnored;
     // Per string: its TSameNative, -1 when its native text is its own; its
     // translation's slot there, -1 for an empty translation.
     std::vector<int> FSame;

@@ -444,6 +444,15 @@ std::vector<TProblemLine> ProblemLines(TStringProblems Problems)
     return Lines;
 }
 
+TStringProblems CheckBits(QStringView Check)
+{
+    TStringProblems Bits = 0;
+    for (const TProblemKind &Kind : ProblemKinds)
+        if (Check.isEmpty() || Check == QLatin1StringView(Kind.Check))
+            Bits |= Kind.Problem;
+    return Bits;
+}
+
 QStringList DescribeProblems(TStringProblems Problems)
 {
     QStringList Lines;

@@ -60,6 +60,10 @@ struct TProblemLine
 // One line per problem, in bit order.
 std::vector<TProblemLine> ProblemLines(TStringProblems Problems);
 
+// The bits of the check named Check (one check may own several); every bit
+// when Check is empty, none for a name no check has.
+TStringProblems CheckBits(QStringView Check);
+
 // The messages of ProblemLines: Validate's "Not matching ..." texts for its
 // rules, plain sentences for the warnings.
 QStringList DescribeProblems(TStringProblems Problems);

@@ -9,6 +9,7 @@
 #include "TProjectSession.h"
 
 #include "model/EKorlaneError.h"
+#include "storage/TAtomicFileWriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -102,18 +103,94 @@ void TProjectSession::CheckAll()
     if (FDB.ValueCount() < 1)
         FProblems.Clear();
     else
-        FProblems.Check(FDB);
+        FProblems.Check(FDB, &FSidecar.Ignored);
     emit ProblemsChanged(-1);
 }
 
 // The journal of the project shown so far goes with it when its changes
 // were given up; otherwise they were saved, or nobody saved or gave them
 // up, and it stays on disk to be offered when that project is opened again.
-void TProjectSession::ProjectOpened(const TFileStamp &Stamp)
+void TProjectSession::ProjectOpened(const QString &FileName, const TFileStamp &Stamp)
 {
     ProjectClosed();
+    FProjectFile = FileName;
     FFileStamp = Stamp;
+    ReadSidecar();
     ProjectReplaced(TProjectReplacement::Opened);
+}
+
+// A sidecar that cannot be read is set aside, not overwritten by the next
+// ignore: what it held may still be wanted.
+void TProjectSession::ReadSidecar()
+{
+    FSidecar = TProjectSidecar();
+    FSidecarReadOnly = false;
+    const QString FileName = TProjectSidecar::FileNameOf(FProjectFile);
+    QFile File(FileName);
+    if (!File.exists())
+        return;
+    try {
+        if (!File.open(QIODevice::ReadOnly))
+            throw EFileError(FileName, File.errorString());
+        FSidecar = TProjectSidecar::FromJson(File.readAll());
+    } catch (const EKorlaneError &Error) {
+        File.close();
+        const QString Aside = KeepJournalAside(FileName, u"unreadable"_s);
+        const bool Moved = !Aside.isEmpty();
+        emit SidecarFailed(u"The ignored checks could not be read from \"%1\": %2 %3"_s.arg(
+            QDir::toNativeSeparators(FileName), Error.Message(),
+            Moved ? u"It was kept as \"%1\"."_s.arg(QDir::toNativeSeparators(Aside))
+                  : u"It is left as it is, and ignores are not kept this time."_s));
+        FSidecarReadOnly = !Moved;
+    }
+}
+
+// The sidecar follows every ignore at once; one that holds nothing goes.
+QString TProjectSession::WriteSidecar(const QString &ProjectFile)
+{
+    if (ProjectFile.isEmpty() || FSidecarReadOnly)
+        return QString();
+    const QString FileName = TProjectSidecar::FileNameOf(ProjectFile);
+    try {
+        if (FSidecar.IsEmpty()) {
+            QFile File(FileName);
+            if (File.exists() && !File.remove())
+                throw EFileError(FileName, File.errorString());
+            return QString();
+        }
+        const QByteArray Json = FSidecar.ToJson();
+        TAtomicFileWriter Writer(FileName);
+        Writer.Write(Json.constData(), Json.size());
+        Writer.Commit();
+        return QString();
+    } catch (const EKorlaneError &Error) {
+        const QString Message =
+            u"The ignored checks could not be kept beside the project: %1"_s.arg(Error.Message());
+        emit SidecarFailed(Message);
+        return Message;
+    }
+}
+
+QString TProjectSession::IgnoreCheck(const TStringPlace &String, const QString &Check)
+{
+    if (String.Item == nullptr ||
+        !FSidecar.Ignored.Ignore(*String.Item, FDB.GetValue(quint32(String.Group))->GroupName, Check))
+        return QString();
+    return IgnoredChanged(String);
+}
+
+QString TProjectSession::RestoreChecks(const TStringPlace &String)
+{
+    if (String.Item == nullptr || !FSidecar.Ignored.Restore(*String.Item))
+        return QString();
+    return IgnoredChanged(String);
+}
+
+QString TProjectSession::IgnoredChanged(const TStringPlace &String)
+{
+    if (FProblems.SetIgnored(String.Global, *String.Item, FSidecar.Ignored.MaskOf(*String.Item)))
+        emit ProblemsChanged(String.Global);
+    return WriteSidecar(FProjectFile);
 }
 
 void TProjectSession::ProjectClosed()
@@ -131,9 +208,10 @@ void TProjectSession::Saved(bool UnderNewName)
         LeaveJournal(false);
     }
     FFileStamp = FileStampOf(FProjectFile);
-    if (UnderNewName)
+    if (UnderNewName) {
+        WriteSidecar(FProjectFile);
         TakeFreshJournal();
-    else
+    } else
         EndJournal(true);
 }
 

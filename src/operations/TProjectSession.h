@@ -9,6 +9,7 @@
 
 #include "model/TLngProjectDB.h"
 #include "operations/ProjectProblems.h"
+#include "operations/ProjectSidecar.h"
 #include "storage/FileStamp.h"
 #include "storage/TChangeJournal.h"
 
@@ -61,6 +62,7 @@ public:
     ~TProjectSession() override;
 
     const TProjectProblems &Problems() const { return FProblems; }
+    const TIgnoredChecks &IgnoredChecks() const { return FSidecar.Ignored; }
 
     // The project's file, whose journal this is; empty while it has none.
     void SetProjectFile(const QString &FileName) { FProjectFile = FileName; }
@@ -76,12 +78,18 @@ public:
     bool TranslationEdited(const TStringPlace &String, QString TValue);
     void CompletionSet(const TStringPlace &String, bool Complete);
     void PropertiesChanged();
+    // A check ignored for one string, or every check of the string counting
+    // again: kept beside the project file at once (the project itself is
+    // not changed). The error that kept it from the disk; empty when none.
+    QString IgnoreCheck(const TStringPlace &String, const QString &Check);
+    QString RestoreChecks(const TStringPlace &String);
     void ProjectReplaced(TProjectReplacement How);
     // The string's whole text is in the editor again: its next edit journals it whole.
     void StringLoaded() { FEditBaseJournal = nullptr; }
 
-    // A project was read from the project file, seen as Stamp before reading.
-    void ProjectOpened(const TFileStamp &Stamp);
+    // A project was read from FileName, seen as Stamp before reading; the
+    // checks ignored for its strings are read from beside it.
+    void ProjectOpened(const QString &FileName, const TFileStamp &Stamp);
     // The project leaves: its journal is ended when its changes were given
     // up, else left on disk; the lock goes either way.
     void ProjectClosed();
@@ -106,10 +114,15 @@ signals:
     void ProblemsChanged(int GlobalIndex);
     // Why the project has no journal; empty when it has one.
     void JournalStatusChanged(const QString &Why);
+    // The ignored checks beside the project could not be read or written.
+    void SidecarFailed(const QString &Message);
     // Another window owns the project's journal: said once.
     void JournalElsewhere();
 
 private:
+    void ReadSidecar();
+    QString WriteSidecar(const QString &ProjectFile);
+    QString IgnoredChanged(const TStringPlace &String);
     void Journal(const QByteArray &Record);
     TStringRef StringRefOf(const TStringPlace &String) const;
     void JournalFailed();
@@ -122,6 +135,9 @@ private:
 
     TLngProjectDB &FDB;
     TProjectProblems FProblems;
+    TProjectSidecar FSidecar;
+    // A sidecar that could not be read nor set aside is never written over.
+    bool FSidecarReadOnly = false;
     QString FProjectFile;
     QString FJournalFolder = DefaultJournalFolder();
     std::unique_ptr<TChangeJournalWriter> FJournal;

@@ -39,8 +39,7 @@ protected:
     {
         auto Session = std::make_unique<TProjectSession>(Project);
         Session->SetJournalFolder(Dir.filePath(u"journals"_s));
-        Session->SetProjectFile(ProjectFile);
-        Session->ProjectOpened(FileStampOf(ProjectFile));
+        Session->ProjectOpened(ProjectFile, FileStampOf(ProjectFile));
         return Session;
     }
     TStringPlace Place(TLngProjectDB &Project, int Position)
@@ -154,6 +153,88 @@ TEST_F(ProjectSession, AJournalThatCannotBeWrittenCostsOnlyItsProtection)
     EXPECT_TRUE(DB.GetValue(0, 1)->IsTranslated);
     ASSERT_EQ(Status.count(), 1);
     EXPECT_EQ(Status.at(0).at(0).toString(), TProjectSession::JournalFailedText);
+}
+
+QByteArray ReadAll(const QString &FileName)
+{
+    QFile File(FileName);
+    return File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray();
+}
+
+// An ignored check leaves the string's problems and goes into the sidecar
+// at once; another session on the project finds it there; Save As takes it
+// along; checking again empties the sidecar, which then goes. The project
+// file is never touched.
+TEST_F(ProjectSession, AnIgnoredCheckIsKeptBesideTheProjectNeverInIt)
+{
+    {
+        QFile Project(ProjectFile);
+        ASSERT_TRUE(Project.open(QIODevice::WriteOnly));
+        Project.write("the project's own bytes");
+    }
+    const QString Sidecar = TProjectSidecar::FileNameOf(ProjectFile);
+    DB.GetValue(0, 0)->TValue = u"Öffnen"_s;
+    auto Session = Open(DB);
+    ASSERT_EQ(Session->Problems().Of(0), ProblemUsageS | ProblemCountS | ProblemEllipsis);
+    QSignalSpy Changed(Session.get(), &TProjectSession::ProblemsChanged);
+    EXPECT_TRUE(Session->IgnoreCheck(Place(DB, 0), u"ellipsis"_s).isEmpty());
+    EXPECT_EQ(Session->Problems().Of(0), ProblemUsageS | ProblemCountS);
+    EXPECT_EQ(Session->Problems().IgnoredFound(0, *DB.GetValue(0, 0)), ProblemEllipsis);
+    EXPECT_EQ(Session->Problems().Count(), 1);
+    ASSERT_EQ(Changed.count(), 1);
+    EXPECT_EQ(Changed.at(0).at(0).toInt(), 0);
+    ASSERT_TRUE(QFile::exists(Sidecar));
+
+    // The ignore holds through an edit and in a session opened later.
+    Session->TranslationEdited(Place(DB, 0), u"Öffnen %s"_s);
+    EXPECT_EQ(Session->Problems().Of(0), 0);
+    TLngProjectDB Reopened;
+    Fill(Reopened);
+    Reopened.GetValue(0, 0)->TValue = u"Öffnen"_s;
+    auto Later = Open(Reopened);
+    EXPECT_EQ(Later->Problems().Of(0), ProblemUsageS | ProblemCountS);
+    EXPECT_EQ(Later->IgnoredChecks().ChecksOf(*Reopened.GetValue(0, 0)), QStringList({u"ellipsis"_s}));
+
+    const QString NewName = Dir.filePath(u"Copy.LngProject"_s);
+    Later->SetProjectFile(NewName);
+    Later->Saved(true);
+    EXPECT_EQ(ReadAll(TProjectSidecar::FileNameOf(NewName)), ReadAll(Sidecar));
+
+    EXPECT_TRUE(Session->RestoreChecks(Place(DB, 0)).isEmpty());
+    EXPECT_EQ(Session->Problems().Of(0), ProblemEllipsis);
+    Session->TranslationEdited(Place(DB, 0), u"Öffnen"_s);
+    EXPECT_EQ(Session->Problems().Of(0), ProblemUsageS | ProblemCountS | ProblemEllipsis);
+    EXPECT_FALSE(QFile::exists(Sidecar));
+    EXPECT_EQ(ReadAll(ProjectFile), "the project's own bytes");
+}
+
+// Set aside under a name of its own and said once; the next ignore writes a
+// new one rather than losing the old.
+TEST_F(ProjectSession, AnUnreadableSidecarIsSetAsideAndSaidSo)
+{
+    const QString Sidecar = TProjectSidecar::FileNameOf(ProjectFile);
+    {
+        QFile File(Sidecar);
+        ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+        File.write("{ damaged");
+    }
+    TProjectSession Session(DB);
+    Session.SetJournalFolder(Dir.filePath(u"journals"_s));
+    QSignalSpy Failed(&Session, &TProjectSession::SidecarFailed);
+    Session.ProjectOpened(ProjectFile, FileStampOf(ProjectFile));
+    ASSERT_EQ(Failed.count(), 1);
+    const QString Message = Failed.at(0).at(0).toString();
+    EXPECT_TRUE(Message.contains(QDir::toNativeSeparators(Sidecar))) << Message.toStdString();
+    EXPECT_TRUE(Message.contains(u"It was kept as"_s)) << Message.toStdString();
+    const QStringList Aside = QDir(Dir.path()).entryList({u"*.korlane.unreadable-*"_s});
+    ASSERT_EQ(Aside.size(), 1);
+    EXPECT_EQ(ReadAll(Dir.filePath(Aside.first())), "{ damaged");
+
+    EXPECT_TRUE(Session.IgnoreCheck(Place(DB, 1), u"numbers"_s).isEmpty());
+    EXPECT_TRUE(TProjectSidecar::FromJson(ReadAll(Sidecar))
+                    .Ignored.ChecksOf(*DB.GetValue(0, 1))
+                    .contains(u"numbers"_s));
+    EXPECT_EQ(Failed.count(), 1);
 }
 
 } // namespace
