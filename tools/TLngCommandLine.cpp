@@ -7,6 +7,7 @@
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
 #include "operations/ProjectProblems.h"
+#include "operations/ProjectSidecar.h"
 #include "operations/ProjectStatistic.h"
 #include "operations/ProjectValidation.h"
 #include "operations/TLngProjectExporter.h"
@@ -43,6 +44,8 @@ const char *const HelpText =
     "                             message; --json prints one JSON object per line:\n"
     "                             {\"group\":\"Menu\",\"label\":\"String-2\",\"position\":2,\n"
     "                             \"check\":\"numbers\",\"severity\":\"warning\",\"message\":...}\n"
+    "                             Checks ignored for a string in the editor (kept in\n"
+    "                             PROJECT.korlane beside the project) are left out.\n"
     "  save-as PROJECT OUT        load a project and write it anew\n"
     "\n"
     "  --help                     show this text\n"
@@ -262,8 +265,15 @@ int TLngCommandLine::Check(const QStringList &Files, bool Json)
 {
     TLngProjectDB DB;
     LoadProject(Files[0], DB);
+    TProjectSidecar Sidecar;
+    try {
+        Sidecar = TProjectSidecar::ReadBeside(Files[0]);
+    } catch (const EKorlaneError &Error) {
+        FErr << "korlane-lng: warning: " << Error.Message() << "; no check is ignored\n";
+        FErr.flush();
+    }
     TProjectProblems Problems;
-    Problems.Check(DB);
+    Problems.Check(DB, &Sidecar.Ignored);
     bool Errors = false;
     for (int G = 0, Global = 0; G < DB.GroupCount(); ++G) {
         const TLngGroup &Group = *DB.GetValue(quint32(G));

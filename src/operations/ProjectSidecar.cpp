@@ -2,6 +2,7 @@
 
 #include "model/EKorlaneError.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -129,4 +130,15 @@ TProjectSidecar TProjectSidecar::FromJson(const QByteArray &Data)
         Object.remove(Known);
     Sidecar.FOther = Object;
     return Sidecar;
+}
+
+TProjectSidecar TProjectSidecar::ReadBeside(const QString &ProjectFile)
+{
+    const QString FileName = FileNameOf(ProjectFile);
+    QFile File(FileName);
+    if (!File.exists())
+        return TProjectSidecar();
+    if (!File.open(QIODevice::ReadOnly))
+        throw EFileError(FileName, File.errorString());
+    return FromJson(File.readAll());
 }

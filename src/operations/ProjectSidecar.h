@@ -62,6 +62,9 @@ public:
     QByteArray ToJson() const;
     // Throws EKorlaneError for text that is no sidecar of this kind.
     static TProjectSidecar FromJson(const QByteArray &Data);
+    // The sidecar of ProjectFile; an empty one when there is none. Throws
+    // EKorlaneError for one that cannot be read.
+    static TProjectSidecar ReadBeside(const QString &ProjectFile);
 
 private:
     // Members this program does not know, kept as they were.

@@ -125,16 +125,10 @@ void TProjectSession::ReadSidecar()
 {
     FSidecar = TProjectSidecar();
     FSidecarReadOnly = false;
-    const QString FileName = TProjectSidecar::FileNameOf(FProjectFile);
-    QFile File(FileName);
-    if (!File.exists())
-        return;
     try {
-        if (!File.open(QIODevice::ReadOnly))
-            throw EFileError(FileName, File.errorString());
-        FSidecar = TProjectSidecar::FromJson(File.readAll());
+        FSidecar = TProjectSidecar::ReadBeside(FProjectFile);
     } catch (const EKorlaneError &Error) {
-        File.close();
+        const QString FileName = TProjectSidecar::FileNameOf(FProjectFile);
         const QString Aside = KeepJournalAside(FileName, u"unreadable"_s);
         const bool Moved = !Aside.isEmpty();
         emit SidecarFailed(u"The ignored checks could not be read from \"%1\": %2 %3"_s.arg(

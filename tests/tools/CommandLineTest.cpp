@@ -5,6 +5,7 @@
 #include "TestFiles.h"
 #include "model/StringHash.h"
 #include "model/TLngProjectDB.h"
+#include "operations/ProjectSidecar.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 
@@ -184,6 +185,36 @@ TEST_F(CommandLineTest, CheckListsEveryProblemAndSetsTheExitStatus)
     EXPECT_EQ(FOut, u"No issues found.\n"_s);
     EXPECT_EQ(Run({u"check"_s, u"--json"_s, Path(u"clean.LngProject"_s)}), 0);
     EXPECT_EQ(FOut, QString());
+}
+
+// The checks the editor ignores for a string (its sidecar beside the
+// project) are left out here too; a sidecar that cannot be read is said and
+// ignores nothing.
+TEST_F(CommandLineTest, CheckLeavesOutWhatTheEditorIgnores)
+{
+    TLngItem Open;
+    Open.OValue = u"Open %s..."_s;
+    Open.OValueCRC = StringHash64(Open.OValue);
+    Open.OwnerCRC = 1;
+    TProjectSidecar Sidecar;
+    Sidecar.Ignored.Ignore(Open, u"Menu"_s, u"ellipsis"_s);
+    const QString SidecarFile = TProjectSidecar::FileNameOf(Path(u"project.LngProject"_s));
+    WriteAllBytes(SidecarFile, Sidecar.ToJson());
+    EXPECT_EQ(Run({u"check"_s, Path(u"project.LngProject"_s)}), 3);
+    EXPECT_EQ(FOut, u"Menu, String-1 (1): error [placeholders] Not matching %s usage\n"
+                    "Menu, String-1 (1): error [placeholders] Not matching %s count\n"_s);
+
+    Sidecar.Ignored.Ignore(Open, u"Menu"_s, u"placeholders"_s);
+    WriteAllBytes(SidecarFile, Sidecar.ToJson());
+    EXPECT_EQ(Run({u"check"_s, Path(u"project.LngProject"_s)}), 0);
+    EXPECT_EQ(FOut, u"No issues found.\n"_s);
+
+    WriteAllBytes(SidecarFile, "{");
+    EXPECT_EQ(Run({u"check"_s, Path(u"project.LngProject"_s)}), 3);
+    EXPECT_EQ(FOut.count(u'\n'), 3);
+    EXPECT_TRUE(FErr.startsWith(u"korlane-lng: warning: The sidecar file is damaged"_s))
+        << FErr.toStdString();
+    EXPECT_EQ(ReadAllBytes(SidecarFile), "{");
 }
 
 // JSON Lines: one object per problem, its position as Go To takes it.
