@@ -41,29 +41,45 @@ QString MenuText(QString Caption)
 }
 
 // The icon says the severity to the eye; the accessible name says it to a
-// screen reader, and the text can be selected from the keyboard.
-QWidget *NewIssueLine(const TProblemLine &Line, QWidget *Parent)
+// screen reader, and the text can be selected from the keyboard. Button, if
+// any, acts on the line from its right end.
+QWidget *NewIssueLine(QStyle::StandardPixmap Pixmap, const QString &Message, const QString &Spoken,
+                      QToolButton *Button, QWidget *Parent)
 {
     auto *Row = new QWidget(Parent);
     auto *Layout = new QHBoxLayout(Row);
     Layout->setContentsMargins(0, 0, 0, 0);
     auto *Icon = new QLabel(Row);
-    Icon->setPixmap(
-        QApplication::style()
-            ->standardIcon(Line.Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning)
-            .pixmap(IconSize, IconSize));
-    auto *Text = new QLabel(Line.Message, Row);
-    Text->setObjectName(u"IssueLine"_s);
+    Icon->setPixmap(QApplication::style()->standardIcon(Pixmap).pixmap(IconSize, IconSize));
+    auto *Text = new QLabel(Message, Row);
     Text->setTextFormat(Qt::PlainText);
     Text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Text->setAccessibleName((Line.Error ? u"Error: "_s : u"Warning: "_s) + Line.Message);
-    Text->setAccessibleDescription(u"Found by the %1 check"_s.arg(Line.Check));
+    Text->setAccessibleName(Spoken);
     Layout->addWidget(Icon);
     Layout->addWidget(Text, 1);
     Icon->setFixedSize(IconSize, IconSize);
+    int Height = std::max(IconSize, Text->sizeHint().height());
+    if (Button != nullptr) {
+        Button->setParent(Row);
+        Layout->addWidget(Button);
+        Height = std::max(Height, Button->height());
+    }
     // Kept whole: more lines than the bar shows scroll instead of squeezing.
-    Row->setMinimumHeight(std::max(IconSize, Text->sizeHint().height()));
+    Row->setMinimumHeight(Height);
     return Row;
+}
+
+// Flat until pointed at, and no taller than a line of text.
+QToolButton *NewIssueButton(const char *Name, const QString &Caption, const QString &Description)
+{
+    auto *Button = new QToolButton;
+    Button->setObjectName(QLatin1StringView(Name));
+    Button->setText(Caption);
+    Button->setAutoRaise(true);
+    Button->setToolTip(Description);
+    Button->setAccessibleName(Description);
+    Button->setFixedHeight(std::max(IconSize, Button->fontMetrics().height()) + 2);
+    return Button;
 }
 
 } // namespace
@@ -252,9 +268,9 @@ void TEditorPanel::PasteTranslation(const QString &Text)
     TranslationEdit->ReplaceText(TRichEdit::PastedText(Text));
 }
 
-void TEditorPanel::ShowProblems(const std::vector<TProblemLine> &Lines)
+void TEditorPanel::ShowProblems(const std::vector<TProblemLine> &Lines, const QStringList &Ignored)
 {
-    QStringList Keys;
+    QStringList Keys = Ignored;
     for (const TProblemLine &Line : Lines)
         Keys << Line.Check + QLatin1Char(Line.Error ? 'E' : 'W') + Line.Message;
     if (Keys == FProblemKeys)
@@ -262,18 +278,48 @@ void TEditorPanel::ShowProblems(const std::vector<TProblemLine> &Lines)
     FProblemKeys = Keys;
     qDeleteAll(IssueLines->findChildren<QWidget *>(Qt::FindDirectChildrenOnly));
     QStringList Said;
+    QStringList Offered;
     for (const TProblemLine &Line : Lines) {
-        QWidget *Row = NewIssueLine(Line, IssueLines);
-        IssueLines->layout()->addWidget(Row);
-        // At once, not from the event loop: the bar's height is measured from it below.
-        Row->show();
+        // One check may say several lines; ignoring it is offered on its first.
+        QToolButton *Ignore = nullptr;
+        if (!Offered.contains(Line.Check)) {
+            Offered << Line.Check;
+            Ignore = NewIssueButton("IgnoreCheckButton", u"Ignore Here"_s,
+                                    u"Ignore the %1 check for this string"_s.arg(Line.Check));
+            connect(Ignore, &QToolButton::clicked, this,
+                    [this, Check = Line.Check] { emit IgnoreCheckClicked(Check); });
+        }
+        AddIssueLine(NewIssueLine(Line.Error ? QStyle::SP_MessageBoxCritical : QStyle::SP_MessageBoxWarning,
+                                  Line.Message, (Line.Error ? u"Error: "_s : u"Warning: "_s) + Line.Message,
+                                  Ignore, IssueLines),
+                     "IssueLine", u"Found by the %1 check"_s.arg(Line.Check));
         Said << Line.Message;
     }
+    if (!Ignored.isEmpty()) {
+        const QString Message = u"Ignored here: %1"_s.arg(Ignored.join(u", "_s));
+        QToolButton *Again = NewIssueButton("CheckAgainButton", u"Check Again"_s,
+                                            u"Check this string again with every check"_s);
+        connect(Again, &QToolButton::clicked, this, &TEditorPanel::CheckAgainClicked);
+        AddIssueLine(NewIssueLine(QStyle::SP_MessageBoxInformation, Message, Message, Again, IssueLines),
+                     "IgnoredLine", u"Checks ignored for this string, kept beside the project"_s);
+        Said << Message;
+    }
     IssueBar->setAccessibleDescription(Said.join(u"; "_s));
-    IssueBar->setVisible(!Lines.empty());
+    IssueBar->setVisible(!Said.empty());
     if (Lines.empty())
         SetProblemsHighlighted(false);
     PlaceIssueBar();
+}
+
+void TEditorPanel::AddIssueLine(QWidget *Row, const char *Name, const QString &Description)
+{
+    // The text, after the icon.
+    QLabel *Text = Row->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly).last();
+    Text->setObjectName(QLatin1StringView(Name));
+    Text->setAccessibleDescription(Description);
+    IssueLines->layout()->addWidget(Row);
+    // At once, not from the event loop: the bar's height is measured from it below.
+    Row->show();
 }
 
 void TEditorPanel::HighlightProblems()

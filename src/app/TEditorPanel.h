@@ -60,8 +60,10 @@ public:
     void SetSyntaxHighlight(bool Highlight) { FSyntaxHighlight = Highlight; }
 
     // The issue bar above the translation: one line per problem with its
-    // severity; hidden when there are none, so the editors keep their room.
-    void ShowProblems(const std::vector<TProblemLine> &Lines);
+    // severity, each check offering to be ignored here, and a line naming
+    // the checks Ignored that would find something; hidden when there is
+    // nothing to say, so the editors keep their room.
+    void ShowProblems(const std::vector<TProblemLine> &Lines, const QStringList &Ignored = {});
     // Draws the eye to the bar until the next edit or string.
     void HighlightProblems();
     bool ProblemsHighlighted() const { return FProblemsHighlighted; }
@@ -81,6 +83,8 @@ signals:
     void PreviousClicked();
     void NextClicked();
     void ContinueClicked();
+    void IgnoreCheckClicked(const QString &Check);
+    void CheckAgainClicked();
     void EditorMenuRequested(TRichEdit *Editor, const QPoint &Position);
 
 protected:
@@ -95,6 +99,7 @@ private:
     void CreateEditors();
     void CreateIssueBar();
     void SetProblemsHighlighted(bool Highlighted);
+    void AddIssueLine(QWidget *Row, const char *Name, const QString &Description);
     // The issue bar takes the top of the translation's column; the editor and its side bar the rest.
     void PlaceIssueBar();
     void ConnectSignals();

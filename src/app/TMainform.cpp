@@ -260,6 +260,7 @@ void TMainform::CreateProblemsPanel()
         if (FDBValid)
             RunCommand([&] { GoToGlobal(GlobalIndex); });
     });
+    connect(ProblemsPanel, &TProblemsPanel::IgnoreRequested, this, &TMainform::IgnoreCheckHere);
 }
 
 void TMainform::CreateStatusBar()
@@ -314,6 +315,9 @@ void TMainform::ConnectSignals()
     connect(FSession.get(), &TProjectSession::ProblemsChanged, this, &TMainform::ProblemsChanged);
     connect(FSession.get(), &TProjectSession::JournalStatusChanged, this, &TMainform::ShowJournalStatus);
     connect(FSession.get(), &TProjectSession::JournalElsewhere, this, &TMainform::ShowJournalElsewhere);
+    connect(FSession.get(), &TProjectSession::SidecarFailed, this, [this](const QString &Message) {
+        FPrompter.ShowMessage(TMessageKind::Warning, Message, TMessageButtons::Ok);
+    });
 }
 
 bool TMainform::RunCommand(const std::function<void()> &Work)

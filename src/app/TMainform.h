@@ -230,6 +230,12 @@ private:
     QString RowName(const QModelIndex &Node) const;
     // The string of a tree row, looked up once for a change; no Item on a group row or none.
     TStringPlace PlaceOf(const QModelIndex &Node) const;
+    TStringPlace PlaceOfGlobal(int GlobalIndex) const;
+    // A check ignored for one string, or all of its checks again; the
+    // sidecar's error, if any, is said in a box.
+    void IgnoreCheckHere(int GlobalIndex, const QString &Check);
+    void CheckAgainHere(int GlobalIndex);
+    void ShowIgnoreResult(const TStringPlace &String, const QString &Error);
     // Sets the record's completion as the check box does: no longer new.
     void MarkCompletion(const QModelIndex &Node, const TStringPlace &String, bool Complete);
     // The end of every change the session has recorded: the tree shows it

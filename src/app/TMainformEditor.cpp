@@ -38,6 +38,10 @@ void TMainform::ConnectEditorSignals()
     connect(EditorPanel, &TEditorPanel::HistoryClicked, this, &TMainform::HistoryButtonClick);
     connect(EditorPanel, &TEditorPanel::HistoryChosen, this, &TMainform::HistoryPopupMenuClick);
     connect(EditorPanel, &TEditorPanel::EditorMenuRequested, this, &TMainform::EditorContextMenu);
+    connect(EditorPanel, &TEditorPanel::IgnoreCheckClicked, this,
+            [this](const QString &Check) { IgnoreCheckHere(FocusedGlobalIndex(), Check); });
+    connect(EditorPanel, &TEditorPanel::CheckAgainClicked, this,
+            [this] { CheckAgainHere(FocusedGlobalIndex()); });
 }
 
 QModelIndex TMainform::FocusedNode() const
@@ -66,7 +70,35 @@ void TMainform::LoadEditors(const TLngItem *Item)
 
 void TMainform::ShowStringProblems()
 {
-    EditorPanel->ShowProblems(FSession->Problems().LinesOf(FDB, FocusedGlobalIndex()));
+    const TStringPlace String = PlaceOf(FocusedNode());
+    const TProjectProblems &Problems = FSession->Problems();
+    EditorPanel->ShowProblems(Problems.LinesOf(FDB, String.Global),
+                              String.Item != nullptr
+                                  ? CheckNames(Problems.IgnoredFound(String.Global, *String.Item))
+                                  : QStringList());
+}
+
+// Kept beside the project, not in it: the project is not modified.
+void TMainform::IgnoreCheckHere(int GlobalIndex, const QString &Check)
+{
+    const TStringPlace String = PlaceOfGlobal(GlobalIndex);
+    ShowIgnoreResult(String, FSession->IgnoreCheck(String, Check));
+}
+
+void TMainform::CheckAgainHere(int GlobalIndex)
+{
+    const TStringPlace String = PlaceOfGlobal(GlobalIndex);
+    ShowIgnoreResult(String, FSession->RestoreChecks(String));
+}
+
+void TMainform::ShowIgnoreResult(const TStringPlace &String, const QString &Error)
+{
+    if (String.Item == nullptr)
+        return;
+    FDBViewModel->RowChanged(FDBViewModel->StringNode(String.Group, String.Position));
+    ShowStringProblems();
+    if (!Error.isEmpty())
+        FPrompter.ShowMessage(TMessageKind::Warning, Error, TMessageButtons::Ok);
 }
 
 // The string's label as the tree shows it, with its group.

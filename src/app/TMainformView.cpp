@@ -58,6 +58,16 @@ pLngItem TMainform::GetNodeValue(const QModelIndex &Node) const
     }
 }
 
+TStringPlace TMainform::PlaceOfGlobal(int GlobalIndex) const
+{
+    TStringPlace Place;
+    if (!FDBValid || !FDB.FindValue(GlobalIndex, Place.Group, Place.Position))
+        return Place;
+    Place.Item = FDB.GetValue(quint32(Place.Group), quint32(Place.Position));
+    Place.Global = GlobalIndex;
+    return Place;
+}
+
 TStringPlace TMainform::PlaceOf(const QModelIndex &Node) const
 {
     TStringPlace Place;

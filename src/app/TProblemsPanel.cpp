@@ -2,11 +2,14 @@
 
 #include "operations/ProjectProblems.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QStyle>
 #include <QTableView>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <bit>
@@ -110,11 +113,7 @@ void TProblemsModel::ReplaceRows(int GlobalIndex)
 
 QStringList TProblemsModel::ChecksFound() const
 {
-    QStringList Checks;
-    for (const TProblemLine &Line : ProblemLines(Found()))
-        if (!Checks.contains(Line.Check))
-            Checks << Line.Check;
-    return Checks;
+    return CheckNames(Found());
 }
 
 void TProblemsModel::Clear()
@@ -233,10 +232,26 @@ TProblemsPanel::TProblemsPanel(const TLngProjectDB &DB, const TProjectProblems &
     FCheckBox->setAccessibleDescription(u"Lists the problems of one check, or of all"_s);
     FCheckBox->addItem(AllChecks);
     connect(FCheckBox, &QComboBox::activated, this, &TProblemsPanel::Refresh);
+    auto *Ignore = new QAction(u"Ignore Here"_s, FView);
+    Ignore->setObjectName(u"IgnoreCheckAction"_s);
+    Ignore->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_I));
+    Ignore->setShortcutContext(Qt::WidgetShortcut);
+    Ignore->setToolTip(u"Ignore the check of the current row for its string (Ctrl+Shift+I)"_s);
+    connect(Ignore, &QAction::triggered, this, &TProblemsPanel::IgnoreCurrent);
+    FView->addAction(Ignore);
+    FView->setContextMenuPolicy(Qt::ActionsContextMenu);
+    FIgnoreButton = new QToolButton;
+    FIgnoreButton->setObjectName(u"ProblemsIgnoreButton"_s);
+    FIgnoreButton->setDefaultAction(Ignore);
+    FIgnoreButton->setAccessibleName(u"Ignore the check of the current row for its string"_s);
     auto *Contents = new QWidget;
     auto *Layout = new QVBoxLayout(Contents);
     Layout->setContentsMargins(0, 0, 0, 0);
-    Layout->addWidget(FCheckBox, 0, Qt::AlignLeft);
+    auto *Bar = new QHBoxLayout;
+    Bar->addWidget(FCheckBox);
+    Bar->addWidget(FIgnoreButton);
+    Bar->addStretch(1);
+    Layout->addLayout(Bar);
     Layout->addWidget(FView, 1);
     setWidget(Contents);
     connect(FView, &QAbstractItemView::activated, this, [this](const QModelIndex &Index) {
@@ -265,6 +280,14 @@ void TProblemsPanel::StringChanged(int GlobalIndex)
     if (FModel->StringChanged(GlobalIndex))
         ListChecks();
     ShowCount();
+}
+
+void TProblemsPanel::IgnoreCurrent()
+{
+    const int Row = FView->currentIndex().row();
+    const int Global = FModel->GlobalIndexOf(Row);
+    if (Global >= 0)
+        emit IgnoreRequested(Global, FModel->index(Row, TProblemsModel::CheckColumn).data().toString());
 }
 
 void TProblemsPanel::Clear()

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QComboBox;
+class QToolButton;
 class QTableView;
 class TProjectProblems;
 
@@ -88,14 +89,18 @@ public:
 signals:
     // Return or a double click on a row: go to the string.
     void StringChosen(int GlobalIndex);
+    // Its button, its key or its row's menu: ignore the row's check for its string.
+    void IgnoreRequested(int GlobalIndex, const QString &Check);
 
 private:
     void ShowCount();
     // The checks found, keeping the one chosen even when it found nothing.
     void ListChecks();
     QString ChosenCheck() const;
+    void IgnoreCurrent();
 
     TProblemsModel *FModel = nullptr;
     QComboBox *FCheckBox = nullptr;
+    QToolButton *FIgnoreButton = nullptr;
     QTableView *FView = nullptr;
 };

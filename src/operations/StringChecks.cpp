@@ -444,6 +444,15 @@ std::vector<TProblemLine> ProblemLines(TStringProblems Problems)
     return Lines;
 }
 
+QStringList CheckNames(TStringProblems Problems)
+{
+    QStringList Names;
+    for (const TProblemKind &Kind : ProblemKinds)
+        if ((Problems & Kind.Problem) != 0 && !Names.contains(QLatin1StringView(Kind.Check)))
+            Names << QString::fromLatin1(Kind.Check);
+    return Names;
+}
+
 TStringProblems CheckBits(QStringView Check)
 {
     TStringProblems Bits = 0;

@@ -60,6 +60,8 @@ struct TProblemLine
 // One line per problem, in bit order.
 std::vector<TProblemLine> ProblemLines(TStringProblems Problems);
 
+// The names of the checks that own Problems, each once, in bit order.
+QStringList CheckNames(TStringProblems Problems);
 // The bits of the check named Check (one check may own several); every bit
 // when Check is empty, none for a name no check has.
 TStringProblems CheckBits(QStringView Check);

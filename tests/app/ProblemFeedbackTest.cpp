@@ -6,6 +6,7 @@
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
 #include "TFindDialog.h"
+#include "TestFiles.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -223,6 +225,62 @@ TEST_F(ProblemFeedback, EveryWalkSaysWhenNothingFurtherIsFound)
     EXPECT_EQ(Focused(), (TRow{1, 0}));
     EXPECT_EQ(StatusText(5), "No further translations containing \"end\"");
     EXPECT_EQ(AccessibleStatus(5), "No further translations containing \"end\"");
+}
+
+// "Ignore Here" on a line of the bar: the check leaves the string (bar,
+// tree mark, count), a line says what is ignored and offers it back, the
+// sidecar beside the project holds it across a reopen, and the project
+// itself is neither modified nor written.
+TEST_F(ProblemFeedback, AChecksIgnoredFromTheBarStayIgnoredBesideTheProject)
+{
+    Open({{.Group = "A", .OValue = "Open %s...", .TValue = "\u00d6ffnen"},
+          {.Group = "A", .OValue = "Close", .TValue = "Schlie\u00dfen"}});
+    const QString Project = TempPath(QStringLiteral("project.LngProject"));
+    const QByteArray Before = ReadAllBytes(Project);
+    Focus({0, 0});
+    ASSERT_EQ(BarLines().size(), 3);
+    const QList<QToolButton *> Offers =
+        Bar()->findChildren<QToolButton *>(QStringLiteral("IgnoreCheckButton"));
+    // One offer per check: the placeholders' two lines share one.
+    ASSERT_EQ(Offers.size(), 2);
+    EXPECT_FALSE(Offers[0]->accessibleName().isEmpty());
+    QTest::mouseClick(Offers[1], Qt::LeftButton); // the ellipsis
+    EXPECT_EQ(BarLines(), QStringList({"Error: Not matching %s usage", "Error: Not matching %s count"}));
+    QLabel *Ignored = Child<QLabel>("IgnoredLine");
+    ASSERT_NE(Ignored, nullptr);
+    EXPECT_EQ(Ignored->text(), "Ignored here: ellipsis");
+    EXPECT_EQ(Form->Problems().Of(0), ProblemUsageS | ProblemCountS);
+    EXPECT_EQ(StatusText(1), QString()); // not modified
+    EXPECT_EQ(ReadAllBytes(Project), Before);
+    EXPECT_TRUE(QFileInfo::exists(Project + QStringLiteral(".korlane")));
+
+    // A later session finds the ignore beside the project.
+    OpenProject(Project);
+    Focus({0, 0});
+    EXPECT_EQ(Form->Problems().Of(0), ProblemUsageS | ProblemCountS);
+    EXPECT_EQ(Child<QLabel>("IgnoredLine")->text(), "Ignored here: ellipsis");
+
+    QTest::mouseClick(Child<QToolButton>("CheckAgainButton"), Qt::LeftButton);
+    EXPECT_EQ(BarLines(), ExpectedLines({0, 0}));
+    EXPECT_EQ(BarLines().size(), 3);
+    EXPECT_EQ(Bar()->findChild<QLabel *>(QStringLiteral("IgnoredLine")), nullptr);
+    EXPECT_FALSE(QFileInfo::exists(Project + QStringLiteral(".korlane")));
+    EXPECT_EQ(ReadAllBytes(Project), Before);
+}
+
+// A sidecar that cannot be read is said in a box on opening; the project opens.
+TEST_F(ProblemFeedback, AnUnreadableSidecarIsSaidAndTheProjectStillOpens)
+{
+    Open({{.Group = "A", .OValue = "Open...", .TValue = "\u00d6ffnen"}});
+    const QString Project = TempPath(QStringLiteral("project.LngProject"));
+    WriteAllBytes(Project + QStringLiteral(".korlane"), "{ not json");
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Form->OpenProjectFile(Project);
+    ASSERT_TRUE(Form->DBValid());
+    ASSERT_EQ(Prompter.Questions().size(), 1);
+    EXPECT_EQ(Prompter.Questions()[0].MessageKind, TMessageKind::Warning);
+    EXPECT_TRUE(Prompter.Questions()[0].Text.contains(QStringLiteral("could not be read")));
+    EXPECT_EQ(Form->Problems().Of(0), ProblemEllipsis);
 }
 
 } // namespace

@@ -13,9 +13,11 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 
@@ -154,6 +156,33 @@ TEST_F(ProblemsPanel, NarrowsToOneCheckOfThoseFound)
 
     QTest::keyClick(Checks, Qt::Key_Home, Qt::NoModifier);
     EXPECT_EQ(Rows().size(), 3u);
+}
+
+// Ctrl+Shift+I, the button or the row's menu ignores the row's check for its
+// string; the list moves on to the next problem, ready for the next key.
+TEST_F(ProblemsPanel, IgnoresTheCurrentRowsCheckForItsString)
+{
+    OpenMixed();
+    ShowByKey();
+    View()->setFocus();
+    View()->setCurrentIndex(View()->model()->index(0, 4)); // "Open %s": placeholders
+    QTest::keyClick(View(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Panel()->windowTitle(), "Problems (3)");
+    ASSERT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Rows()[0][4], "inconsistent");
+    EXPECT_EQ(View()->currentIndex().row(), 0);
+    EXPECT_TRUE(QFileInfo::exists(TempPath(QStringLiteral("project.LngProject.korlane"))));
+
+    QToolButton *Button = Child<QToolButton>("ProblemsIgnoreButton");
+    EXPECT_FALSE(Button->accessibleName().isEmpty());
+    QTest::mouseClick(Button, Qt::LeftButton); // String-2's inconsistency
+    EXPECT_EQ(Panel()->windowTitle(), "Problems (2)");
+    const QList<QAction *> Menu = View()->actions();
+    ASSERT_EQ(Menu.size(), 1);
+    EXPECT_EQ(View()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    Menu[0]->trigger();
+    EXPECT_EQ(Panel()->windowTitle(), "Problems (1)");
+    EXPECT_EQ(StatusText(3), "Problems: 1");
 }
 
 TEST_F(ProblemsPanel, ShownStateSurvivesARestartOfTheWindow)
