@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -120,8 +121,8 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
     CreateMenus();
     CreateToolBar();
     CreateProjectTree();
-    CreateEditorPanel();
     CreateProblemsPanel();
+    CreateEditorPanel();
     CreateStatusBar();
     ConnectSignals();
     resize(DesignClientWidth, DesignClientHeight);
@@ -242,18 +243,25 @@ void TMainform::CreateEditorPanel()
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
     Layout->addWidget(FilterBar, 0);
-    Layout->addWidget(DBView, 1);
+    Layout->addWidget(TreeSplitter, 1);
     Layout->addWidget(EditorPanel, 0);
     setCentralWidget(Central);
     // Tab runs top to bottom: the filter, the tree, then the editor panel.
     QWidget::setTabOrder(FilterBar->NewButton, DBView);
 }
 
-// A dock below the window's middle: hidden, it takes no room from the tree or the editors.
+// Under the tree, its height taken from the tree's and given back when it
+// hides; the editors keep their place at the bottom either way.
 void TMainform::CreateProblemsPanel()
 {
-    ProblemsPanel = new TProblemsPanel(FDB, FSession->Problems(), this);
-    addDockWidget(Qt::BottomDockWidgetArea, ProblemsPanel);
+    ProblemsPanel = new TProblemsPanel(FDB, FSession->Problems());
+    TreeSplitter = new QSplitter(Qt::Vertical);
+    TreeSplitter->setObjectName(QStringLiteral("TreeSplitter"));
+    TreeSplitter->setChildrenCollapsible(false);
+    TreeSplitter->addWidget(DBView);
+    TreeSplitter->addWidget(ProblemsPanel);
+    TreeSplitter->setStretchFactor(0, 1);
+    TreeSplitter->setStretchFactor(1, 0);
     ProblemsPanel->hide();
     MenuProblemsList->setCheckable(true);
     connect(ProblemsPanel, &TProblemsPanel::StringChosen, this, [this](int GlobalIndex) {

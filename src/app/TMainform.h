@@ -29,6 +29,7 @@
 #include <optional>
 
 class QLabel;
+class QSplitter;
 class TDBView;
 class TDBViewModel;
 class TEditorPanel;
@@ -390,6 +391,7 @@ private:
 
     TEditorPanel *EditorPanel = nullptr;
     TProblemsPanel *ProblemsPanel = nullptr;
+    QSplitter *TreeSplitter = nullptr;
     // 0 strings, 1 modified, 2 journal, 3 problems, 4 filter, 5 messages.
     static constexpr int MessagePanel = 5;
     QLabel *StatusPanels[6] = {};

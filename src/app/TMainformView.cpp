@@ -14,6 +14,9 @@
 
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <QSplitter>
+
+#include <algorithm>
 
 void TMainform::UpdateDBView()
 {
@@ -213,8 +216,11 @@ void TMainform::MenuProblemsListClick()
     FProblemsListShown = MenuProblemsList->isChecked();
     ProblemsPanel->setVisible(FProblemsListShown);
     // A few rows, so the tree keeps most of the height.
-    if (FProblemsListShown)
-        resizeDocks({ProblemsPanel}, {ProblemsListHeight}, Qt::Vertical);
+    if (FProblemsListShown) {
+        const int Total = TreeSplitter->height();
+        TreeSplitter->setSizes(
+            {std::max(Total - ProblemsListHeight, Total / 2), std::min(ProblemsListHeight, Total / 2)});
+    }
     RefreshProblemsList();
 }
 

@@ -254,6 +254,12 @@ TProblemsPanel::TProblemsPanel(const TLngProjectDB &DB, const TProjectProblems &
     Layout->addLayout(Bar);
     Layout->addWidget(FView, 1);
     setWidget(Contents);
+    // Only a current row has a check to ignore.
+    const auto Enable = [this, Ignore] { Ignore->setEnabled(FView->currentIndex().isValid()); };
+    connect(FView->selectionModel(), &QItemSelectionModel::currentChanged, this, Enable);
+    connect(FModel, &QAbstractItemModel::modelReset, this, Enable);
+    connect(FModel, &QAbstractItemModel::rowsRemoved, this, Enable);
+    Enable();
     connect(FView, &QAbstractItemView::activated, this, [this](const QModelIndex &Index) {
         if (const int Global = FModel->GlobalIndexOf(Index.row()); Global >= 0)
             emit StringChosen(Global);

@@ -69,6 +69,14 @@ TEST_F(ProblemsPanel, HiddenByDefaultWithoutMovingTheEditorsThenListsEveryProble
     ShowByKey();
     EXPECT_TRUE(Panel()->isVisible());
     EXPECT_TRUE(Action("MenuProblemsList")->isChecked());
+    // Under the tree, above the editors, which stay where they were.
+    const QWidget *Editor = Form->findChild<TEditorPanel *>();
+    EXPECT_EQ(Editor->geometry(), Editors);
+    EXPECT_GE(Panel()->mapTo(Form.get(), QPoint(0, 0)).y(),
+              Tree()->mapTo(Form.get(), QPoint(0, Tree()->height())).y());
+    EXPECT_LE(Panel()->mapTo(Form.get(), QPoint(0, Panel()->height())).y(),
+              Editor->mapTo(Form.get(), QPoint(0, 0)).y());
+    EXPECT_GE(Tree()->height(), Panel()->height());
     EXPECT_EQ(Panel()->windowTitle(), "Problems (5)");
     EXPECT_FALSE(Panel()->accessibleName().isEmpty());
     EXPECT_FALSE(View()->accessibleName().isEmpty());
@@ -164,8 +172,11 @@ TEST_F(ProblemsPanel, IgnoresTheCurrentRowsCheckForItsString)
 {
     OpenMixed();
     ShowByKey();
+    QToolButton *Button = Child<QToolButton>("ProblemsIgnoreButton");
+    EXPECT_FALSE(Button->isEnabled()); // no current row yet
     View()->setFocus();
     View()->setCurrentIndex(View()->model()->index(0, 4)); // "Open %s": placeholders
+    EXPECT_TRUE(Button->isEnabled());
     QTest::keyClick(View(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Panel()->windowTitle(), "Problems (3)");
     ASSERT_EQ(Rows().size(), 3u);
@@ -173,7 +184,6 @@ TEST_F(ProblemsPanel, IgnoresTheCurrentRowsCheckForItsString)
     EXPECT_EQ(View()->currentIndex().row(), 0);
     EXPECT_TRUE(QFileInfo::exists(TempPath(QStringLiteral("project.LngProject.korlane"))));
 
-    QToolButton *Button = Child<QToolButton>("ProblemsIgnoreButton");
     EXPECT_FALSE(Button->accessibleName().isEmpty());
     QTest::mouseClick(Button, Qt::LeftButton); // String-2's inconsistency
     EXPECT_EQ(Panel()->windowTitle(), "Problems (2)");
