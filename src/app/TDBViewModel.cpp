@@ -78,8 +78,7 @@ int TDBViewModel::GlobalIndexOf(const QModelIndex &Index) const
         return -1;
     int GroupIndex = 0;
     int Position = 0;
-    RecordPlace(Index, GroupIndex, Position);
-    return FDB.GlobalIndexOf(GroupIndex, Position);
+    return RecordPlace(Index, GroupIndex, Position) ? FDB.GlobalIndexOf(GroupIndex, Position) : -1;
 }
 
 bool TDBViewModel::RecordPlace(const QModelIndex &Index, int &GroupIndex, int &Position) const

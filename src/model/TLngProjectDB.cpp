@@ -278,6 +278,9 @@ void TLngProjectDB::EnsureGroupStarts() const
 
 int TLngProjectDB::GlobalIndexOf(int GroupIndex, int Position) const
 {
+    if (GroupIndex < 0 || size_t(GroupIndex) >= FGroups.size() || Position < 0 ||
+        size_t(Position) >= FGroups[size_t(GroupIndex)]->Items.size())
+        return -1;
     EnsureGroupStarts();
     return FGroupStarts[size_t(GroupIndex)] + Position;
 }

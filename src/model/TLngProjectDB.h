@@ -147,8 +147,8 @@ public:
     bool FindValue(const QString &TValue, int &GroupIndex, int &ValueIndex) const;
     bool FindValue(const QString &TValue, int StartPos, int &GroupIndex, int &ValueIndex, int &LastPos) const;
     bool FindValue(int GlobalIndex, int &GroupIndex, int &ValueIndex) const;
-    // Global index of record Position of group GroupIndex (no range check
-    // beyond the group index).
+    // Global index of record Position of group GroupIndex; -1 when there is
+    // no such record.
     int GlobalIndexOf(int GroupIndex, int Position) const;
 
     QString LangAuthor() const { return FAuthor; }

@@ -179,6 +179,10 @@ TEST_F(ProjectDBTest, GlobalIndexToPosition)
     EXPECT_FALSE(FDB.FindValue(-1, G, P));
     EXPECT_EQ(G, -7);
     EXPECT_EQ(P, -7);
+    // A place outside the project has no global index.
+    for (const auto &[Group, Position] : {std::pair{-1, 0}, std::pair{0, -1}, std::pair{99, 0},
+                                          std::pair{0, 99}, std::pair{FDB.GroupCount(), 0}})
+        EXPECT_EQ(FDB.GlobalIndexOf(Group, Position), -1) << Group << "/" << Position;
 }
 
 TEST_F(ProjectDBTest, ClearKeepsMetadataAndDropsIndexes)
