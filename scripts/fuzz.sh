@@ -6,13 +6,14 @@
 # fails the run.
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #   scripts/fuzz.sh all SECONDS
-# Targets: xml_store project_file para_markers integer_text change_journal.
+# Targets: xml_store project_file para_markers integer_text change_journal
+# project_sidecar.
 # Environment: KORLANE_FUZZ_BUILD_DIR (default build-fuzz), KORLANE_JOBS
 # (build jobs, default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-Targets=(xml_store project_file para_markers integer_text change_journal)
+Targets=(xml_store project_file para_markers integer_text change_journal project_sidecar)
 if [ $# -lt 2 ]; then
   echo "usage: scripts/fuzz.sh TARGET|all SECONDS [libFuzzer options...]  (targets: ${Targets[*]})" >&2
   exit 2
