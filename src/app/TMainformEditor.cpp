@@ -223,15 +223,11 @@ void TMainform::EditorContextMenu(TRichEdit *Editor, const QPoint &Position)
         QAction *SelectAll = Menu.addAction(QStringLiteral("Select All"));
         SelectAll->setShortcut(QKeySequence::SelectAll);
         SelectAll->setEnabled(!Editor->document()->isEmpty());
-        QAction *Chosen = FPrompter.ExecutePopupMenu(Menu, Editor->viewport()->mapToGlobal(Position));
-        // The window's commands run through their own triggered signal.
-        if (Chosen == Undo)
-            Editor->undo();
-        else if (Chosen == Redo)
-            Editor->redo();
-        else if (Chosen == SelectAll)
-            Editor->selectAll();
-        else if (Chosen != nullptr)
-            Chosen->trigger();
+        connect(Undo, &QAction::triggered, Editor, &QTextEdit::undo);
+        connect(Redo, &QAction::triggered, Editor, &QTextEdit::redo);
+        connect(SelectAll, &QAction::triggered, Editor, &QTextEdit::selectAll);
+        // The menu triggers the chosen entry itself: the window's commands
+        // and the entries above run once, through their triggered signal.
+        FPrompter.ExecutePopupMenu(Menu, Editor->viewport()->mapToGlobal(Position));
     });
 }

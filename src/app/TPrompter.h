@@ -48,8 +48,8 @@ public:
     // Runs a modal dialog of the window; its result code (QDialog::Accepted
     // or Rejected).
     virtual int ExecuteDialog(QDialog &Dialog) = 0;
-    // Opens a popup menu at a screen position; the chosen entry, or nullptr
-    // when it was dismissed.
+    // Opens a popup menu at a screen position; the chosen entry, triggered
+    // as a menu triggers it, or nullptr when it was dismissed.
     virtual QAction *ExecutePopupMenu(QMenu &Menu, const QPoint &Position) = 0;
     // A null string when the clipboard holds no text.
     virtual QString ClipboardText() = 0;

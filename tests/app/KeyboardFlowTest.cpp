@@ -146,6 +146,15 @@ TEST_F(KeyboardFlow, TheEditorsMenuOffersTheWindowsCommandsOnTheWholeTranslation
     QCoreApplication::sendEvent(TranslationEdit()->viewport(), &Event);
     EXPECT_EQ(TranslationEdit()->textCursor().selectedText(), "Zwei %d");
 
+    // Cut runs once: the clipboard keeps what it cut, not the empty rest.
+    Prompter.AnswerPopup(3);
+    QCoreApplication::sendEvent(TranslationEdit()->viewport(), &Event);
+    EXPECT_EQ(Clipboard(), "Zwei %d");
+    EXPECT_EQ(Record(0, 1).TValue, "");
+    Prompter.AnswerPopup(0);
+    QCoreApplication::sendEvent(TranslationEdit()->viewport(), &Event);
+    EXPECT_EQ(Record(0, 1).TValue, "Zwei %d");
+
     // The native text's menu copies the translation too; it cannot undo.
     Prompter.AnswerPopup(-1);
     QCoreApplication::sendEvent(DefaultEdit()->viewport(), &Event);

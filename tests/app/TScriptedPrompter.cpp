@@ -118,5 +118,9 @@ QAction *TScriptedPrompter::ExecutePopupMenu(QMenu &Menu, const QPoint &Position
         ADD_FAILURE() << "The popup has no entry " << Answer->Index;
         return nullptr;
     }
-    return Menu.actions().at(Answer->Index);
+    // As QMenu::exec does: the chosen entry is triggered, then returned.
+    QAction *Chosen = Menu.actions().at(Answer->Index);
+    if (Chosen->isEnabled())
+        Chosen->trigger();
+    return Chosen;
 }
