@@ -13,6 +13,7 @@ find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(XXHASH REQUIRED IMPORTED_TARGET libxxhash)
+find_package(Nuspell 5 REQUIRED)
 
 add_compile_options(-Wall -Wextra)
 # The test command turns this on, so a new warning fails the build instead

@@ -44,9 +44,12 @@ for f in "${expected[@]}"; do
   fi
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 qt6-svg-plugins libqt6svg6 zlib1g libxxhash0; do
+for lib in libqt6widgets6 qt6-svg-plugins libqt6svg6 zlib1g libxxhash0 libnuspell5; do
   grep -q "$lib" <<<"$depends" || { echo "check-package.sh: Depends lacks $lib: $depends" >&2; failed=1; }
 done
+
+recommends=$(dpkg-deb -f "$deb" Recommends)
+grep -q "hunspell-dictionary" <<<"$recommends" || { echo "check-package.sh: Recommends lacks a dictionary: $recommends" >&2; failed=1; }
 
 tree=$(mktemp -d)
 trap 'rm -rf "$tree"' EXIT

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs; packages already present are skipped.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libxxhash-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libxxhash-dev libnuspell-dev
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-dejavu-extra "$@")
 sudo_cmd=()

@@ -8,8 +8,9 @@ for a in "$@"; do
 done
 cd "$(dirname "$0")/.."
 # Fonts for the scripts of the languages a project may be in (CJK, Arabic,
-# Hebrew, Indic, Thai and others), which DejaVu leaves as empty boxes.
-scripts/install-deps.sh fonts-noto-core fonts-noto-cjk
+# Hebrew, Indic, Thai and others), which DejaVu leaves as empty boxes; the
+# German dictionary for the spelling of the German example project.
+scripts/install-deps.sh fonts-noto-core fonts-noto-cjk hunspell-de-de
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j2 --target korlane-editor
 if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${QT_QPA_PLATFORM:-}" ]; then
