@@ -1,0 +1,121 @@
+// The speller: Nuspell behind a word cache and two word lists.
+#include "operations/TSpeller.h"
+
+#include "model/EKorlaneError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <nuspell/dictionary.hxx>
+
+using namespace Qt::StringLiterals;
+
+struct TSpeller::TDictionary
+{
+    nuspell::Dictionary Nuspell;
+};
+
+namespace {
+
+// Past this many different words the cache starts over, so a long session
+// over a large project stays small.
+constexpr qsizetype MostCachedWords = 100000;
+
+void RequireFile(const QString &Path)
+{
+    const QFileInfo Info(Path);
+    if (!Info.exists())
+        throw EFileError(Path, u"the dictionary file does not exist"_s);
+    if (!Info.isFile() || !Info.isReadable())
+        throw EFileError(Path, u"the dictionary file cannot be read"_s);
+}
+
+QString DicPathOf(const QString &AffPath)
+{
+    const QFileInfo Info(AffPath);
+    return Info.dir().filePath(Info.completeBaseName() + u".dic"_s);
+}
+
+// A word the list holds, or the capitalised form of a lower-case word it holds.
+bool ListHolds(const QSet<QString> &Words, const QString &Word)
+{
+    if (Words.contains(Word))
+        return true;
+    if (Word.isEmpty() || !Word.front().isUpper())
+        return false;
+    QString Lowered = Word;
+    Lowered[0] = Word.front().toLower();
+    return Words.contains(Lowered);
+}
+
+} // namespace
+
+TSpeller::TSpeller(std::unique_ptr<TDictionary> Dictionary) : FDictionary(std::move(Dictionary))
+{
+}
+
+TSpeller::~TSpeller() = default;
+
+std::unique_ptr<TSpeller> TSpeller::Load(const QString &AffPath)
+{
+    RequireFile(AffPath);
+    RequireFile(DicPathOf(AffPath));
+    auto Dictionary = std::make_unique<TDictionary>();
+    try {
+        Dictionary->Nuspell.load_aff_dic(std::filesystem::path(QFile::encodeName(AffPath).toStdString()));
+    } catch (const std::exception &Error) {
+        throw EFileError(AffPath, u"the dictionary is damaged (%1)"_s.arg(
+                                      QString::fromLocal8Bit(Error.what()).simplified()));
+    }
+    return std::unique_ptr<TSpeller>(new TSpeller(std::move(Dictionary)));
+}
+
+bool TSpeller::IsListed(const QString &Word) const
+{
+    return ListHolds(FOwnWords, Word) || ListHolds(FIgnoredWords, Word);
+}
+
+bool TSpeller::IsKnown(const QString &Word)
+{
+    const auto Cached = FKnown.constFind(Word);
+    if (Cached != FKnown.cend())
+        return *Cached;
+    const bool Known = IsListed(Word) || FDictionary->Nuspell.spell(Word.toStdString());
+    if (FKnown.size() >= MostCachedWords)
+        FKnown.clear();
+    FKnown.insert(Word, Known);
+    return Known;
+}
+
+QStringList TSpeller::Suggestions(const QString &Word, int Most)
+{
+    std::vector<std::string> Found;
+    FDictionary->Nuspell.suggest(Word.toStdString(), Found);
+    QStringList Result;
+    for (const std::string &Suggestion : Found) {
+        if (Result.size() >= Most)
+            break;
+        Result.append(QString::fromStdString(Suggestion));
+    }
+    return Result;
+}
+
+void TSpeller::SetOwnWords(QSet<QString> Words)
+{
+    FOwnWords = std::move(Words);
+    FKnown.clear();
+}
+
+void TSpeller::SetIgnoredWords(QSet<QString> Words)
+{
+    FIgnoredWords = std::move(Words);
+    FKnown.clear();
+}
+
+std::vector<TSpellWord> TSpeller::UnknownWords(QStringView Translation, QStringView Native)
+{
+    std::vector<TSpellWord> Words = WordsToCheck(Translation, Native);
+    std::erase_if(Words, [this](const TSpellWord &Word) { return IsKnown(Word.Word); });
+    return Words;
+}
