@@ -57,13 +57,14 @@ void Blank(QString &Text, qsizetype Start, qsizetype Length)
     std::fill_n(Text.begin() + Start, Length, u' ');
 }
 
-// Paragraph breaks, the "#PARA" marker, printf conversions ("%s", "%1$s",
-// "%-10d", "%.2f", "%%") and Qt's "%1". A conversion letter glued to a word
-// ends the conversion, so "%sDateien" leaves "Dateien".
+// The "#PARA" marker (a paragraph break, one CR, is a blank already), printf
+// conversions ("%s", "%1$s", "%-10d", "%.2f", "%%") and Qt's "%1". A
+// conversion letter glued to a word ends the conversion, so "%sDateien"
+// leaves "Dateien".
 void BlankMarkup(QString &Text)
 {
     static const QRegularExpression Markup(
-        uR"([\r\n]|#(?i:para)|%(?:%|(?:\d+\$)?[-+#0]*\d*(?:\.\d*)?(?:hh|ll|[hlLqjzt])?[diouxXeEfFgGaAcspnSC]|\d+))"_s);
+        uR"(#(?i:para)|%(?:%|(?:\d+\$)?[-+#0]*\d*(?:\.\d*)?(?:hh|ll|[hlLqjzt])?[diouxXeEfFgGaAcspnSC]|\d+))"_s);
     for (const QRegularExpressionMatch &Match : Markup.globalMatch(Text))
         Blank(Text, Match.capturedStart(), Match.capturedLength());
 }
@@ -98,11 +99,12 @@ bool HasMailAt(QStringView Token)
 
 // URLs, e-mail addresses, paths and file names are judged as whole
 // blank-separated tokens: the boundary finder cuts them into word-like pieces.
+// A URL ("scheme://...") holds a slash.
 bool IsAddressOrPath(QStringView Token)
 {
     Token = Trimmed(Token);
-    return Token.contains(u"://") || Token.startsWith(u"www.", Qt::CaseInsensitive) || HasMailAt(Token) ||
-           Token.contains(u'/') || Token.contains(u'\\') || IsFileName(Token);
+    return Token.startsWith(u"www.", Qt::CaseInsensitive) || HasMailAt(Token) || Token.contains(u'/') ||
+           Token.contains(u'\\') || IsFileName(Token);
 }
 
 void BlankAddressesAndPaths(QString &Text)
