@@ -182,8 +182,7 @@ bool HasDigit(QStringView Word)
 // identifiers are no prose a dictionary could judge.
 bool IsProseWord(QStringView Word)
 {
-    return Word.size() > 1 && !HasDigit(Word) && !IsAllCapitals(Word) && !IsIdentifier(Word) &&
-           !IsFileName(Word);
+    return Word.size() > 1 && !HasDigit(Word) && !IsAllCapitals(Word) && !IsIdentifier(Word);
 }
 
 } // namespace
