@@ -2,10 +2,80 @@
 #include "model/LangIDTable.h"
 #include "model/EKorlaneError.h"
 
+#include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+// The language a name does not spell out as QLocale's English name does.
+QLocale::Language LanguageNamed(const QString &Name)
+{
+    static const QHash<QString, QLocale::Language> Others = {
+        {u"AzeriCyrillic"_s, QLocale::Azerbaijani},
+        {u"AzeriLatin"_s, QLocale::Azerbaijani},
+        {u"Byelorussia"_s, QLocale::Belarusian},
+        {u"Bengali"_s, QLocale::Bangla},
+        {u"Faeroese"_s, QLocale::Faroese},
+        {u"Farsi"_s, QLocale::Persian},
+        {u"FrisianNetherlands"_s, QLocale::WesternFrisian},
+        {u"GaelicIreland"_s, QLocale::Irish},
+        {u"GaelicScotland"_s, QLocale::Gaelic},
+        {u"Kirghiz"_s, QLocale::Kyrgyz},
+        {u"Malaysian"_s, QLocale::Malay},
+        {u"NorwegianBokmol"_s, QLocale::NorwegianBokmal},
+        {u"Oriya"_s, QLocale::Odia},
+        {u"RhaetoRomanic"_s, QLocale::Romansh},
+        {u"SamiLappish"_s, QLocale::NorthernSami},
+        {u"Sesotho"_s, QLocale::SouthernSotho},
+        {u"Sutu"_s, QLocale::SouthernSotho},
+        {u"Sorbian"_s, QLocale::UpperSorbian},
+        {u"renchMonaco"_s, QLocale::French},
+    };
+    return Others.value(Name, QLocale::AnyLanguage);
+}
+
+TEST(LangIDTable, EveryTagIsALanguageOfItsNameInItsScript)
+{
+    for (const TLangID &Entry : LangIDTable) {
+        const QString Name = QString::fromLatin1(Entry.Name);
+        const QString Tag = QString::fromLatin1(Entry.Tag);
+        const QLocale Locale(Tag);
+        ASSERT_NE(Locale.language(), QLocale::C) << Entry.Name;
+        // Tags are written with hyphens, the language in lower case.
+        EXPECT_FALSE(Tag.contains(u'_')) << Entry.Name;
+        EXPECT_EQ(Tag.section(u'-', 0, 0), QLocale::languageToCode(Locale.language())) << Entry.Name;
+        const QLocale::Language Named = LanguageNamed(Name);
+        if (Named != QLocale::AnyLanguage) {
+            EXPECT_EQ(Locale.language(), Named) << Entry.Name;
+        } else {
+            EXPECT_TRUE(Name.contains(QLocale::languageToString(Locale.language()).remove(u' ')))
+                << Entry.Name << " " << Entry.Tag;
+        }
+        if (Name.contains(u"Cyrillic"_s) || Name.contains(u"Latin"_s)) {
+            const auto Script = Name.contains(u"Latin"_s) ? QLocale::LatinScript : QLocale::CyrillicScript;
+            EXPECT_EQ(Locale.script(), Script) << Entry.Name;
+        }
+    }
+}
+
+TEST(LangIDTable, TagsOfWellKnownCodes)
+{
+    const std::pair<qint32, const char *> Rows[] = {
+        {1031, "de-DE"}, {2055, "de-CH"}, {3079, "de-AT"},      {1046, "pt-BR"},      {2070, "pt-PT"},
+        {1044, "nb-NO"}, {2068, "nn-NO"}, {2074, "sr-Latn-CS"}, {3098, "sr-Cyrl-CS"}, {1033, "en-US"},
+        {2057, "en-GB"}, {2052, "zh-CN"}, {1028, "zh-TW"},      {1041, "ja-JP"},      {1042, "ko-KR"},
+        {1054, "th-TH"}, {1072, "st-ZA"}, {3082, "es-ES"},      {9999, ""},           {0, ""},
+    };
+    for (const auto &[Code, Tag] : Rows)
+        EXPECT_EQ(LangTagOf(Code), QLatin1String(Tag)) << Code;
+    // The tag tells Serbian's scripts apart, as the spelling dictionaries do.
+    EXPECT_EQ(QLocale(LangTagOf(2074)).script(), QLocale::LatinScript);
+    EXPECT_EQ(QLocale(LangTagOf(3098)).script(), QLocale::CyrillicScript);
+}
 
 TEST(LangIDTable, HoldsEveryEntryAsTheListHasAlwaysShownIt)
 {
