@@ -110,6 +110,7 @@ void TProjectProblems::Clear()
 {
     FProblems.clear();
     FIgnored.clear();
+    FUnknownWords.clear();
     FSame.clear();
     FSlot.clear();
     FSameNatives.clear();
@@ -118,6 +119,8 @@ void TProjectProblems::Clear()
 
 bool TProjectProblems::Store(int GlobalIndex, TStringProblems Problems)
 {
+    Problems = TStringProblems(Problems & ~ProblemSpelling) |
+               (FUnknownWords.contains(GlobalIndex) ? TStringProblems(ProblemSpelling) : TStringProblems(0));
     Problems &= TStringProblems(~FIgnored[size_t(GlobalIndex)]);
     TStringProblems &Stored = FProblems[size_t(GlobalIndex)];
     if (Problems == Stored)
@@ -159,9 +162,37 @@ TStringProblems TProjectProblems::IgnoredFound(int GlobalIndex, const TLngItem &
 {
     if (GlobalIndex < 0 || size_t(GlobalIndex) >= FProblems.size())
         return 0;
-    const TStringProblems Found =
-        CheckString(Item, FLangCode) | (IsInconsistent(GlobalIndex) ? ProblemInconsistent : 0);
+    const TStringProblems Found = CheckString(Item, FLangCode) |
+                                  (IsInconsistent(GlobalIndex) ? ProblemInconsistent : 0) |
+                                  (FUnknownWords.contains(GlobalIndex) ? ProblemSpelling : 0);
     return Found & FIgnored[size_t(GlobalIndex)];
+}
+
+bool TProjectProblems::SetUnknownWords(int GlobalIndex, QStringList Words)
+{
+    if (GlobalIndex < 0 || size_t(GlobalIndex) >= FProblems.size())
+        return false;
+    if (Words.isEmpty())
+        FUnknownWords.erase(GlobalIndex);
+    else
+        FUnknownWords[GlobalIndex] = std::move(Words);
+    return Store(GlobalIndex, FProblems[size_t(GlobalIndex)]);
+}
+
+std::vector<int> TProjectProblems::StringsWithUnknownWords() const
+{
+    std::vector<int> Strings;
+    Strings.reserve(FUnknownWords.size());
+    for (const auto &Entry : FUnknownWords)
+        Strings.push_back(Entry.first);
+    std::sort(Strings.begin(), Strings.end());
+    return Strings;
+}
+
+QStringList TProjectProblems::UnknownWords(int GlobalIndex) const
+{
+    const auto Found = FUnknownWords.find(GlobalIndex);
+    return Found == FUnknownWords.end() ? QStringList() : Found->second;
 }
 
 int TProjectProblems::TranslatedOtherwise(int GlobalIndex) const
@@ -185,6 +216,11 @@ std::span<const int> TProjectProblems::SameNative(int GlobalIndex) const
 std::vector<TProblemLine> TProjectProblems::LinesOf(const TLngProjectDB &DB, int GlobalIndex) const
 {
     std::vector<TProblemLine> Lines = ProblemLines(Of(GlobalIndex));
+    if (const QStringList Words = UnknownWords(GlobalIndex); !Words.isEmpty())
+        for (TProblemLine &Line : Lines)
+            if (Line.Problem == ProblemSpelling)
+                Line.Message = (Words.size() == 1 ? u"Unknown word: %1"_s : u"Unknown words: %1"_s)
+                                   .arg(u"\u201C"_s + Words.join(u"\u201D, \u201C"_s) + u"\u201D"_s);
     const int Other = TranslatedOtherwise(GlobalIndex);
     int Group = 0;
     int Position = 0;

@@ -12,7 +12,10 @@
 
 #include "StringChecks.h"
 
+#include <QStringList>
+
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 class TIgnoredChecks;
@@ -31,6 +34,12 @@ public:
     bool SetIgnored(int GlobalIndex, const TLngItem &Item, TStringProblems Mask);
     // The problems the string has that are ignored for it.
     TStringProblems IgnoredFound(int GlobalIndex, const TLngItem &Item) const;
+    // The words of the string's translation the speller does not know, as
+    // it found them; none clears the spelling problem. True when the
+    // string's problems changed. Kept until the whole project is checked again.
+    bool SetUnknownWords(int GlobalIndex, QStringList Words);
+    QStringList UnknownWords(int GlobalIndex) const;
+    std::vector<int> StringsWithUnknownWords() const;
 
     // 0 for an index outside the project.
     TStringProblems Of(int GlobalIndex) const
@@ -74,6 +83,8 @@ private:
     std::vector<TStringProblems> FProblems;
     // Per string: the bits of the checks ignored for it.
     std::vector<TStringProblems> FIgnored;
+    // Only the strings with unknown words.
+    std::unordered_map<int, QStringList> FUnknownWords;
     // Per string: its TSameNative, -1 when its native text is its own; its
     // translation's slot there, -1 for an empty translation.
     std::vector<int> FSame;

@@ -27,6 +27,22 @@ TStringProblems MaskOfChecks(const QStringList &Checks)
     throw EKorlaneError(u"The sidecar file is damaged: %1"_s.arg(What));
 }
 
+QSet<QString> WordsFromJson(const QJsonValue &Value)
+{
+    QSet<QString> Words;
+    if (Value.isUndefined())
+        return Words;
+    if (!Value.isArray())
+        Damaged(u"\"ignoredWords\" is not a list"_s);
+    for (const QJsonValue &Word : Value.toArray()) {
+        if (!Word.isString())
+            Damaged(u"\"ignoredWords\" holds something other than words"_s);
+        if (!Word.toString().isEmpty())
+            Words.insert(Word.toString());
+    }
+    return Words;
+}
+
 } // namespace
 
 QStringList TIgnoredChecks::ChecksOf(const TLngItem &Item) const
@@ -110,6 +126,9 @@ QByteArray TProjectSidecar::ToJson() const
     Object.insert(u"format"_s, FormatName);
     Object.insert(u"version"_s, FormatVersion);
     Object.insert(u"ignoredChecks"_s, Ignored.ToJson());
+    QStringList Words(IgnoredWords.begin(), IgnoredWords.end());
+    Words.sort();
+    Object.insert(u"ignoredWords"_s, QJsonArray::fromStringList(Words));
     return QJsonDocument(Object).toJson(QJsonDocument::Indented);
 }
 
@@ -126,7 +145,8 @@ TProjectSidecar TProjectSidecar::FromJson(const QByteArray &Data)
         Damaged(u"it was written by a newer version of the program"_s);
     TProjectSidecar Sidecar;
     Sidecar.Ignored = TIgnoredChecks::FromJson(Object.value(u"ignoredChecks"_s));
-    for (const QString &Known : {u"format"_s, u"version"_s, u"ignoredChecks"_s})
+    Sidecar.IgnoredWords = WordsFromJson(Object.value(u"ignoredWords"_s));
+    for (const QString &Known : {u"format"_s, u"version"_s, u"ignoredChecks"_s, u"ignoredWords"_s})
         Object.remove(Known);
     Sidecar.FOther = Object;
     return Sidecar;

@@ -1,5 +1,6 @@
 // What the translator decided about a project that its file has no place
-// for: the checks ignored for single strings. It lives in a small JSON file
+// for: the checks ignored for single strings and the words the spelling
+// check is to pass in this project. It lives in a small JSON file
 // beside the project ("German.LngProject.korlane"), never in the project
 // file, whose format stays as it is; other tools may read it or pass it by.
 // A string is known by its two hashes, as in the language file, so its
@@ -9,6 +10,7 @@
 #include "StringChecks.h"
 
 #include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 
 #include <map>
@@ -57,8 +59,9 @@ public:
     static QString FileNameOf(const QString &ProjectFile);
 
     TIgnoredChecks Ignored;
+    QSet<QString> IgnoredWords;
 
-    bool IsEmpty() const { return Ignored.IsEmpty() && FOther.isEmpty(); }
+    bool IsEmpty() const { return Ignored.IsEmpty() && IgnoredWords.isEmpty() && FOther.isEmpty(); }
     QByteArray ToJson() const;
     // Throws EKorlaneError for text that is no sidecar of this kind.
     static TProjectSidecar FromJson(const QByteArray &Data);

@@ -430,6 +430,7 @@ constexpr TProblemKind ProblemKinds[] = {
     {ProblemDoubledSpaces, "doubled-spaces", "Doubled space the native text does not have"},
     {ProblemDontTranslate, "dont-translate", "Marked not to be translated, but differs from the native text"},
     {ProblemInconsistent, "inconsistent", "Translated differently elsewhere in the project"},
+    {ProblemSpelling, "spelling", "Unknown word"},
 };
 
 } // namespace

@@ -30,6 +30,9 @@ enum TStringProblem : quint16 {
     ProblemDontTranslate = 1 << 13,
     // Project-wide: set by TProjectProblems, never by CheckString.
     ProblemInconsistent = 1 << 14,
+    // Words the spelling dictionary does not know: told to TProjectProblems
+    // by the speller, never found by CheckString.
+    ProblemSpelling = 1 << 15,
 };
 using TStringProblems = quint16;
 

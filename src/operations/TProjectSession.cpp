@@ -29,10 +29,12 @@ constexpr int SyncDelayMs = 2000;
 
 } // namespace
 
-TProjectSession::TProjectSession(TLngProjectDB &DB, QObject *Parent) : QObject(Parent), FDB(DB)
+TProjectSession::TProjectSession(TLngProjectDB &DB, QObject *Parent)
+    : QObject(Parent), FDB(DB), FSpelling(new TSpellChecking(this))
 {
     FSyncTimer.setSingleShot(true);
     connect(&FSyncTimer, &QTimer::timeout, this, &TProjectSession::Sync);
+    connect(FSpelling, &TSpellChecking::Found, this, &TProjectSession::SpellingFound);
 }
 
 TProjectSession::~TProjectSession() = default;
@@ -68,7 +70,8 @@ bool TProjectSession::TranslationEdited(const TStringPlace &String, QString TVal
         FEditBaseJournal = FJournal.get();
         Item.TValue = std::move(TValue);
     }
-    if (!FProblems.Recheck(String.Global, Item))
+    const bool Changed = FProblems.Recheck(String.Global, Item);
+    if (!(RecheckSpelling(String.Global, Item) || Changed))
         return false;
     emit ProblemsChanged(String.Global);
     return true;
@@ -105,6 +108,7 @@ void TProjectSession::CheckAll()
     else
         FProblems.Check(FDB, &FSidecar.Ignored);
     emit ProblemsChanged(-1);
+    StartSpelling();
 }
 
 // The journal of the project shown so far goes with it when its changes

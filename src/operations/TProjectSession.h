@@ -10,6 +10,7 @@
 #include "model/TLngProjectDB.h"
 #include "operations/ProjectProblems.h"
 #include "operations/ProjectSidecar.h"
+#include "operations/TSpellChecking.h"
 #include "storage/FileStamp.h"
 #include "storage/TChangeJournal.h"
 
@@ -63,6 +64,18 @@ public:
 
     const TProjectProblems &Problems() const { return FProblems; }
     const TIgnoredChecks &IgnoredChecks() const { return FSidecar.Ignored; }
+
+    // Spelling: the translations checked in the background after the project
+    // is checked, each edited string again at once. Off, no string has a
+    // spelling problem.
+    TSpellChecking &Spelling() { return *FSpelling; }
+    void SetSpellingEnabled(bool Enabled);
+    bool SpellingEnabled() const { return FSpellingEnabled; }
+    // A word the spelling check passes from now on, in this project (kept in
+    // the sidecar) or in every project of its language (the translator's own
+    // list). The error that kept it from the disk; empty when none.
+    QString IgnoreWord(const QString &Word);
+    QString AddOwnWord(const QString &Word);
 
     // The project's file, whose journal this is; empty while it has none.
     void SetProjectFile(const QString &FileName) { FProjectFile = FileName; }
@@ -120,6 +133,10 @@ signals:
     void JournalElsewhere();
 
 private:
+    void StartSpelling();
+    void SpellingFound(const std::vector<TSpellFinding> &Findings);
+    bool RecheckSpelling(int GlobalIndex, const TLngItem &Item);
+    void RecheckSpellingOf(const QString &Word);
     void ReadSidecar();
     QString WriteSidecar(const QString &ProjectFile);
     QString IgnoredChanged(const TStringPlace &String);
@@ -136,6 +153,8 @@ private:
     TLngProjectDB &FDB;
     TProjectProblems FProblems;
     TProjectSidecar FSidecar;
+    TSpellChecking *FSpelling;
+    bool FSpellingEnabled = true;
     // A sidecar that could not be read nor set aside is never written over.
     bool FSidecarReadOnly = false;
     QString FProjectFile;
