@@ -293,10 +293,20 @@ QVariant TDBViewModel::StringProblems(const QModelIndex &Index, int Role) const
 {
     if (Role == ProblemsRole && Index.column() != GroupStringColumn)
         return QVariant();
-    const TStringProblems Problems = FProblems.Of(GlobalIndexOf(Index));
+    const int Global = GlobalIndexOf(Index);
+    const TStringProblems Problems = FProblems.Of(Global);
     if (Role == ProblemsRole)
         return Problems != 0 ? QVariant(int(Problems)) : QVariant();
-    return Problems != 0 ? QVariant(DescribeProblems(Problems).join(QLatin1Char('\n'))) : QVariant();
+    return Problems != 0 ? QVariant(ProblemMessages(Global).join(QLatin1Char('\n'))) : QVariant();
+}
+
+// As the issue bar says them: the unknown words and the other translation named.
+QStringList TDBViewModel::ProblemMessages(int GlobalIndex) const
+{
+    QStringList Messages;
+    for (const TProblemLine &Line : FProblems.LinesOf(FDB, GlobalIndex))
+        Messages << Line.Message;
+    return Messages;
 }
 
 // What the row's picture, colour and tooltip tell, for a screen reader: the
@@ -311,7 +321,7 @@ QString TDBViewModel::StringDescription(const QModelIndex &Index) const
         Parts << QStringLiteral("Do not translate");
     if (Item.Flags.Has(TLngFlag::ProVersion))
         Parts << QStringLiteral("Pro version");
-    Parts << DescribeProblems(FProblems.Of(GlobalIndexOf(Index)));
+    Parts << ProblemMessages(GlobalIndexOf(Index));
     return Parts.join(QStringLiteral("; "));
 }
 

@@ -81,6 +81,7 @@ private:
     QString StringText(const TLngItem &Item, int Column) const;
     QVariant StringGradient(const TLngItem &Item) const;
     QVariant StringProblems(const QModelIndex &Index, int Role) const;
+    QStringList ProblemMessages(int GlobalIndex) const;
     QString StringDescription(const QModelIndex &Index) const;
     int DBGroup(int GroupRow) const { return FShown ? FShown->Groups[size_t(GroupRow)] : GroupRow; }
     int DBPosition(int GroupRow, int Row) const

@@ -16,6 +16,7 @@
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -231,9 +232,45 @@ void TEditorPanel::ShowString(const TLngItem *Item)
     FStringShown = Item != nullptr;
     SetProblemsHighlighted(false);
     EnableControls();
-    DefaultEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString());
+    FNativeShown = Item != nullptr ? BreaksToParaMarkers(Item->OValue) : QString();
+    DefaultEdit->LoadText(FNativeShown);
     TranslationEdit->LoadText(Item != nullptr ? BreaksToParaMarkers(Item->TValue) : QString());
     IsTranslatedCheckbox->setChecked(Item != nullptr && Item->IsTranslated);
+}
+
+void TEditorPanel::SetSpellCheck(TSpellCheck Check)
+{
+    FSpellCheck = std::move(Check);
+    if (!FSpellCheck) {
+        TranslationEdit->SetWordFinder({});
+        return;
+    }
+    TranslationEdit->SetWordFinder([this](QStringView Block) {
+        std::vector<TKeywordRange> Ranges;
+        for (const TSpellWord &Word : FSpellCheck(Block, FNativeShown))
+            Ranges.push_back({int(Word.Start), int(Word.Length)});
+        return Ranges;
+    });
+}
+
+void TEditorPanel::RefreshSpelling()
+{
+    TranslationEdit->RefreshHighlighting();
+}
+
+TSpellWord TEditorPanel::UnknownWordAt(const QPoint &Position) const
+{
+    if (!FSpellCheck)
+        return {};
+    const QTextCursor Cursor = TranslationEdit->cursorForPosition(Position);
+    const QTextBlock Block = Cursor.block();
+    const qsizetype InBlock = Cursor.position() - Block.position();
+    for (TSpellWord Word : FSpellCheck(Block.text(), FNativeShown))
+        if (InBlock >= Word.Start && InBlock <= Word.Start + Word.Length) {
+            Word.Start += Block.position();
+            return Word;
+        }
+    return {};
 }
 
 void TEditorPanel::ShowCompletion(bool Complete)

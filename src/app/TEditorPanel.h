@@ -7,6 +7,8 @@
 // CR); the editors show it as " #PARA ".
 #pragma once
 
+#include "operations/SpellWords.h"
+
 #include "model/TLngProjectDB.h"
 #include "operations/StringChecks.h"
 
@@ -58,6 +60,15 @@ public:
     void PasteTranslation(const QString &Text);
     // Highlighting follows the preference from the next change of a text on.
     void SetSyntaxHighlight(bool Highlight) { FSyntaxHighlight = Highlight; }
+    // The translation's unknown words underlined as Check finds them (given
+    // the native text, whose words pass); an empty Check underlines none.
+    using TSpellCheck = std::function<std::vector<TSpellWord>(QStringView Translation, QStringView Native)>;
+    void SetSpellCheck(TSpellCheck Check);
+    // What Check knows changed: the underlines are drawn again.
+    void RefreshSpelling();
+    // The unknown word under Position of the translation editor's viewport,
+    // Start counted in the editor's whole text; an empty Word when none.
+    TSpellWord UnknownWordAt(const QPoint &Position) const;
 
     // The issue bar above the translation: one line per problem with its
     // severity, each check offering to be ignored here, and a line naming
@@ -108,6 +119,9 @@ private:
     // The history button, 2 pixels from the right edge at the current width.
     void PlaceHistoryButton();
 
+    TSpellCheck FSpellCheck;
+    // The native text as shown: its words are never unknown.
+    QString FNativeShown;
     bool FProjectOpen = false;
     bool FStringShown = false;
     bool FSyntaxHighlight = true;

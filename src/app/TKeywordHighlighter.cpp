@@ -25,6 +25,8 @@ std::vector<TKeywordRange> KeywordRanges(QStringView Text)
 TKeywordHighlighter::TKeywordHighlighter(QTextDocument *Document) : QObject(Document), FDocument(Document)
 {
     FBold.setFontWeight(QFont::Bold);
+    FUnknown.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    FUnknown.setUnderlineColor(Qt::red);
     connect(Document, &QTextDocument::contentsChange, this, &TKeywordHighlighter::Reformat);
     FormatAll();
 }
@@ -34,6 +36,12 @@ void TKeywordHighlighter::SetActive(bool Active)
     if (Active == FActive)
         return;
     FActive = Active;
+    FormatAll();
+}
+
+void TKeywordHighlighter::SetWordFinder(TWordFinder Finder)
+{
+    FFinder = std::move(Finder);
     FormatAll();
 }
 
@@ -71,9 +79,13 @@ void TKeywordHighlighter::FormatBlock(const QTextBlock &Block)
         for (const QTextLayout::FormatRange &Range : Layout->formats())
             if (Range.start >= PreeditStart && Range.start + Range.length <= PreeditStart + PreeditLength)
                 Ranges.append(Range);
+    const QString Text = Block.text();
     if (FActive)
-        for (const TKeywordRange &Range : KeywordRanges(Block.text()))
+        for (const TKeywordRange &Range : KeywordRanges(Text))
             Ranges.append({Range.Start, Range.Length, FBold});
+    if (FFinder)
+        for (const TKeywordRange &Range : FFinder(Text))
+            Ranges.append({Range.Start, Range.Length, FUnknown});
     if (Layout->formats() == Ranges)
         return;
     Layout->setFormats(Ranges);

@@ -1,5 +1,6 @@
 // Bold keywords in an editor: "#PARA" in any letter case, "&", "%" and the
-// double quotation mark. The bold lives in the text layout, never in the
+// double quotation mark; and, where a finder is given, unknown words with
+// the spelling underline. The bold lives in the text layout, never in the
 // document, so it follows the keywords exactly as the text changes, nothing
 // of it is stored, and the editor's undo history holds only real edits.
 //
@@ -13,6 +14,7 @@
 #include <QPointer>
 #include <QStringView>
 #include <QTextCharFormat>
+#include <functional>
 #include <vector>
 
 class QTextBlock;
@@ -39,6 +41,11 @@ public:
 
     // Switching re-formats the whole document at once.
     void SetActive(bool Active);
+    // The unknown words of a block's text; none when Finder is empty.
+    using TWordFinder = std::function<std::vector<TKeywordRange>(QStringView BlockText)>;
+    void SetWordFinder(TWordFinder Finder);
+    // What the finder knows changed (a dictionary loaded, a word added).
+    void Refresh() { FormatAll(); }
 
 private:
     void Reformat(int From, int CharsRemoved, int CharsAdded);
@@ -47,6 +54,8 @@ private:
 
     QPointer<QTextDocument> FDocument;
     QTextCharFormat FBold;
+    QTextCharFormat FUnknown;
+    TWordFinder FFinder;
     bool FActive = true;
     bool FFormatting = false;
 };

@@ -131,6 +131,7 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
     setAcceptDrops(true);
     LoadSettings();
     EditorPanel->SetSyntaxHighlight(FSyntaxHighlight);
+    ApplySpellingPreference();
     MenuProblemsList->setChecked(FProblemsListShown);
     MenuProblemsListClick();
     LoadRecentProjects();
@@ -470,8 +471,10 @@ void TMainform::MenuPreferencesClick()
         Form.WelcomeDialogPtr = &FWelcomeDialog;
         Form.SyntaxHighlightPtr = &FSyntaxHighlight;
         Form.HighlightStringsPtr = &FHighlightStrings;
+        Form.CheckSpellingPtr = &FCheckSpelling;
         const bool Accepted = FPrompter.ExecuteDialog(Form) == QDialog::Accepted;
         EditorPanel->SetSyntaxHighlight(FSyntaxHighlight);
+        ApplySpellingPreference();
         if (Accepted)
             DBView->viewport()->update();
     });

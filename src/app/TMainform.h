@@ -18,6 +18,7 @@
 #include "AppLook.h"
 #include "TPrompter.h"
 #include "model/TLngProjectDB.h"
+#include "operations/SpellWords.h"
 #include "operations/StringChecks.h"
 #include "operations/StringFilter.h"
 
@@ -36,6 +37,7 @@ class TEditorPanel;
 class TFilterBar;
 class TFindDialog;
 class TProjectSession;
+class TSpellChecking;
 class TProjectProblems;
 class TProblemsPanel;
 struct TJournalContents;
@@ -68,6 +70,8 @@ public:
     bool WelcomeDialog() const { return FWelcomeDialog; }
     bool SyntaxHighlight() const { return FSyntaxHighlight; }
     bool HighlightStrings() const { return FHighlightStrings; }
+    bool CheckSpelling() const { return FCheckSpelling; }
+    TSpellChecking &Spelling() const;
 
     void SetModified(bool Modified);
     void SetFileName(const QString &FileName);
@@ -123,6 +127,9 @@ public:
     // folder gives up the journal it owns (left on disk) and takes the one in
     // the new folder with its next change.
     void SetJournalFolder(const QString &Folder);
+    // Where dictionaries are looked for and the translator's own words kept
+    // (by default the system's and the user's data folders).
+    void SetSpellingFolders(const QStringList &Dictionaries, const QString &OwnWords);
     QString JournalFile() const;
 
     // The translation editor.
@@ -237,6 +244,12 @@ private:
     void IgnoreCheckHere(int GlobalIndex, const QString &Check);
     void CheckAgainHere(int GlobalIndex);
     void ShowIgnoreResult(const TStringPlace &String, const QString &Error);
+    // Spelling follows the preference; the editor's underlines and the
+    // context menu's suggestions come from the session's speller.
+    void ConnectSpelling();
+    void ApplySpellingPreference();
+    void AddSpellingItems(QMenu &Menu, const QPoint &Position);
+    void ReplaceWord(const TSpellWord &Word, const QString &Replacement);
     // Sets the record's completion as the check box does: no longer new.
     void MarkCompletion(const QModelIndex &Node, const TStringPlace &String, bool Complete);
     // The end of every change the session has recorded: the tree shows it
@@ -314,6 +327,7 @@ private:
     bool FWelcomeDialog = true;
     bool FSyntaxHighlight = true;
     bool FHighlightStrings = true;
+    bool FCheckSpelling = true;
     bool FProblemsListShown = false;
     // Raised while a string is loaded into the editors: the change handlers
     // and the bulk commands do nothing then.

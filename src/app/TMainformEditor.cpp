@@ -42,6 +42,7 @@ void TMainform::ConnectEditorSignals()
             [this](const QString &Check) { IgnoreCheckHere(FocusedGlobalIndex(), Check); });
     connect(EditorPanel, &TEditorPanel::CheckAgainClicked, this,
             [this] { CheckAgainHere(FocusedGlobalIndex()); });
+    ConnectSpelling();
 }
 
 QModelIndex TMainform::FocusedNode() const
@@ -223,6 +224,8 @@ void TMainform::EditorContextMenu(TRichEdit *Editor, const QPoint &Position)
         QAction *SelectAll = Menu.addAction(QStringLiteral("Select All"));
         SelectAll->setShortcut(QKeySequence::SelectAll);
         SelectAll->setEnabled(!Editor->document()->isEmpty());
+        if (Editor == EditorPanel->findChild<TRichEdit *>(QStringLiteral("TranslationEdit")))
+            AddSpellingItems(Menu, Position);
         connect(Undo, &QAction::triggered, Editor, &QTextEdit::undo);
         connect(Redo, &QAction::triggered, Editor, &QTextEdit::redo);
         connect(SelectAll, &QAction::triggered, Editor, &QTextEdit::selectAll);

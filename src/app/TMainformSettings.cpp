@@ -97,6 +97,7 @@ struct TMainformPreferences
     static constexpr TPreferenceValue Values[] = {{"WelcomeDialog", &TMainform::FWelcomeDialog},
                                                   {"HighlightSyntax", &TMainform::FSyntaxHighlight},
                                                   {"HighlightStrings", &TMainform::FHighlightStrings},
+                                                  {"CheckSpelling", &TMainform::FCheckSpelling},
                                                   {"ProblemsList", &TMainform::FProblemsListShown}};
 };
 

@@ -20,6 +20,16 @@ TRichEdit::TRichEdit(QWidget *Parent) : QTextEdit(Parent), FHighlighter(new TKey
     setTabChangesFocus(true);
 }
 
+void TRichEdit::SetWordFinder(std::function<std::vector<TKeywordRange>(QStringView BlockText)> Finder)
+{
+    FHighlighter->SetWordFinder(std::move(Finder));
+}
+
+void TRichEdit::RefreshHighlighting()
+{
+    FHighlighter->Refresh();
+}
+
 void TRichEdit::HighlightKeywords(bool On)
 {
     FHighlighter->SetActive(On);

@@ -6,9 +6,9 @@
 // whole translation, so the editor never takes them for its selection.
 #pragma once
 
-#include <QTextEdit>
+#include "TKeywordHighlighter.h"
 
-class TKeywordHighlighter;
+#include <QTextEdit>
 
 class TRichEdit : public QTextEdit
 {
@@ -19,6 +19,9 @@ public:
 
     // Bold keywords on or off; switching re-formats the shown text.
     void HighlightKeywords(bool On);
+    // Unknown words underlined as the finder finds them in each block.
+    void SetWordFinder(std::function<std::vector<TKeywordRange>(QStringView BlockText)> Finder);
+    void RefreshHighlighting();
     // Shows Text in place of the editor's text and history.
     void LoadText(const QString &Text);
     // Replaces the whole text as one step the user can undo.

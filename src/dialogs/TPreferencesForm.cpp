@@ -31,7 +31,10 @@ TPreferencesForm::TPreferencesForm(QWidget *Parent) : QDialog(Parent)
     HighlightStringsBox = NewBox("HighlightStringsBox", "Highlight Special Strings",
                                  "Colours the rows of new, Pro version and do-not-translate strings",
                                  &TPreferencesForm::HighlightStringsPtr);
-    for (QCheckBox *Box : {WelcomeDialogBox, SyntaxHighlightBox, HighlightStringsBox})
+    CheckSpellingBox = NewBox("CheckSpellingBox", "Check Spelling of Translations",
+                              "Underlines unknown words and warns of them in the project's language",
+                              &TPreferencesForm::CheckSpellingPtr);
+    for (QCheckBox *Box : {WelcomeDialogBox, SyntaxHighlightBox, HighlightStringsBox, CheckSpellingBox})
         Boxes->addWidget(Box);
     Layout->addLayout(Boxes);
 
@@ -41,6 +44,7 @@ TPreferencesForm::TPreferencesForm(QWidget *Parent) : QDialog(Parent)
     QWidget::setTabOrder(CancelBtn, WelcomeDialogBox);
     QWidget::setTabOrder(WelcomeDialogBox, SyntaxHighlightBox);
     QWidget::setTabOrder(SyntaxHighlightBox, HighlightStringsBox);
+    QWidget::setTabOrder(HighlightStringsBox, CheckSpellingBox);
 
     FinishDialog(this, Layout, 300, OKBtn);
 }
@@ -69,7 +73,8 @@ void TPreferencesForm::LoadPreferences()
 {
     const std::pair<QCheckBox *, bool *> Boxes[] = {{WelcomeDialogBox, WelcomeDialogPtr},
                                                     {SyntaxHighlightBox, SyntaxHighlightPtr},
-                                                    {HighlightStringsBox, HighlightStringsPtr}};
+                                                    {HighlightStringsBox, HighlightStringsPtr},
+                                                    {CheckSpellingBox, CheckSpellingPtr}};
     for (const auto &[Box, Preference] : Boxes)
         if (Preference != nullptr)
             Box->setChecked(*Preference);

@@ -1,4 +1,4 @@
-// The preferences dialog: three boxes, each writing its state into the main
+// The preferences dialog: four boxes, each writing its state into the main
 // window's preference at once, so Cancel keeps the clicks made.
 #pragma once
 
@@ -18,6 +18,7 @@ public:
     bool *WelcomeDialogPtr = nullptr;
     bool *SyntaxHighlightPtr = nullptr;
     bool *HighlightStringsPtr = nullptr;
+    bool *CheckSpellingPtr = nullptr;
 
 protected:
     void showEvent(QShowEvent *Event) override;
@@ -32,4 +33,5 @@ private:
     QCheckBox *WelcomeDialogBox = nullptr;
     QCheckBox *SyntaxHighlightBox = nullptr;
     QCheckBox *HighlightStringsBox = nullptr;
+    QCheckBox *CheckSpellingBox = nullptr;
 };

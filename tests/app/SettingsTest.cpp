@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<TMainform> Form;
 };
 
-TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllNine)
+TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllTen)
 {
     TMainform &Window = NewWindow();
     EXPECT_EQ(Window.size(), QSize(842, 730));
@@ -48,8 +48,8 @@ TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllNine)
     const QSettings Written = StoredSettings();
     QStringList Keys = Written.allKeys();
     Keys.sort();
-    EXPECT_EQ(Keys, QStringList({"Height", "HighlightStrings", "HighlightSyntax", "Left", "ProblemsList",
-                                 "Top", "WelcomeDialog", "Width", "WindowState"}));
+    EXPECT_EQ(Keys, QStringList({"CheckSpelling", "Height", "HighlightStrings", "HighlightSyntax", "Left",
+                                 "ProblemsList", "Top", "WelcomeDialog", "Width", "WindowState"}));
     EXPECT_EQ(Written.value("Width").toInt(), 842);
     EXPECT_EQ(Written.value("Height").toInt(), 730);
     EXPECT_EQ(Written.value("Left").toInt(), Position.x());
