@@ -18,6 +18,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -46,6 +47,14 @@ const char *const HelpText =
     "                             \"check\":\"numbers\",\"severity\":\"warning\",\"message\":...}\n"
     "                             Checks ignored for a string in the editor (kept in\n"
     "                             PROJECT.korlane beside the project) are left out.\n"
+    "  spell PROJECT [--dictionary NAME] [--json]\n"
+    "                             the translations' unknown words, one line each with\n"
+    "                             group, label, position and word; the dictionary of\n"
+    "                             the project's language unless NAME (de_DE, or a\n"
+    "                             .aff file) is given; --json prints JSON Lines:\n"
+    "                             {\"group\":\"Menu\",\"label\":\"String-2\",\"position\":2,\n"
+    "                             \"word\":\"Dtaei\"}; exit status 1 when any is found,\n"
+    "                             2 when no dictionary is found\n"
     "  save-as PROJECT OUT        load a project and write it anew\n"
     "\n"
     "  --help                     show this text\n"
@@ -59,6 +68,8 @@ struct TCommand
     const char *Name;
     int Files;
     QStringList Options;
+    // Options followed by a value.
+    QStringList ValueOptions = {};
 };
 
 const TCommand Commands[] = {
@@ -68,6 +79,7 @@ const TCommand Commands[] = {
     {"stats", 1, {QStringLiteral("--json")}},
     {"validate", 1, {}},
     {"check", 1, {QStringLiteral("--json")}},
+    {"spell", 1, {QStringLiteral("--json")}, {QStringLiteral("--dictionary")}},
     {"save-as", 2, {}},
 };
 
@@ -102,8 +114,14 @@ int TLngCommandLine::Run(const QStringList &Args)
 
     QStringList Files;
     QStringList Options;
-    for (const QString &Arg : Args.mid(1)) {
-        if (Arg.startsWith(u"--")) {
+    QHash<QString, QString> Values;
+    for (qsizetype I = 1; I < Args.size(); ++I) {
+        const QString &Arg = Args[I];
+        if (Command->ValueOptions.contains(Arg)) {
+            if (I + 1 >= Args.size())
+                return Usage(QStringLiteral("%1 needs a value").arg(Arg));
+            Values.insert(Arg, Args[++I]);
+        } else if (Arg.startsWith(u"--")) {
             if (!Command->Options.contains(Arg))
                 return Usage(QStringLiteral("%1 has no option '%2'").arg(QLatin1String(Command->Name), Arg));
             Options << Arg;
@@ -132,6 +150,8 @@ int TLngCommandLine::Run(const QStringList &Args)
             return Validate(Files);
         if (Name == u"check")
             return Check(Files, Options.contains(u"--json"_s));
+        if (Name == u"spell")
+            return Spell(Files, Options.contains(u"--json"_s), Values.value(u"--dictionary"_s));
         return SaveAs(Files);
     } catch (const EKorlaneError &Error) {
         FErr << "korlane-lng: " << Error.Message() << '\n';
@@ -265,13 +285,7 @@ int TLngCommandLine::Check(const QStringList &Files, bool Json)
 {
     TLngProjectDB DB;
     LoadProject(Files[0], DB);
-    TProjectSidecar Sidecar;
-    try {
-        Sidecar = TProjectSidecar::ReadBeside(Files[0]);
-    } catch (const EKorlaneError &Error) {
-        FErr << "korlane-lng: warning: " << Error.Message() << "; no check is ignored\n";
-        FErr.flush();
-    }
+    const TProjectSidecar Sidecar = SidecarOf(Files[0], "no check is ignored");
     TProjectProblems Problems;
     Problems.Check(DB, &Sidecar.Ignored);
     bool Errors = false;
@@ -290,6 +304,17 @@ int TLngCommandLine::Check(const QStringList &Files, bool Json)
         FOut << "No issues found.\n";
     FOut.flush();
     return Errors ? ExitErrorsFound : Problems.Count() > 0 ? ExitIssuesFound : ExitOk;
+}
+
+TProjectSidecar TLngCommandLine::SidecarOf(const QString &Project, const char *What)
+{
+    try {
+        return TProjectSidecar::ReadBeside(Project);
+    } catch (const EKorlaneError &Error) {
+        FErr << "korlane-lng: warning: " << Error.Message() << "; " << What << '\n';
+        FErr.flush();
+        return TProjectSidecar();
+    }
 }
 
 int TLngCommandLine::SaveAs(const QStringList &Files)

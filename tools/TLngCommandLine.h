@@ -6,6 +6,7 @@
 #include <QTextStream>
 
 class TLngProjectDB;
+class TProjectSidecar;
 
 class TLngCommandLine
 {
@@ -29,6 +30,10 @@ private:
     int Stats(const QStringList &Files, bool Json);
     int Validate(const QStringList &Files);
     int Check(const QStringList &Files, bool Json);
+    int Spell(const QStringList &Files, bool Json, const QString &Dictionary);
+    // The sidecar beside Project; an unreadable one is named on stderr and
+    // counts as empty, with What said of it.
+    TProjectSidecar SidecarOf(const QString &Project, const char *What);
     int SaveAs(const QStringList &Files);
 
     // An export needs only the translations (see TLngProjectReader::SetTranslationsOnly).

@@ -217,6 +217,49 @@ TEST_F(CommandLineTest, CheckLeavesOutWhatTheEditorIgnores)
     EXPECT_EQ(ReadAllBytes(SidecarFile), "{");
 }
 
+// The editor's spelling over a whole project, with the tests' dictionary:
+// accelerators removed from the words shown, strings not to be translated
+// passed, the sidecar's ignored words honoured; 1 when a word is found, 2
+// when no dictionary is.
+TEST_F(CommandLineTest, SpellListsTheUnknownWordsAndSetsTheExitStatus)
+{
+    TLngProjectDB DB;
+    DB.SetLangCode(1031);
+    const auto Add = [&DB](const QString &OValue, const QString &TValue, TLngFlags Flags = {}) {
+        DB.AddValue(u"Menu"_s, OValue, TValue, QString(), StringHash64(OValue), 0, false, Flags);
+    };
+    Add(u"Open file"_s, u"Datei \u00f6ffnen"_s);
+    Add(u"Window"_s, u"Fesnter"_s);
+    Add(u"&Picture"_s, u"Bi&lt"_s);
+    Add(u"Korlane"_s, u"Korlaen"_s, TLngFlag::DontTranslate);
+    const QString Project = Path(u"spell.LngProject"_s);
+    TLngProjectWriter().SaveProjectDB(Project, DB);
+    const QString Aff = QStringLiteral(KORLANE_SPELL_DATA_DIR "/test.aff");
+
+    EXPECT_EQ(Run({u"spell"_s, Project, u"--dictionary"_s, Aff}), 1) << FErr.toStdString();
+    EXPECT_EQ(FOut, u"Menu, String-2 (2): Fesnter\nMenu, String-3 (3): Bilt\n"_s);
+    EXPECT_EQ(Run({u"spell"_s, u"--json"_s, Project, u"--dictionary"_s, Aff}), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(FOut.split(u'\n').first().toUtf8()).object(),
+              QJsonObject({{u"group"_s, u"Menu"_s},
+                           {u"label"_s, u"String-2"_s},
+                           {u"position"_s, 2},
+                           {u"word"_s, u"Fesnter"_s}}));
+
+    TProjectSidecar Sidecar;
+    Sidecar.IgnoredWords = {u"Fesnter"_s, u"Bilt"_s};
+    WriteAllBytes(TProjectSidecar::FileNameOf(Project), Sidecar.ToJson());
+    EXPECT_EQ(Run({u"spell"_s, Project, u"--dictionary"_s, Aff}), 0);
+    EXPECT_EQ(FOut, QString());
+
+    EXPECT_EQ(Run({u"spell"_s, Project, u"--dictionary"_s, Path(u"missing.aff"_s)}), 2);
+    EXPECT_TRUE(FErr.contains(u"no spelling dictionary"_s)) << FErr.toStdString();
+    EXPECT_EQ(Run({u"spell"_s, Project, u"--dictionary"_s}), 2);
+    DB.SetLangCode(1041);
+    TLngProjectWriter().SaveProjectDB(Project, DB);
+    EXPECT_EQ(Run({u"spell"_s, Project}), 2);
+    EXPECT_TRUE(FErr.contains(u"Spelling is not checked for Japanese"_s)) << FErr.toStdString();
+}
+
 // JSON Lines: one object per problem, its position as Go To takes it.
 TEST_F(CommandLineTest, CheckWritesJsonLines)
 {
