@@ -185,6 +185,21 @@ bool IsProseWord(QStringView Word)
     return Word.size() > 1 && !HasDigit(Word) && !IsAllCapitals(Word) && !IsIdentifier(Word);
 }
 
+// A native word, or one made of it in the translation's language: the
+// technical terms a translation keeps and inflects ("stash" → "stashen",
+// "commit" → "Committen"). Native words this short are too common to tell.
+constexpr qsizetype ShortestStem = 4;
+
+bool FromNative(const QString &Folded, const QSet<QString> &NativeWords)
+{
+    if (NativeWords.contains(Folded))
+        return true;
+    for (qsizetype Length = Folded.size() - 1; Length >= ShortestStem; --Length)
+        if (NativeWords.contains(Folded.left(Length)))
+            return true;
+    return false;
+}
+
 } // namespace
 
 std::vector<TSpellWord> WordsToCheck(QStringView Translation, QStringView Native)
@@ -194,7 +209,7 @@ std::vector<TSpellWord> WordsToCheck(QStringView Translation, QStringView Native
     std::vector<TSpellWord> Words;
     ForEachWord(Prose.Text, [&](qsizetype Start, qsizetype End) {
         const QString Word = Prose.Text.sliced(Start, End - Start);
-        if (!IsProseWord(Word) || NativeWords.contains(Word.toCaseFolded()))
+        if (!IsProseWord(Word) || FromNative(Word.toCaseFolded(), NativeWords))
             return;
         const qsizetype From = Prose.StartOf(Start);
         Words.push_back({From, Prose.EndOf(End) - From, Word});

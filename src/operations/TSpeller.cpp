@@ -81,11 +81,47 @@ bool TSpeller::IsKnown(const QString &Word)
     const auto Cached = FKnown.constFind(Word);
     if (Cached != FKnown.cend())
         return *Cached;
-    const bool Known = IsListed(Word) || FDictionary->Nuspell.spell(Word.toStdString());
+    const bool Known = IsListed(Word) || Spells(Word) || IsCompound(Word, MostCompoundParts);
     if (FKnown.size() >= MostCachedWords)
         FKnown.clear();
     FKnown.insert(Word, Known);
     return Known;
+}
+
+bool TSpeller::Spells(const QString &Word)
+{
+    const auto Cached = FSpelled.constFind(Word);
+    if (Cached != FSpelled.cend())
+        return *Cached;
+    const bool Known = IsListed(Word) || FDictionary->Nuspell.spell(Word.toStdString());
+    if (FSpelled.size() >= MostCachedWords)
+        FSpelled.clear();
+    FSpelled.insert(Word, Known);
+    return Known;
+}
+
+// Compounds the dictionary lacks ("Markierungsmodus", technical German
+// above all): known words joined, the first perhaps with a linking "s",
+// the rest capitalised as a noun or not. Only a known first part is worth
+// splitting the rest of, so a word costs about one lookup a letter.
+bool TSpeller::IsCompound(const QString &Word, int Parts)
+{
+    if (Parts < 2 || Word.size() < 2 * ShortestPart)
+        return false;
+    for (qsizetype Split = ShortestPart; Split <= Word.size() - ShortestPart; ++Split) {
+        const QString First = Word.left(Split);
+        if (!Spells(First) &&
+            !(First.endsWith(u's') && First.size() > ShortestPart && Spells(First.chopped(1))))
+            continue;
+        QString Rest = Word.mid(Split);
+        if (!Rest.front().isLetter() || !Rest.front().isLower())
+            continue;
+        QString Noun = Rest;
+        Noun[0] = Rest.front().toUpper();
+        if (Spells(Noun) || Spells(Rest) || IsCompound(Noun, Parts - 1))
+            return true;
+    }
+    return false;
 }
 
 QStringList TSpeller::Suggestions(const QString &Word, int Most)
@@ -105,12 +141,14 @@ void TSpeller::SetOwnWords(QSet<QString> Words)
 {
     FOwnWords = std::move(Words);
     FKnown.clear();
+    FSpelled.clear();
 }
 
 void TSpeller::SetIgnoredWords(QSet<QString> Words)
 {
     FIgnoredWords = std::move(Words);
     FKnown.clear();
+    FSpelled.clear();
 }
 
 std::vector<TSpellWord> TSpeller::UnknownWords(QStringView Translation, QStringView Native)

@@ -40,9 +40,15 @@ private:
     struct TDictionary;
     explicit TSpeller(std::unique_ptr<TDictionary> Dictionary);
     bool IsListed(const QString &Word) const;
+    // The lists and the dictionary alone, cached apart from IsKnown's answers.
+    bool Spells(const QString &Word);
+    bool IsCompound(const QString &Word, int Parts);
+    static constexpr int MostCompoundParts = 3;
+    static constexpr qsizetype ShortestPart = 3;
 
     std::unique_ptr<TDictionary> FDictionary;
     QSet<QString> FOwnWords;
     QSet<QString> FIgnoredWords;
     QHash<QString, bool> FKnown;
+    QHash<QString, bool> FSpelled;
 };

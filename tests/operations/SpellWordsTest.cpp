@@ -80,6 +80,8 @@ const TWordsCase WordsCases[] = {
      u"Open in &Brushloom",
      u"In BRUSHLOOM oder brushloom öffnen",
      {{13, 4, u"oder"}, {28, 6, u"öffnen"}}},
+    {"NativeStems", u"stash the commit", u"stashen Committen Dateistash", {{18, 10, u"Dateistash"}}},
+    {"ShortNativeStemsCount", u"a file", u"Filet Dateien", {{6, 7, u"Dateien"}}},
     {"AllCapitals", u"", u"PDF ÖPNV Ab speichern", {{9, 2, u"Ab"}, {12, 9, u"speichern"}}},
     {"CaselessScriptIsChecked", u"", u"קובץ", {{0, 4, u"קובץ"}}},
     {"Numbers", u"", u"3 Dateien, 2x Datei2 1.5 Bild", {{2, 7, u"Dateien"}, {25, 4, u"Bild"}}},

@@ -52,6 +52,24 @@ TEST_F(SpellerTest, AsksTheDictionary)
     });
 }
 
+// Known words joined, the first perhaps with a linking "s", the rest as a
+// noun or not; an unknown part, too short a part or a capital inside is
+// no compound.
+TEST_F(SpellerTest, CompoundsOfKnownWordsAreKnown)
+{
+    ExpectKnown({
+        {u"Dateifenster", true},
+        {u"Bildsübersicht", true},
+        {u"Ebenenbildfenster", true},
+        {u"Fensterschließen", true},
+        {u"Dateifenstr", false},
+        {u"Dateis", false},
+        {u"DateiFenster", false},
+        {u"Fenstrbild", false},
+        {u"Bildbildbildbild", false},
+    });
+}
+
 TEST_F(SpellerTest, OwnAndIgnoredWordsComeFirst)
 {
     Speller->SetOwnWords({u"brushloom"_s, u"Pinselspitze"_s});
