@@ -172,11 +172,13 @@ bool TProjectProblems::SetUnknownWords(int GlobalIndex, QStringList Words)
 {
     if (GlobalIndex < 0 || size_t(GlobalIndex) >= FProblems.size())
         return false;
+    // Other words are a change too: the messages name them.
+    const bool WordsChanged = UnknownWords(GlobalIndex) != Words;
     if (Words.isEmpty())
         FUnknownWords.erase(GlobalIndex);
     else
         FUnknownWords[GlobalIndex] = std::move(Words);
-    return Store(GlobalIndex, FProblems[size_t(GlobalIndex)]);
+    return Store(GlobalIndex, FProblems[size_t(GlobalIndex)]) || WordsChanged;
 }
 
 std::vector<int> TProjectProblems::StringsWithUnknownWords() const

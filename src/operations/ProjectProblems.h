@@ -36,7 +36,8 @@ public:
     TStringProblems IgnoredFound(int GlobalIndex, const TLngItem &Item) const;
     // The words of the string's translation the speller does not know, as
     // it found them; none clears the spelling problem. True when the
-    // string's problems changed. Kept until the whole project is checked again.
+    // string's problems or its words changed. Kept until the whole project
+    // is checked again.
     bool SetUnknownWords(int GlobalIndex, QStringList Words);
     QStringList UnknownWords(int GlobalIndex) const;
     std::vector<int> StringsWithUnknownWords() const;

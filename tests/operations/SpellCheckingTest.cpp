@@ -168,8 +168,12 @@ TEST_F(SpellChecking, TheSessionMakesFindingsProblemsAndRechecksAnEdit)
     Session.TranslationEdited({DB.GetValue(0, 1), 1, 0, 1}, u"Fenster"_s);
     EXPECT_EQ(Session.Problems().Of(1), 0);
 
+    // Still a spelling problem, but of other words: the messages change.
+    QSignalSpy Changed(&Session, &TProjectSession::ProblemsChanged);
     EXPECT_TRUE(Session.IgnoreWord(u"Bilt"_s).isEmpty());
     EXPECT_EQ(Session.Problems().UnknownWords(2), QStringList({u"Fesnter"_s}));
+    ASSERT_EQ(Changed.count(), 1);
+    EXPECT_EQ(Changed.at(0).at(0).toInt(), 2);
     EXPECT_TRUE(TProjectSidecar::ReadBeside(Project).IgnoredWords.contains(u"Bilt"_s));
     EXPECT_FALSE(QFile::exists(Project));
 
