@@ -16,11 +16,13 @@
 #include "TFindDialog.h"
 #include "TMainform.h"
 #include "WindowBenchMain.h"
+#include "operations/TSpellChecking.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -33,6 +35,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 #include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <algorithm>
@@ -48,14 +51,31 @@ struct TBenchWindow
 {
     // Opened as File > Open does, so the strings are checked as in use; each
     // window has a copy of its own, so no window finds another's journal.
+    // The spelling pass runs to its end first: the runs time the window's
+    // work, not the pass's findings arriving meanwhile.
     explicit TBenchWindow(int Strings) : Form(Prompter)
     {
         static int Windows = 0;
         const QString FileName = BenchDir() + QStringLiteral("/keystrokes-%1.LngProject").arg(++Windows);
         QFile::copy(SyntheticProjectFile(Strings), FileName);
+        QEventLoop Spelling;
+        bool Done = !Form.CheckSpelling();
+        QObject::connect(&Form.Spelling(), &TSpellChecking::Found, &Spelling,
+                         [&](const std::vector<TSpellFinding> &, bool Last) {
+                             Done = Done || Last;
+                             if (Last)
+                                 Spelling.quit();
+                         });
+        QObject::connect(&Form.Spelling(), &TSpellChecking::Unavailable, &Spelling, [&] {
+            Done = true;
+            Spelling.quit();
+        });
         Form.OpenProjectFile(FileName);
         Form.show();
         QCoreApplication::processEvents();
+        QTimer::singleShot(120000, &Spelling, &QEventLoop::quit);
+        if (!Done)
+            Spelling.exec();
     }
     QTreeView *Tree() const { return Form.findChild<QTreeView *>(QStringLiteral("DBView")); }
     QTextEdit *TranslationEdit() const

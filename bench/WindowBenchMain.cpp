@@ -22,6 +22,12 @@ int RunWindowBenchmarks(int argc, char **argv, void (*Register)())
     QApplication Application(QtArgumentCount, argv);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, SettingsDir.path());
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, SettingsDir.path());
+    // KORLANE_BENCH_SPELLING=0: the same runs with spelling turned off, for
+    // what spelling costs.
+    if (qgetenv("KORLANE_BENCH_SPELLING") == "0") {
+        QSettings Settings(QStringLiteral("Korlane"), QStringLiteral("Verbatra"));
+        Settings.setValue("CheckSpelling", QStringLiteral("0"));
+    }
 
     if (BenchDir().isEmpty())
         return 1;
