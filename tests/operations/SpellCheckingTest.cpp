@@ -177,6 +177,21 @@ TEST_F(SpellChecking, TheSessionMakesFindingsProblemsAndRechecksAnEdit)
     EXPECT_TRUE(TProjectSidecar::ReadBeside(Project).IgnoredWords.contains(u"Bilt"_s));
     EXPECT_FALSE(QFile::exists(Project));
 
+    // Another language takes another dictionary at once; here there is none.
+    QSignalSpy Unavailable(&Session.Spelling(), &TSpellChecking::Unavailable);
+    DB.SetLangCode(1036);
+    Session.PropertiesChanged();
+    EXPECT_EQ(Session.Problems().Of(2), 0);
+    EXPECT_FALSE(Session.Spelling().IsReady());
+    ASSERT_TRUE(QTest::qWaitFor([&Unavailable] { return !Unavailable.isEmpty(); }));
+    EXPECT_EQ(Unavailable.at(0).at(0).toString(),
+              u"No spelling dictionary for French (fr-FR): install hunspell-fr"_s);
+
+    DB.SetLangCode(1031);
+    Found.clear();
+    Session.PropertiesChanged();
+    Findings(Found);
+    EXPECT_EQ(Session.Problems().Of(2), ProblemSpelling);
     Session.SetSpellingEnabled(false);
     EXPECT_EQ(Session.Problems().Of(2), 0);
 }
