@@ -5,7 +5,9 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
+#include <vector>
 
 class TBenchRandom
 {
@@ -28,3 +30,16 @@ public:
 private:
     quint64 FState;
 };
+
+// Size of Indexes picked at random with Seed (all when there are fewer), in
+// their order: the same seed names the same sample.
+template <typename TIndex>
+std::vector<TIndex> RandomSample(std::vector<TIndex> Indexes, size_t Size, quint64 Seed)
+{
+    TBenchRandom Random(Seed);
+    for (size_t I = 0; I < Indexes.size() && I < Size; ++I)
+        std::swap(Indexes[I], Indexes[I + Random.Below(Indexes.size() - I)]);
+    Indexes.resize(std::min(Size, Indexes.size()));
+    std::sort(Indexes.begin(), Indexes.end());
+    return Indexes;
+}

@@ -155,16 +155,6 @@ void PrintBetweenGroups(const TLngProjectDB &DB)
                 "(between groups)", Flagged, Share(Flagged, DB.ValueCount()));
 }
 
-std::vector<int> Sample(std::vector<int> Indexes, size_t Size, quint64 Seed)
-{
-    TBenchRandom Random(Seed);
-    for (size_t I = 0; I < Indexes.size() && I < Size; ++I)
-        std::swap(Indexes[I], Indexes[I + Random.Below(Indexes.size() - I)]);
-    Indexes.resize(std::min(Size, Indexes.size()));
-    std::sort(Indexes.begin(), Indexes.end());
-    return Indexes;
-}
-
 QString Messages(TStringProblems Bits)
 {
     QStringList Lines;
@@ -180,7 +170,7 @@ void PrintErrorSample(const std::vector<TEntry> &All, const TFindings &Problems,
     for (size_t I = 0; I < Problems.size(); ++I)
         if (Problems[I] & ErrorBits)
             Errors.push_back(int(I));
-    const std::vector<int> Picked = Sample(std::move(Errors), SampleSize, Seed);
+    const std::vector<int> Picked = RandomSample(std::move(Errors), SampleSize, Seed);
     std::printf("\n%zu of the errors, seed %llu:\n", Picked.size(), static_cast<unsigned long long>(Seed));
     for (const int I : Picked) {
         const TLngItem &Item = *All[size_t(I)].Item;

@@ -76,14 +76,10 @@ TCounts Measure(TSpeller &Plain, TSpeller &Exempt, const TLngProjectDB &DB)
 
 void PrintSample(const std::vector<TFlag> &Flags, quint64 Seed)
 {
-    std::vector<size_t> Picked(Flags.size());
-    for (size_t I = 0; I < Picked.size(); ++I)
-        Picked[I] = I;
-    TBenchRandom Random(Seed);
-    for (size_t I = 0; I < Picked.size() && I < SampleSize; ++I)
-        std::swap(Picked[I], Picked[I + Random.Below(Picked.size() - I)]);
-    Picked.resize(std::min<size_t>(SampleSize, Picked.size()));
-    std::sort(Picked.begin(), Picked.end());
+    std::vector<size_t> All(Flags.size());
+    for (size_t I = 0; I < All.size(); ++I)
+        All[I] = I;
+    const std::vector<size_t> Picked = RandomSample(std::move(All), SampleSize, Seed);
     std::printf("\n%zu flagged words, seed %llu:\n", Picked.size(), static_cast<unsigned long long>(Seed));
     for (const size_t I : Picked)
         std::printf("  %-24s [%s] %s\n", qPrintable(Flags[I].Word), qPrintable(Flags[I].Group),

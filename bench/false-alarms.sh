@@ -15,16 +15,10 @@ LocaleDir=${LOCALE_DIR:-/usr/share/locale}
 Languages=("$@")
 [ ${#Languages[@]} -gt 0 ] || Languages=(de)
 
-# A build folder of the whole tree (build) serves as well as one of bench/.
-if [ ! -f "$BuildDir/CMakeCache.txt" ]; then
-  Generator=()
-  command -v ninja >/dev/null && Generator=(-G Ninja)
-  cmake -S bench -B "$BuildDir" "${Generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-# Another build may share the machine: one job only.
-cmake --build "$BuildDir" -j1 --target korlane-mo2project korlane-checkreport >/dev/null
-Convert=$(find "$BuildDir" -maxdepth 2 -type f -name korlane-mo2project | head -1)
-Report=$(find "$BuildDir" -maxdepth 2 -type f -name korlane-checkreport | head -1)
+source bench/build-tools.sh
+BuildBenchTools korlane-mo2project korlane-checkreport
+Convert=$(BenchToolPath korlane-mo2project)
+Report=$(BenchToolPath korlane-checkreport)
 
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT

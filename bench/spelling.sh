@@ -18,14 +18,10 @@ if [ ! -f "$Dictionary" ]; then
   echo "no dictionary $Dictionary (for German: apt-get install hunspell-de-de)" >&2
   exit 1
 fi
-if [ ! -f "$BuildDir/CMakeCache.txt" ]; then
-  Generator=()
-  command -v ninja >/dev/null && Generator=(-G Ninja)
-  cmake -S bench -B "$BuildDir" "${Generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$BuildDir" -j1 --target korlane-mo2project korlane-spellreport >/dev/null
-Convert=$(find "$BuildDir" -maxdepth 2 -type f -name korlane-mo2project | head -1)
-Report=$(find "$BuildDir" -maxdepth 2 -type f -name korlane-spellreport | head -1)
+source bench/build-tools.sh
+BuildBenchTools korlane-mo2project korlane-spellreport
+Convert=$(BenchToolPath korlane-mo2project)
+Report=$(BenchToolPath korlane-spellreport)
 
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT

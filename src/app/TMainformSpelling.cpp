@@ -60,21 +60,21 @@ void TMainform::AddSpellingItems(QMenu &Menu, const QPoint &Position)
         None->setEnabled(false);
         Menu.insertAction(First, None);
     }
-    QAction *Add = new QAction(QStringLiteral("Add to Dictionary"), &Menu);
-    connect(Add, &QAction::triggered, this, [this, Word] {
-        if (const QString Error = FSession->AddOwnWord(Word.Word); !Error.isEmpty())
-            FPrompter.ShowMessage(TMessageKind::Warning, Error, TMessageButtons::Ok);
-        EditorPanel->RefreshSpelling();
-        ShowStringProblems();
-    });
-    QAction *Ignore = new QAction(QStringLiteral("Ignore in This Project"), &Menu);
-    connect(Ignore, &QAction::triggered, this, [this, Word] {
-        if (const QString Error = FSession->IgnoreWord(Word.Word); !Error.isEmpty())
-            FPrompter.ShowMessage(TMessageKind::Warning, Error, TMessageButtons::Ok);
-        EditorPanel->RefreshSpelling();
-        ShowStringProblems();
-    });
-    Menu.insertActions(First, {Add, Ignore});
+    // Either way the word passes from now on; a list that could not be kept is said.
+    const auto LetPass = [this, &Menu, Word](const QString &Caption,
+                                             QString (TProjectSession::*Keep)(const QString &)) {
+        QAction *Item = new QAction(Caption, &Menu);
+        connect(Item, &QAction::triggered, this, [this, Word, Keep] {
+            if (const QString Error = (FSession.get()->*Keep)(Word.Word); !Error.isEmpty())
+                FPrompter.ShowMessage(TMessageKind::Warning, Error, TMessageButtons::Ok);
+            EditorPanel->RefreshSpelling();
+            ShowStringProblems();
+        });
+        return Item;
+    };
+    Menu.insertActions(First,
+                       {LetPass(QStringLiteral("Add to Dictionary"), &TProjectSession::AddOwnWord),
+                        LetPass(QStringLiteral("Ignore in This Project"), &TProjectSession::IgnoreWord)});
     Menu.insertSeparator(First);
 }
 

@@ -202,17 +202,37 @@ bool FromNative(const QString &Folded, const QSet<QString> &NativeWords)
 
 } // namespace
 
-std::vector<TSpellWord> WordsToCheck(QStringView Translation, QStringView Native)
+std::vector<TSpellWord> ProseWords(QStringView Translation)
 {
     const TProse Prose = ProseOf(Translation);
-    const QSet<QString> NativeWords = FoldedWords(Native);
     std::vector<TSpellWord> Words;
     ForEachWord(Prose.Text, [&](qsizetype Start, qsizetype End) {
         const QString Word = Prose.Text.sliced(Start, End - Start);
-        if (!IsProseWord(Word) || FromNative(Word.toCaseFolded(), NativeWords))
+        if (!IsProseWord(Word))
             return;
         const qsizetype From = Prose.StartOf(Start);
         Words.push_back({From, Prose.EndOf(End) - From, Word});
     });
+    return Words;
+}
+
+TNativeWords::TNativeWords(QStringView Native) : FNative(Native)
+{
+}
+
+bool TNativeWords::Holds(const QString &Word)
+{
+    if (!FRead) {
+        FWords = FoldedWords(FNative);
+        FRead = true;
+    }
+    return FromNative(Word.toCaseFolded(), FWords);
+}
+
+std::vector<TSpellWord> WordsToCheck(QStringView Translation, QStringView Native)
+{
+    std::vector<TSpellWord> Words = ProseWords(Translation);
+    TNativeWords NativeWords(Native);
+    std::erase_if(Words, [&NativeWords](const TSpellWord &Word) { return NativeWords.Holds(Word.Word); });
     return Words;
 }

@@ -5,6 +5,7 @@
 // dictionary holds and no translator should change.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -22,3 +23,19 @@ struct TSpellWord
 // The words of Translation (a stored text: a paragraph break is one CR) to
 // look up, in text order.
 std::vector<TSpellWord> WordsToCheck(QStringView Translation, QStringView Native);
+// The same before the native text's words are left out.
+std::vector<TSpellWord> ProseWords(QStringView Translation);
+
+// The native text's words, or made of one ("stash" → "stashen"); read
+// only when first asked, as most words of a translation are known anyway.
+class TNativeWords
+{
+public:
+    explicit TNativeWords(QStringView Native);
+    bool Holds(const QString &Word);
+
+private:
+    QStringView FNative;
+    QSet<QString> FWords;
+    bool FRead = false;
+};

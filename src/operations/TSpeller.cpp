@@ -151,9 +151,14 @@ void TSpeller::SetIgnoredWords(QSet<QString> Words)
     FSpelled.clear();
 }
 
+// The dictionary first, as it knows most words: the native text is read
+// and compounds are tried only for the rest.
 std::vector<TSpellWord> TSpeller::UnknownWords(QStringView Translation, QStringView Native)
 {
-    std::vector<TSpellWord> Words = WordsToCheck(Translation, Native);
-    std::erase_if(Words, [this](const TSpellWord &Word) { return IsKnown(Word.Word); });
+    std::vector<TSpellWord> Words = ProseWords(Translation);
+    TNativeWords NativeWords(Native);
+    std::erase_if(Words, [this, &NativeWords](const TSpellWord &Word) {
+        return Spells(Word.Word) || NativeWords.Holds(Word.Word) || IsKnown(Word.Word);
+    });
     return Words;
 }

@@ -2,10 +2,10 @@
 // and checked; a save or a given-up project ends the journal; a second
 // session on the same project keeps none; a journal left behind is offered
 // and recovered; a journal that cannot be written costs only its protection.
+#include "CoreApplication.h"
 #include "model/StringHash.h"
 #include "operations/TProjectSession.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -19,15 +19,8 @@ namespace {
 class ProjectSession : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        // The sync timer needs an event dispatcher.
-        static int Argc = 1;
-        static char Name[] = "operations_tests";
-        static char *Argv[] = {Name, nullptr};
-        if (QCoreApplication::instance() == nullptr)
-            static QCoreApplication Application(Argc, Argv);
-    }
+    // The sync timer and the spelling pass need an event dispatcher.
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
     static void Fill(TLngProjectDB &DB)
     {
         for (const QString &OValue : {u"Open %s..."_s, u"Close"_s})

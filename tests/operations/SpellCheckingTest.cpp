@@ -6,9 +6,9 @@
 #include "operations/TProjectSession.h"
 #include "operations/TSpellChecking.h"
 
+#include "CoreApplication.h"
 #include "model/StringHash.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -25,14 +25,8 @@ namespace {
 class SpellChecking : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int Argc = 1;
-        static char Name[] = "operations_tests";
-        static char *Argv[] = {Name, nullptr};
-        if (QCoreApplication::instance() == nullptr)
-            static QCoreApplication Application(Argc, Argv);
-    }
+    // The sync timer and the spelling pass need an event dispatcher.
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
     // The test dictionary under the name a German project looks for.
     void SetUp() override
     {
