@@ -135,7 +135,7 @@ void TProjectSession::ReadSidecar()
         const QString FileName = TProjectSidecar::FileNameOf(FProjectFile);
         const QString Aside = KeepJournalAside(FileName, u"unreadable"_s);
         const bool Moved = !Aside.isEmpty();
-        emit SidecarFailed(u"The ignored checks could not be read from \"%1\": %2 %3"_s.arg(
+        emit SidecarFailed(u"The ignored checks could not be read from \"%1\": %2. %3"_s.arg(
             QDir::toNativeSeparators(FileName), Error.Message(),
             Moved ? u"It was kept as \"%1\"."_s.arg(QDir::toNativeSeparators(Aside))
                   : u"It is left as it is, and ignores are not kept this time."_s));

@@ -218,7 +218,7 @@ TEST_F(ProjectSession, AnUnreadableSidecarIsSetAsideAndSaidSo)
     ASSERT_EQ(Failed.count(), 1);
     const QString Message = Failed.at(0).at(0).toString();
     EXPECT_TRUE(Message.contains(QDir::toNativeSeparators(Sidecar))) << Message.toStdString();
-    EXPECT_TRUE(Message.contains(u"It was kept as"_s)) << Message.toStdString();
+    EXPECT_TRUE(Message.contains(u". It was kept as"_s)) << Message.toStdString();
     const QStringList Aside = QDir(Dir.path()).entryList({u"*.korlane.unreadable-*"_s});
     ASSERT_EQ(Aside.size(), 1);
     EXPECT_EQ(ReadAll(Dir.filePath(Aside.first())), "{ damaged");
