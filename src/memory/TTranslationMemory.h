@@ -1,0 +1,48 @@
+// The translator's memory: every translation kept, in an SQLite database of
+// the user's. Entries are only ever added or refreshed, never deleted. One
+// object is one connection and is used on the thread that opened it.
+#pragma once
+
+#include "operations/MemoryEntry.h"
+
+#include <QString>
+
+#include <functional>
+
+class TTranslationMemory
+{
+public:
+    TTranslationMemory();
+    ~TTranslationMemory();
+    TTranslationMemory(const TTranslationMemory &) = delete;
+    TTranslationMemory &operator=(const TTranslationMemory &) = delete;
+
+    // memory.sqlite in the application's data folder.
+    static QString DefaultFileName();
+
+    struct TOpened
+    {
+        bool Ok = false;
+        // What the translator is told: a damaged or locked file set aside
+        // (named where it went), or why there is no memory at all.
+        QString Message;
+    };
+    // Opens FileName, creating it when missing. A file that is not such a
+    // database, is damaged or stays locked is set aside and a new one made.
+    TOpened Open(const QString &FileName);
+    bool IsOpen() const;
+    void Close();
+
+    // One transaction. An entry with the same language, native text and
+    // translation as one kept is refreshed (project, group, comment and date
+    // become the newer); returns how many were new. Throws EKorlaneError.
+    int Add(const std::vector<TMemoryEntry> &Entries);
+    // The entries of Language (all when empty), oldest first, passed on one
+    // at a time so a large memory is never held twice.
+    void ForEach(const QString &Language, const std::function<void(TMemoryEntry &&)> &Take) const;
+    std::vector<TMemoryEntry> Entries(const QString &Language = {}) const;
+    qsizetype Count() const;
+
+private:
+    QString FConnection;
+};

@@ -1,0 +1,44 @@
+// What a merge did to the translator's work: the strings kept (matched by
+// their hashes), new, changed (new, with a native text at least 85 % like
+// that of an old string the merge dropped, whose translation is offered)
+// and dropped. Every old string is kept, the old side of a change or dropped;
+// every string of the result is kept, new or changed.
+#pragma once
+
+#include "model/TLngProjectDB.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+struct TMergeReportString
+{
+    QString Group;
+    QString Native;
+    QString Translation;
+    // In the result; -1 for a dropped string.
+    int Global = -1;
+};
+
+struct TMergeChange
+{
+    TMergeReportString String;
+    QString OldGroup;
+    QString OldNative;
+    QString OldTranslation;
+    int Similarity = 0; // percent
+};
+
+struct TMergeReport
+{
+    std::vector<TMergeReportString> Kept;
+    std::vector<TMergeReportString> New;
+    std::vector<TMergeChange> Changed;
+    std::vector<TMergeReportString> Dropped;
+};
+
+constexpr int ChangedSimilarity = 85;
+
+TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB);
+// One JSON object with the arrays "kept", "new", "changed" and "dropped".
+QByteArray MergeReportJson(const TMergeReport &Report);
