@@ -22,12 +22,14 @@ TFilterBar::TFilterBar(QWidget *Parent) : QWidget(Parent)
     UnfinishedButton = NewToggle("FilterUnfinishedButton", "Unfinished", "Only strings not marked complete");
     ProblemsButton = NewToggle("FilterProblemsButton", "Problems", "Only strings with problems");
     NewButton = NewToggle("FilterNewButton", "New", "Only strings new in this version");
+    ChangedButton = NewToggle("FilterChangedButton", "Changed",
+                              "Only strings the last merge found reworded, with an old translation");
 
     auto *Layout = new QHBoxLayout(this);
     Layout->setContentsMargins(2, 2, 2, 2);
     Layout->setSpacing(4);
     Layout->addWidget(FilterEdit, 1);
-    for (QToolButton *Toggle : {UnfinishedButton, ProblemsButton, NewButton})
+    for (QToolButton *Toggle : {UnfinishedButton, ProblemsButton, NewButton, ChangedButton})
         Layout->addWidget(Toggle);
     connect(FilterEdit, &QLineEdit::textChanged, this, &TFilterBar::Changed);
 }
@@ -48,17 +50,19 @@ QToolButton *TFilterBar::NewToggle(const char *Name, const char *Caption, const 
 TStringFilter TFilterBar::Filter() const
 {
     return {FilterEdit->text(), UnfinishedButton->isChecked(), ProblemsButton->isChecked(),
-            NewButton->isChecked()};
+            NewButton->isChecked(), ChangedButton->isChecked()};
 }
 
 void TFilterBar::SetFilter(const TStringFilter &Filter)
 {
     const QSignalBlocker Blockers[] = {QSignalBlocker(FilterEdit), QSignalBlocker(UnfinishedButton),
-                                       QSignalBlocker(ProblemsButton), QSignalBlocker(NewButton)};
+                                       QSignalBlocker(ProblemsButton), QSignalBlocker(NewButton),
+                                       QSignalBlocker(ChangedButton)};
     FilterEdit->setText(Filter.Text);
     UnfinishedButton->setChecked(Filter.Unfinished);
     ProblemsButton->setChecked(Filter.Problems);
     NewButton->setChecked(Filter.New);
+    ChangedButton->setChecked(Filter.Changed);
 }
 
 void TFilterBar::FocusText()

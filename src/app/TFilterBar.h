@@ -1,5 +1,5 @@
 // The bar above the project tree that narrows it: a text box and the
-// "Unfinished", "Problems" and "New" toggles. It only holds the choice and
+// "Unfinished", "Problems", "New" and "Changed" toggles. It only holds the choice and
 // says when it changed; the window decides what is shown.
 #pragma once
 
@@ -27,6 +27,7 @@ public:
     QToolButton *UnfinishedButton = nullptr;
     QToolButton *ProblemsButton = nullptr;
     QToolButton *NewButton = nullptr;
+    QToolButton *ChangedButton = nullptr;
 
 signals:
     void Changed();

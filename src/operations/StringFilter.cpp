@@ -52,8 +52,10 @@ bool TStringMatcher::Contains(QStringView Text) const
     return false;
 }
 
-bool TStringMatcher::Matches(const TLngItem &Item, TStringProblems Problems) const
+bool TStringMatcher::Matches(const TLngItem &Item, TStringProblems Problems, bool Changed) const
 {
+    if (FFilter.Changed && !Changed)
+        return false;
     if (FFilter.Unfinished && Item.IsTranslated)
         return false;
     if (FFilter.Problems && Problems == 0)
@@ -64,17 +66,22 @@ bool TStringMatcher::Matches(const TLngItem &Item, TStringProblems Problems) con
 }
 
 TShownStrings FilterProject(const TLngProjectDB &DB, const TProjectProblems &Problems,
-                            const TStringFilter &Filter)
+                            const TStringFilter &Filter, const std::vector<int> &Changed)
 {
     const TStringMatcher Matcher(Filter);
     TShownStrings Shown;
     int Global = 0;
     std::vector<int> Positions;
+    auto NextChanged = Changed.begin();
     for (int G = 0; G < DB.GroupCount(); ++G) {
         const auto &Items = DB.GetValue(quint32(G))->Items;
-        for (int P = 0; P < int(Items.size()); ++P, ++Global)
-            if (Matcher.Matches(*Items[size_t(P)], Problems.Of(Global)))
+        for (int P = 0; P < int(Items.size()); ++P, ++Global) {
+            while (NextChanged != Changed.end() && *NextChanged < Global)
+                ++NextChanged;
+            const bool IsChanged = NextChanged != Changed.end() && *NextChanged == Global;
+            if (Matcher.Matches(*Items[size_t(P)], Problems.Of(Global), IsChanged))
                 Positions.push_back(P);
+        }
         if (Positions.empty())
             continue;
         Shown.Count += int(Positions.size());

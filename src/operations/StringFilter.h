@@ -14,8 +14,10 @@ struct TStringFilter
     bool Unfinished = false;
     bool Problems = false;
     bool New = false;
+    // Changed by the last merge: a reworded native text with an old translation to offer.
+    bool Changed = false;
 
-    bool IsActive() const { return !Text.isEmpty() || Unfinished || Problems || New; }
+    bool IsActive() const { return !Text.isEmpty() || Unfinished || Problems || New || Changed; }
     bool operator==(const TStringFilter &) const = default;
 };
 
@@ -23,7 +25,7 @@ class TStringMatcher
 {
 public:
     explicit TStringMatcher(const TStringFilter &Filter);
-    bool Matches(const TLngItem &Item, TStringProblems Problems) const;
+    bool Matches(const TLngItem &Item, TStringProblems Problems, bool Changed = false) const;
 
 private:
     bool Contains(QStringView Text) const;
@@ -39,5 +41,6 @@ struct TShownStrings
     int Count = 0;
 };
 
+// Changed holds the global indexes of the strings the last merge changed, sorted.
 TShownStrings FilterProject(const TLngProjectDB &DB, const TProjectProblems &Problems,
-                            const TStringFilter &Filter);
+                            const TStringFilter &Filter, const std::vector<int> &Changed = {});

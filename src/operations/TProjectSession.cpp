@@ -8,6 +8,8 @@
 // not all be recovered, is kept aside, never deleted.
 #include "TProjectSession.h"
 
+#include <algorithm>
+
 #include "model/EKorlaneError.h"
 #include "storage/TAtomicFileWriter.h"
 
@@ -94,11 +96,31 @@ void TProjectSession::PropertiesChanged()
 // An opened or recovered project is in its journal already.
 void TProjectSession::ProjectReplaced(TProjectReplacement How)
 {
-    if (How == TProjectReplacement::Merged)
+    if (How == TProjectReplacement::Opened || How == TProjectReplacement::Recovered)
+        SetMergeChanges({});
+    if (How == TProjectReplacement::Merged || How == TProjectReplacement::Pretranslated)
         Journal(JournalRecord::OfWholeProject(FDB));
     else if (How == TProjectReplacement::AllMarked)
         Journal(JournalRecord::OfMarkAll());
     CheckAll();
+}
+
+void TProjectSession::SetMergeChanges(std::vector<TMergeChange> Changes)
+{
+    std::sort(Changes.begin(), Changes.end(),
+              [](const TMergeChange &A, const TMergeChange &B) { return A.String.Global < B.String.Global; });
+    FMergeChanges = std::move(Changes);
+    FChangedStrings.clear();
+    for (const TMergeChange &Change : FMergeChanges)
+        FChangedStrings.push_back(Change.String.Global);
+}
+
+const TMergeChange *TProjectSession::MergeChangeOf(int GlobalIndex) const
+{
+    const auto At = std::lower_bound(FChangedStrings.begin(), FChangedStrings.end(), GlobalIndex);
+    if (At == FChangedStrings.end() || *At != GlobalIndex)
+        return nullptr;
+    return &FMergeChanges[size_t(At - FChangedStrings.begin())];
 }
 
 void TProjectSession::CheckAll()

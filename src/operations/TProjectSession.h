@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/TLngProjectDB.h"
+#include "operations/MergeReport.h"
 #include "operations/ProjectProblems.h"
 #include "operations/ProjectSidecar.h"
 #include "operations/TSpellChecking.h"
@@ -32,7 +33,8 @@ struct TStringPlace
 };
 
 // The ways the whole project changes at once.
-enum class TProjectReplacement { Opened, Merged, Recovered, AllMarked };
+// Pretranslated: strings filled from the memory, or that filling taken back.
+enum class TProjectReplacement { Opened, Merged, Recovered, AllMarked, Pretranslated };
 
 // A journal found for the project just opened: its contents, or why they
 // could not be read.
@@ -97,6 +99,12 @@ public:
     QString IgnoreCheck(const TStringPlace &String, const QString &Check);
     QString RestoreChecks(const TStringPlace &String);
     void ProjectReplaced(TProjectReplacement How);
+    // What the last merge found reworded, each change's string and what it
+    // was before; another project, or a recovered one, has none.
+    void SetMergeChanges(std::vector<TMergeChange> Changes);
+    const TMergeChange *MergeChangeOf(int GlobalIndex) const;
+    // Their global indexes, ascending.
+    const std::vector<int> &ChangedStrings() const { return FChangedStrings; }
     // The string's whole text is in the editor again: its next edit journals it whole.
     void StringLoaded() { FEditBaseJournal = nullptr; }
 
@@ -174,4 +182,6 @@ private:
     // The project's file as it was read or last saved here.
     TFileStamp FFileStamp;
     QTimer FSyncTimer;
+    std::vector<TMergeChange> FMergeChanges;
+    std::vector<int> FChangedStrings;
 };

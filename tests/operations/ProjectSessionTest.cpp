@@ -231,3 +231,31 @@ TEST_F(ProjectSession, AnUnreadableSidecarIsSetAsideAndSaidSo)
 }
 
 } // namespace
+
+namespace {
+
+TMergeChange ChangeAt(int Global)
+{
+    return {{u"G"_s, u"New %1"_s.arg(Global), {}, Global}, u"G"_s, u"Old %1"_s.arg(Global), u"Alt"_s, 90};
+}
+
+} // namespace
+
+TEST_F(ProjectSession, TheChangesOfAMergeAreFoundByStringUntilAnotherProjectComes)
+{
+    const std::unique_ptr<TProjectSession> Session = Open(DB);
+    Session->SetMergeChanges({ChangeAt(7), ChangeAt(1)});
+    EXPECT_EQ(Session->ChangedStrings(), std::vector<int>({1, 7}));
+    ASSERT_NE(Session->MergeChangeOf(7), nullptr);
+    EXPECT_EQ(Session->MergeChangeOf(7)->OldNative, "Old 7");
+    EXPECT_EQ(Session->MergeChangeOf(0), nullptr);
+    EXPECT_EQ(Session->MergeChangeOf(8), nullptr);
+    // Marking all keeps them; another project, or a recovered one, has none.
+    Session->ProjectReplaced(TProjectReplacement::AllMarked);
+    EXPECT_EQ(Session->ChangedStrings().size(), 2u);
+    Session->ProjectReplaced(TProjectReplacement::Recovered);
+    EXPECT_TRUE(Session->ChangedStrings().empty());
+    Session->SetMergeChanges({ChangeAt(1)});
+    Session->ProjectOpened(ProjectFile, FileStampOf(ProjectFile));
+    EXPECT_EQ(Session->MergeChangeOf(1), nullptr);
+}

@@ -105,14 +105,19 @@ TEST(StringFilter, TextAndTogglesNarrowTogether)
         {{.Text = {}, .Unfinished = true, .New = true}, "A1"},
         {{.Text = "en", .Unfinished = true}, "A2 C0"},
         {{.Text = "Drucken", .Unfinished = true}, ""},
+        // The strings a merge changed: the first and last of the project among them.
+        {{.Text = {}, .Changed = true}, "A0 B0 C1"},
+        {{.Text = "e", .New = true, .Changed = true}, "B0"},
     };
+    const std::vector<int> Changed{0, 3, 5};
     for (const TCase &Case : Cases)
-        EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, Case.Filter)), Case.Expected)
+        EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, Case.Filter, Changed)), Case.Expected)
             << Case.Filter.Text.toStdString() << Case.Filter.Unfinished << Case.Filter.Problems
             << Case.Filter.New;
 
     EXPECT_FALSE(TStringFilter{}.IsActive());
     EXPECT_TRUE((TStringFilter{.Text = {}, .New = true}.IsActive()));
+    EXPECT_TRUE((TStringFilter{.Text = {}, .Changed = true}.IsActive()));
     EXPECT_TRUE(TStringFilter{.Text = " "}.IsActive());
 }
 
