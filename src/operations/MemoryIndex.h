@@ -10,7 +10,8 @@
 #include <memory>
 #include <vector>
 
-enum class TSuggestionSource { Memory, Project };
+// Merge: the old translation of a string the last merge found reworded.
+enum class TSuggestionSource { Memory, Project, Merge };
 
 struct TSuggestion
 {
@@ -42,7 +43,8 @@ public:
     void Add(const TMemoryEntry &Entry);
     // A string of the open project, replacing what the index held for
     // Global; an empty translation removes it.
-    void SetProjectString(int Global, const QString &Native, const QString &Translation, const QString &Group);
+    void SetProjectString(int Global, const QString &Native, const QString &Translation,
+                          const QString &Group);
 
     // Up to MaxResults suggestions scoring at least MinPercent, best first
     // (score, then project before memory, then newer), one per translation.
