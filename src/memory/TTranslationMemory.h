@@ -27,8 +27,9 @@ public:
         // (named where it went), or why there is no memory at all.
         QString Message;
     };
-    // Opens FileName, creating it when missing. A file that is not such a
-    // database, is damaged or stays locked is set aside and a new one made.
+    // Opens FileName, creating it and its folder when missing. A file that
+    // is not such a database or is damaged is renamed aside and a new one
+    // made; one another program keeps locked is left alone and not opened.
     TOpened Open(const QString &FileName);
     bool IsOpen() const;
     void Close();
@@ -44,5 +45,8 @@ public:
     qsizetype Count() const;
 
 private:
+    // Sets a damaged file aside and starts a new one in its place.
+    TOpened Replace(const QString &FileName, const QString &Reason);
+
     QString FConnection;
 };
