@@ -24,7 +24,8 @@ if [ ! -f "$BuildDir/CMakeCache.txt" ] && command -v ninja >/dev/null; then
 fi
 Run cmake -S bench -B "$BuildDir" "${Generator[@]}" -DCMAKE_BUILD_TYPE="$BuildType" >/dev/null
 # Another build may share the machine: one job only.
-Run cmake --build "$BuildDir" -j1 --target korlane-genproject korlane-bench-projectfile korlane-loadmem
+Run cmake --build "$BuildDir" -j1 --target korlane-genproject korlane-bench-projectfile korlane-loadmem \
+  korlane-memoryadd
 
 Work=$(mktemp -d)
 trap 'rm -rf "$Work"' EXIT
@@ -54,6 +55,10 @@ if [ $Quick = 0 ]; then
   echo
   Run "$BuildDir/korlane-loadmem" "$Large" | tee "$Work/large-mem.txt"
 fi
+
+echo
+echo "== Adding 100,000 strings to a fresh translation memory, and again"
+Run "$BuildDir/korlane-memoryadd" 100000
 
 if ! command -v jq >/dev/null; then
   echo

@@ -44,7 +44,7 @@ for f in "${expected[@]}"; do
   fi
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libqt6widgets6 qt6-svg-plugins libqt6svg6 zlib1g libxxhash0 libnuspell5; do
+for lib in libqt6widgets6 qt6-svg-plugins libqt6svg6 zlib1g libxxhash0 libnuspell5 libqt6sql6-sqlite; do
   grep -q "$lib" <<<"$depends" || { echo "check-package.sh: Depends lacks $lib: $depends" >&2; failed=1; }
 done
 

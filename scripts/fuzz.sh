@@ -7,13 +7,13 @@
 #   scripts/fuzz.sh TARGET SECONDS [libFuzzer options...]
 #   scripts/fuzz.sh all SECONDS
 # Targets: xml_store project_file para_markers integer_text change_journal
-# project_sidecar.
+# project_sidecar tmx_file.
 # Environment: KORLANE_FUZZ_BUILD_DIR (default build-fuzz), KORLANE_JOBS
 # (build jobs, default 2).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-Targets=(xml_store project_file para_markers integer_text change_journal project_sidecar)
+Targets=(xml_store project_file para_markers integer_text change_journal project_sidecar tmx_file)
 if [ $# -lt 2 ]; then
   echo "usage: scripts/fuzz.sh TARGET|all SECONDS [libFuzzer options...]  (targets: ${Targets[*]})" >&2
   exit 2

@@ -2,6 +2,7 @@
 # Installs the Debian packages the build needs; packages already present are skipped.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev zlib1g-dev libxxhash-dev libnuspell-dev
+          libqt6sql6-sqlite
           libgtest-dev libgmock-dev libbenchmark-dev
           fonts-dejavu-core fonts-dejavu-extra "$@")
 sudo_cmd=()

@@ -6,12 +6,14 @@
 #include "KorlaneVersion.h"
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
+#include "operations/Pretranslate.h"
 #include "operations/ProjectProblems.h"
 #include "operations/ProjectSidecar.h"
 #include "operations/ProjectStatistic.h"
 #include "operations/ProjectValidation.h"
 #include "operations/TLngProjectExporter.h"
 #include "operations/TLngProjectMerger.h"
+#include "operations/TmxFile.h"
 #include "storage/FileIdentity.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
@@ -34,6 +36,11 @@ const char *const HelpText =
     "                             write the language file the host application loads\n"
     "  export-csv PROJECT OUT.csv write every string as a semicolon-separated line\n"
     "  merge OLD NEW OUT          carry the translations of OLD into the newer project NEW\n"
+    "  pretranslate PROJECT --memory FILE.tmx -o OUT\n"
+    "                             fill the untranslated strings with the exact matches\n"
+    "                             of FILE.tmx in the project's language (the newest for\n"
+    "                             a text), flagged new and not complete, and write the\n"
+    "                             project to OUT\n"
     "  stats PROJECT [--json]     show the translation's progress; --json prints one JSON\n"
     "                             object with the same figures, the percentage with a\n"
     "                             decimal point whatever the locale:\n"
@@ -76,6 +83,7 @@ const TCommand Commands[] = {
     {"export-lng", 2, {QStringLiteral("--uncompressed"), QStringLiteral("--official")}},
     {"export-csv", 2, {}},
     {"merge", 3, {}},
+    {"pretranslate", 1, {}, {QStringLiteral("--memory"), QStringLiteral("-o")}},
     {"stats", 1, {QStringLiteral("--json")}},
     {"validate", 1, {}},
     {"check", 1, {QStringLiteral("--json")}},
@@ -144,6 +152,8 @@ int TLngCommandLine::Run(const QStringList &Args)
             return ExportCsv(Files);
         if (Name == u"merge")
             return Merge(Files);
+        if (Name == u"pretranslate")
+            return Pretranslate(Files, Values);
         if (Name == u"stats")
             return Stats(Files, Options.contains(u"--json"_s));
         if (Name == u"validate")
@@ -213,6 +223,43 @@ int TLngCommandLine::Merge(const QStringList &Files)
     LoadProject(Files[1], NewDB);
     TLngProjectMerger().MergeProjectDB(NewDB, NewDB, OldDB);
     TLngProjectWriter().SaveProjectDB(Files[2], NewDB);
+    return ExitOk;
+}
+
+namespace {
+
+// The newest translation of each native text in Language; of two as new,
+// the later in the file.
+QHash<QString, QString> ExactMatches(std::vector<TMemoryEntry> Entries, const QString &Language)
+{
+    QHash<QString, std::pair<QDateTime, QString>> Newest;
+    for (TMemoryEntry &E : Entries) {
+        if (E.Language.compare(Language, Qt::CaseInsensitive) != 0)
+            continue;
+        const auto Found = Newest.constFind(E.Native);
+        if (Found == Newest.cend() || !Found->first.isValid() || (E.Date.isValid() && E.Date >= Found->first))
+            Newest.insert(E.Native, {E.Date, std::move(E.Translation)});
+    }
+    QHash<QString, QString> Matches;
+    for (auto It = Newest.cbegin(); It != Newest.cend(); ++It)
+        Matches.insert(It.key(), It->second);
+    return Matches;
+}
+
+} // namespace
+
+int TLngCommandLine::Pretranslate(const QStringList &Files, const QHash<QString, QString> &Values)
+{
+    if (!Values.contains(u"--memory"_s) || !Values.contains(u"-o"_s))
+        return Usage(u"pretranslate needs --memory FILE.tmx and -o OUT"_s);
+    TLngProjectDB DB;
+    LoadProject(Files[0], DB);
+    const QHash<QString, QString> Matches =
+        ExactMatches(ReadTmx(Values.value(u"--memory"_s)), MemoryLanguageOf(DB.LangCode()));
+    const auto Done = ::Pretranslate(DB, [&Matches](const QString &Native) { return Matches.value(Native); });
+    TLngProjectWriter().SaveProjectDB(Values.value(u"-o"_s), DB);
+    FOut << "Pre-translated " << Done.size() << " strings.\n";
+    FOut.flush();
     return ExitOk;
 }
 

@@ -2,6 +2,7 @@
 // run in-process so tests can drive every command with captured streams.
 #pragma once
 
+#include <QHash>
 #include <QStringList>
 #include <QTextStream>
 
@@ -27,6 +28,9 @@ private:
     int ExportLng(const QStringList &Files, bool Compressed, bool Official);
     int ExportCsv(const QStringList &Files);
     int Merge(const QStringList &Files);
+    // Fills PROJECT's untranslated strings from the TMX file --memory and
+    // writes it to -o.
+    int Pretranslate(const QStringList &Files, const QHash<QString, QString> &Values);
     int Stats(const QStringList &Files, bool Json);
     int Validate(const QStringList &Files);
     int Check(const QStringList &Files, bool Json);

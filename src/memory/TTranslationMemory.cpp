@@ -99,8 +99,10 @@ TAttempt Execute(QSqlDatabase &Db, const QStringList &Statements)
 // holds locked shows here even when reading it works.
 TAttempt Prepare(QSqlDatabase &Db, bool Empty)
 {
+    // A cache that holds the index of a large memory saves reading its
+    // pages again for every entry added.
     QStringList Statements = {u"PRAGMA journal_mode = WAL"_s, u"PRAGMA synchronous = NORMAL"_s,
-                              u"BEGIN IMMEDIATE"_s};
+                              u"PRAGMA cache_size = -65536"_s, u"BEGIN IMMEDIATE"_s};
     if (Empty)
         Statements
             << u"CREATE TABLE entries (id INTEGER PRIMARY KEY, language TEXT NOT NULL, native TEXT NOT NULL, "

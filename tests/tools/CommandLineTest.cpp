@@ -6,12 +6,14 @@
 #include "model/StringHash.h"
 #include "model/TLngProjectDB.h"
 #include "operations/ProjectSidecar.h"
+#include "operations/TmxFile.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 
@@ -302,6 +304,39 @@ TEST_F(CommandLineTest, SaveAsNormalisesAHandEditedFile)
 
 // Unlike the exports, merge and save-as write a project again and read their
 // inputs whole first, so their output may be one of their inputs.
+TEST_F(CommandLineTest, PretranslatesFromATmxFile)
+{
+    TLngProjectDB DB;
+    DB.SetLangCode(1031);
+    DB.AddValue(u"Menu"_s, u"Open"_s, QString(), QString(), StringHash64(u"Open"), 0, false, TLngFlags());
+    DB.AddValue(u"Menu"_s, u"Close"_s, u"Zu"_s, QString(), StringHash64(u"Close"), 0, true, TLngFlags());
+    DB.AddValue(u"Menu"_s, u"Save"_s, u"Save"_s, QString(), StringHash64(u"Save"), 0, false, TLngFlags());
+    DB.AddValue(u"Menu"_s, u"Quit"_s, QString(), QString(), StringHash64(u"Quit"), 0, false, TLngFlags());
+    TLngProjectWriter().SaveProjectDB(Path(u"de.LngProject"_s), DB);
+    const auto At = [](qint64 Seconds) { return QDateTime::fromSecsSinceEpoch(Seconds, QTimeZone::utc()); };
+    WriteTmx(Path(u"memory.tmx"_s), {{u"Open"_s, u"Aufmachen"_s, u"de-DE"_s, {}, {}, {}, At(200)},
+                                     {u"Open"_s, u"\u00d6ffnen"_s, u"de-DE"_s, {}, {}, {}, At(100)},
+                                     {u"Save"_s, u"Sichern\rjetzt"_s, u"de-de"_s, {}, {}, {}, QDateTime()},
+                                     {u"Close"_s, u"Schlie\u00dfen"_s, u"de-DE"_s, {}, {}, {}, At(100)},
+                                     {u"Quit"_s, u"Quitter"_s, u"fr-FR"_s, {}, {}, {}, At(100)}});
+    ASSERT_EQ(Run({u"pretranslate"_s, Path(u"de.LngProject"_s), u"--memory"_s, Path(u"memory.tmx"_s), u"-o"_s,
+                   Path(u"out.LngProject"_s)}),
+              0)
+        << FErr.toStdString();
+    EXPECT_EQ(FOut, u"Pre-translated 2 strings.\n"_s);
+    TLngProjectDB Out;
+    TLngProjectReader().LoadProjectDB(Path(u"out.LngProject"_s), Out);
+    ASSERT_EQ(Out.ValueCount(), 4);
+    const TLngItem &Open = *Out.GetValue(0, 0);
+    EXPECT_EQ(Open.TValue, u"Aufmachen"_s);
+    EXPECT_FALSE(Open.IsTranslated);
+    EXPECT_TRUE(Open.Flags.Has(TLngFlag::NewValue));
+    EXPECT_EQ(Out.GetValue(0, 1)->TValue, u"Zu"_s);
+    EXPECT_EQ(Out.GetValue(0, 2)->TValue, u"Sichern\rjetzt"_s);
+    EXPECT_EQ(Out.GetValue(0, 3)->TValue, QString());
+    EXPECT_EQ(Out.LangCode(), 1031);
+}
+
 TEST_F(CommandLineTest, MergeAndSaveAsMayWriteOverTheirInput)
 {
     const QByteArray Saved = ReadAllBytes(Path(u"project.LngProject"_s));
@@ -400,6 +435,17 @@ INSTANTIATE_TEST_SUITE_P(
         TErrorCase{"ExportCsvThroughALinkToItsInput",
                    {u"export-csv"_s, u"@/project.LngProject"_s, u"@/link.LngProject"_s},
                    "link.LngProject: is the input project"},
+        TErrorCase{"PretranslateWithoutOutput",
+                   {u"pretranslate"_s, u"@/project.LngProject"_s, u"--memory"_s, u"@/m.tmx"_s},
+                   "pretranslate needs --memory FILE.tmx and -o OUT"},
+        TErrorCase{"PretranslateFromJunk",
+                   {u"pretranslate"_s, u"@/project.LngProject"_s, u"--memory"_s, u"@/junk.LngProject"_s,
+                    u"-o"_s, u"@/o.LngProject"_s},
+                   "junk.LngProject: Not a readable TMX file: line 1"},
+        TErrorCase{"PretranslateFromMissingMemory",
+                   {u"pretranslate"_s, u"@/project.LngProject"_s, u"--memory"_s, u"@/none.tmx"_s, u"-o"_s,
+                    u"@/o.LngProject"_s},
+                   "none.tmx"},
         TErrorCase{"MergeMissingNew",
                    {u"merge"_s, u"@/project.LngProject"_s, u"@/x.LngProject"_s, u"@/o.LngProject"_s},
                    "x.LngProject: no such file"}),
@@ -410,6 +456,7 @@ TEST_F(CommandLineTest, HelpAndVersion)
     EXPECT_EQ(Run({u"--help"_s}), 0);
     EXPECT_TRUE(FOut.contains(u"export-lng PROJECT OUT.lng"_s));
     EXPECT_TRUE(FOut.contains(u"check PROJECT [--json]"_s));
+    EXPECT_TRUE(FOut.contains(u"pretranslate PROJECT --memory FILE.tmx -o OUT"_s));
     EXPECT_EQ(Run({u"--version"_s}), 0);
     EXPECT_TRUE(FOut.startsWith(u"korlane-lng 2.0"_s));
 }
