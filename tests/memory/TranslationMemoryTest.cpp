@@ -179,6 +179,31 @@ TEST_F(TranslationMemoryTest, LeavesAFileAnotherProgramLocksAlone)
     }
 }
 
+TEST_F(TranslationMemoryTest, AFailedAddThrowsAndKeepsNothingOfIt)
+{
+    const QString Name = Path(u"memory.sqlite"_s);
+    TTranslationMemory Memory;
+    ASSERT_TRUE(Memory.Open(Name).Ok);
+    {
+        QSqlDatabase Holder = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"writer"_s);
+        Holder.setDatabaseName(Name);
+        ASSERT_TRUE(Holder.open());
+        QSqlQuery Query(Holder);
+        ASSERT_TRUE(Query.exec(u"BEGIN IMMEDIATE"_s));
+        try {
+            Memory.Add({Entry(u"A"_s, u"B"_s, u"de-DE"_s, 1)});
+            ADD_FAILURE() << "no error";
+        } catch (const EKorlaneError &Error) {
+            EXPECT_TRUE(Error.Message().contains(u"locked"_s)) << Error.what();
+        }
+        Query.exec(u"ROLLBACK"_s);
+        Holder.close();
+    }
+    QSqlDatabase::removeDatabase(u"writer"_s);
+    EXPECT_EQ(Memory.Count(), 0);
+    EXPECT_EQ(Memory.Add({Entry(u"A"_s, u"B"_s, u"de-DE"_s, 1)}), 1);
+}
+
 TEST_F(TranslationMemoryTest, AFolderThatCannotBeMadeLeavesNoMemory)
 {
     WriteAllBytes(Path(u"file"_s), "not a folder");
