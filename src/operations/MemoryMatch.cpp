@@ -3,6 +3,7 @@
 #include "EditDistance.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -36,6 +37,26 @@ int Differences(const QStringList &A, const QStringList &B)
     for (qsizetype I = 0; I < std::min(A.size(), B.size()); ++I)
         Count += A[I] != B[I];
     return Count;
+}
+
+// The first unused piece of From equal to Piece gets To's one.
+QString ReplacedPiece(QStringView Piece, const QStringList &From, const QStringList &To,
+                      std::vector<bool> &Used)
+{
+    for (qsizetype I = 0; I < From.size(); ++I)
+        if (!Used[size_t(I)] && From[I] == Piece) {
+            Used[size_t(I)] = true;
+            return To[I];
+        }
+    return Piece.toString();
+}
+
+bool ChangesAllUsed(const QStringList &From, const QStringList &To, const std::vector<bool> &Used)
+{
+    for (qsizetype I = 0; I < From.size(); ++I)
+        if (From[I] != To[I] && !Used[size_t(I)])
+            return false;
+    return true;
 }
 
 // A differing number or placeholder costs this many points more than its
@@ -76,11 +97,17 @@ TNormalText NormalizeForMatch(QStringView Text)
 TMatchScore ScoreMatch(QStringView Query, const TNormalText &NormalQuery, QStringView Candidate,
                        const TNormalText &NormalCandidate)
 {
+    return ScoreMatch(Query, NormalQuery, Candidate, NormalCandidate,
+                      Query == Candidate ? 0 : EditDistance(NormalQuery.Text, NormalCandidate.Text));
+}
+
+TMatchScore ScoreMatch(QStringView Query, const TNormalText &NormalQuery, QStringView Candidate,
+                       const TNormalText &NormalCandidate, int Distance)
+{
     if (Query == Candidate)
         return {100, TMatchKind::Exact};
     const int Substitutions = Differences(NormalQuery.Numbers, NormalCandidate.Numbers) +
                               Differences(NormalQuery.Placeholders, NormalCandidate.Placeholders);
-    const int Distance = EditDistance(NormalQuery.Text, NormalCandidate.Text);
     if (Distance == 0 && Substitutions > 0)
         return {100, TMatchKind::Substituted};
     // Only case or accelerators differ: next to exact, never it.
@@ -94,4 +121,34 @@ TMatchScore ScoreMatch(QStringView Query, const TNormalText &NormalQuery, QStrin
 TMatchScore ScoreMatch(QStringView Query, QStringView Candidate)
 {
     return ScoreMatch(Query, NormalizeForMatch(Query), Candidate, NormalizeForMatch(Candidate));
+}
+
+std::optional<QString> SubstituteNumbers(QStringView Translation, const TNormalText &From,
+                                         const TNormalText &To)
+{
+    if (From.Numbers.size() != To.Numbers.size() || From.Placeholders.size() != To.Placeholders.size())
+        return std::nullopt;
+    std::vector<bool> UsedNumbers(size_t(From.Numbers.size()));
+    std::vector<bool> UsedPlaceholders(size_t(From.Placeholders.size()));
+    QString Result;
+    Result.reserve(Translation.size());
+    for (qsizetype I = 0; I < Translation.size();) {
+        const QChar C = Translation[I];
+        if (const qsizetype Length = C == u'%' ? PlaceholderLength(Translation, I) : 0; Length > 0) {
+            Result += ReplacedPiece(Translation.sliced(I, Length), From.Placeholders, To.Placeholders,
+                                    UsedPlaceholders);
+            I += Length;
+        } else if (C.isDigit()) {
+            const qsizetype Digits = NumberLength(Translation, I);
+            Result += ReplacedPiece(Translation.sliced(I, Digits), From.Numbers, To.Numbers, UsedNumbers);
+            I += Digits;
+        } else {
+            Result += C;
+            ++I;
+        }
+    }
+    if (!ChangesAllUsed(From.Numbers, To.Numbers, UsedNumbers) ||
+        !ChangesAllUsed(From.Placeholders, To.Placeholders, UsedPlaceholders))
+        return std::nullopt;
+    return Result;
 }

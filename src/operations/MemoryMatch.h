@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 struct TNormalText
 {
     QString Text;
@@ -32,3 +34,14 @@ struct TMatchScore
 TMatchScore ScoreMatch(QStringView Query, const TNormalText &NormalQuery, QStringView Candidate,
                        const TNormalText &NormalCandidate);
 TMatchScore ScoreMatch(QStringView Query, QStringView Candidate);
+// The same score for normal texts whose distance the caller measured itself,
+// with a pattern prepared once for many candidates.
+TMatchScore ScoreMatch(QStringView Query, const TNormalText &NormalQuery, QStringView Candidate,
+                       const TNormalText &NormalCandidate, int Distance);
+
+// Translation with each number and placeholder of From replaced by To's one
+// at the same position (the k-th occurrence of a value in Translation taken
+// for its k-th in From). None when the lists differ in length or a piece that
+// changes does not occur in Translation.
+std::optional<QString> SubstituteNumbers(QStringView Translation, const TNormalText &From,
+                                         const TNormalText &To);
