@@ -1,0 +1,121 @@
+// The dropped strings go into a suggestion index as strings of a project,
+// keyed by their global index in the old project, so a changed string finds
+// its old side, the best of them, without comparing with every one.
+#include "MergeReport.h"
+
+#include "MemoryIndex.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct TPlace
+{
+    const TLngGroup *Group;
+    const TLngItem *Item;
+};
+
+// Every string of DB with its group, in project order.
+std::vector<TPlace> PlacesOf(const TLngProjectDB &DB)
+{
+    std::vector<TPlace> Places;
+    Places.reserve(size_t(DB.ValueCount()));
+    for (int G = 0; G < DB.GroupCount(); ++G) {
+        const TLngGroup *Group = DB.GetValue(quint32(G));
+        for (const TLngItem *Item : Group->Items)
+            Places.push_back({Group, Item});
+    }
+    return Places;
+}
+
+TMergeReportString ReportString(const TPlace &Place, int Global)
+{
+    return {Place.Group->GroupName, Place.Item->OValue, Place.Item->TValue, Global};
+}
+
+// The old strings whose hashes the result has not.
+std::vector<int> DroppedOf(const TLngProjectDB &Result, const std::vector<TPlace> &Old)
+{
+    std::vector<int> Dropped;
+    for (size_t I = 0; I < Old.size(); ++I)
+        if (!Result.FindValue(Old[I].Item->OValueCRC, Old[I].Item->OwnerCRC))
+            Dropped.push_back(int(I));
+    return Dropped;
+}
+
+} // namespace
+
+TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB)
+{
+    const std::vector<TPlace> Old = PlacesOf(OldDB);
+    const std::vector<int> Dropped = DroppedOf(Result, Old);
+    TMemoryIndex Index;
+    for (const int I : Dropped)
+        if (!Old[size_t(I)].Item->TValue.isEmpty())
+            Index.SetProjectString(I, Old[size_t(I)].Item->OValue, Old[size_t(I)].Item->TValue, QString());
+    TMergeReport Report;
+    std::vector<bool> UsedAsOld(Old.size());
+    const std::vector<TPlace> Places = PlacesOf(Result);
+    for (size_t I = 0; I < Places.size(); ++I) {
+        const TLngItem &Item = *Places[I].Item;
+        if (OldDB.FindValue(Item.OValueCRC, Item.OwnerCRC)) {
+            Report.Kept.push_back(ReportString(Places[I], int(I)));
+            continue;
+        }
+        const std::vector<TSuggestion> Best = Index.Lookup(Item.OValue, 1, ChangedSimilarity);
+        if (Best.empty()) {
+            Report.New.push_back(ReportString(Places[I], int(I)));
+            continue;
+        }
+        const TPlace &Was = Old[size_t(Best[0].Global)];
+        UsedAsOld[size_t(Best[0].Global)] = true;
+        Report.Changed.push_back({ReportString(Places[I], int(I)), Was.Group->GroupName, Was.Item->OValue,
+                                  Was.Item->TValue, Best[0].Score.Percent});
+    }
+    for (const int I : Dropped)
+        if (!UsedAsOld[size_t(I)])
+            Report.Dropped.push_back(ReportString(Old[size_t(I)], -1));
+    return Report;
+}
+
+namespace {
+
+QJsonObject JsonOf(const TMergeReportString &String)
+{
+    return {{u"group"_s, String.Group}, {u"native"_s, String.Native}, {u"translation"_s, String.Translation}};
+}
+
+QJsonArray JsonOf(const std::vector<TMergeReportString> &Strings)
+{
+    QJsonArray Array;
+    for (const TMergeReportString &String : Strings)
+        Array.append(JsonOf(String));
+    return Array;
+}
+
+QJsonObject JsonOf(const TMergeChange &Change)
+{
+    QJsonObject Object = JsonOf(Change.String);
+    Object.insert(u"old_native"_s, Change.OldNative);
+    Object.insert(u"old_translation"_s, Change.OldTranslation);
+    Object.insert(u"similarity"_s, Change.Similarity);
+    return Object;
+}
+
+} // namespace
+
+QByteArray MergeReportJson(const TMergeReport &Report)
+{
+    QJsonArray Changed;
+    for (const TMergeChange &Change : Report.Changed)
+        Changed.append(JsonOf(Change));
+    const QJsonObject Object{{u"kept"_s, JsonOf(Report.Kept)},
+                             {u"new"_s, JsonOf(Report.New)},
+                             {u"changed"_s, Changed},
+                             {u"dropped"_s, JsonOf(Report.Dropped)}};
+    return QJsonDocument(Object).toJson(QJsonDocument::Indented);
+}

@@ -1,0 +1,110 @@
+// What a merge did: kept, new, changed and dropped strings, and the report's JSON.
+#include "operations/MergeReport.h"
+
+#include "model/StringHash.h"
+#include "operations/TLngProjectMerger.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void Add(TLngProjectDB &DB, const QString &Group, const QString &Native, const QString &Translation,
+         quint32 Owner)
+{
+    DB.AddValue(Group, Native, Translation, QString(), StringHash64(Native), Owner, !Translation.isEmpty(),
+                TLngFlags());
+}
+
+class MergeReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Add(FOld, u"Menu"_s, u"Open"_s, u"\u00d6ffnen"_s, 1);
+        Add(FOld, u"Menu"_s, u"Save the file"_s, u"Datei speichern"_s, 2);
+        Add(FOld, u"Menu"_s, u"Close\rall"_s, u"Alle\rschlie\u00dfen"_s, 3);
+        // Alike, but with nothing to offer.
+        Add(FOld, u"Menu"_s, u"Print the page"_s, QString(), 4);
+        Add(FOld, u"Edit"_s, u"Delete all item"_s, u"Alles l\u00f6schen?"_s, 6);
+        Add(FOld, u"Edit"_s, u"Delete all items"_s, u"Alles l\u00f6schen"_s, 6);
+
+        TLngProjectDB New;
+        Add(New, u"Menu"_s, u"Open"_s, QString(), 1);
+        Add(New, u"Menu"_s, u"Save the files"_s, QString(), 2);
+        Add(New, u"Menu"_s, u"Print the pages"_s, QString(), 4);
+        Add(New, u"Edit"_s, u"Delete all items!"_s, QString(), 6);
+        Add(New, u"Dialog"_s, u"Help"_s, QString(), 5);
+        TLngProjectMerger().MergeProjectDB(FResult, New, FOld);
+    }
+
+    TLngProjectDB FOld;
+    TLngProjectDB FResult;
+};
+
+std::vector<QString> Natives(const std::vector<TMergeReportString> &Strings)
+{
+    std::vector<QString> Result;
+    for (const TMergeReportString &S : Strings)
+        Result.push_back(S.Native);
+    return Result;
+}
+
+} // namespace
+
+TEST_F(MergeReportTest, SortsEveryStringIntoOneList)
+{
+    const TMergeReport Report = BuildMergeReport(FResult, FOld);
+    EXPECT_EQ(Natives(Report.Kept), std::vector<QString>{u"Open"_s});
+    EXPECT_EQ(Report.Kept[0].Translation, u"\u00d6ffnen"_s);
+    EXPECT_EQ(Report.Kept[0].Global, 0);
+    EXPECT_EQ(Natives(Report.New), (std::vector<QString>{u"Print the pages"_s, u"Help"_s}));
+    ASSERT_EQ(Report.Changed.size(), 2u);
+    EXPECT_EQ(Report.Changed[0].String.Native, u"Save the files"_s);
+    EXPECT_EQ(Report.Changed[0].String.Global, 1);
+    EXPECT_EQ(Report.Changed[0].OldNative, u"Save the file"_s);
+    EXPECT_EQ(Report.Changed[0].OldTranslation, u"Datei speichern"_s);
+    EXPECT_EQ(Report.Changed[0].Similarity, 92);
+    // The best of the dropped strings alike enough.
+    EXPECT_EQ(Report.Changed[1].OldNative, u"Delete all items"_s);
+    EXPECT_EQ(Report.Changed[1].OldGroup, u"Edit"_s);
+    EXPECT_EQ(Report.Changed[1].Similarity, 94);
+    EXPECT_EQ(Natives(Report.Dropped),
+              (std::vector<QString>{u"Close\rall"_s, u"Print the page"_s, u"Delete all item"_s}));
+    EXPECT_EQ(Report.Dropped[0].Global, -1);
+}
+
+TEST_F(MergeReportTest, JsonHoldsTheListsAsStored)
+{
+    const QJsonObject Json =
+        QJsonDocument::fromJson(MergeReportJson(BuildMergeReport(FResult, FOld))).object();
+    EXPECT_EQ(Json.keys(), (QStringList{u"changed"_s, u"dropped"_s, u"kept"_s, u"new"_s}));
+    EXPECT_EQ(Json[u"kept"_s].toArray(),
+              (QJsonArray{QJsonObject{
+                  {u"group"_s, u"Menu"_s}, {u"native"_s, u"Open"_s}, {u"translation"_s, u"\u00d6ffnen"_s}}}));
+    EXPECT_EQ(Json[u"new"_s].toArray().size(), 2);
+    EXPECT_EQ(Json[u"changed"_s].toArray()[0].toObject(),
+              (QJsonObject{{u"group"_s, u"Menu"_s},
+                           {u"native"_s, u"Save the files"_s},
+                           {u"translation"_s, QString()},
+                           {u"old_native"_s, u"Save the file"_s},
+                           {u"old_translation"_s, u"Datei speichern"_s},
+                           {u"similarity"_s, 92}}));
+    EXPECT_EQ(Json[u"dropped"_s].toArray()[0].toObject(),
+              (QJsonObject{{u"group"_s, u"Menu"_s},
+                           {u"native"_s, u"Close\rall"_s},
+                           {u"translation"_s, u"Alle\rschlie\u00dfen"_s}}));
+}
+
+TEST(MergeReport, EmptyProjectsMakeEmptyLists)
+{
+    TLngProjectDB Empty;
+    const QByteArray Json = MergeReportJson(BuildMergeReport(Empty, Empty));
+    const QJsonObject Object = QJsonDocument::fromJson(Json).object();
+    for (const QString &Key : {u"kept"_s, u"new"_s, u"changed"_s, u"dropped"_s})
+        EXPECT_TRUE(Object[Key].isArray() && Object[Key].toArray().isEmpty()) << Key.toStdString();
+}
