@@ -6,6 +6,7 @@
 #include "KorlaneVersion.h"
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
+#include "operations/MergeReport.h"
 #include "operations/Pretranslate.h"
 #include "operations/ProjectProblems.h"
 #include "operations/ProjectSidecar.h"
@@ -15,6 +16,7 @@
 #include "operations/TLngProjectMerger.h"
 #include "operations/TmxFile.h"
 #include "storage/FileIdentity.h"
+#include "storage/TAtomicFileWriter.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 
@@ -35,7 +37,14 @@ const char *const HelpText =
     "  export-lng PROJECT OUT.lng [--uncompressed] [--official]\n"
     "                             write the language file the host application loads\n"
     "  export-csv PROJECT OUT.csv write every string as a semicolon-separated line\n"
-    "  merge OLD NEW OUT          carry the translations of OLD into the newer project NEW\n"
+    "  merge OLD NEW OUT [--report FILE.json]\n"
+    "                             carry the translations of OLD into the newer project NEW\n"
+    "                             and print how many strings were kept, new, changed and\n"
+    "                             dropped; --report writes them all as one JSON object:\n"
+    "                             {\"kept\":[...],\"new\":[...],\"changed\":[...],\"dropped\":[...]},\n"
+    "                             each {\"group\",\"native\",\"translation\"}; a changed one\n"
+    "                             (new, at least 85 % like a dropped one) also has\n"
+    "                             \"old_native\",\"old_translation\",\"similarity\"\n"
     "  pretranslate PROJECT --memory FILE.tmx -o OUT\n"
     "                             fill the untranslated strings with the exact matches\n"
     "                             of FILE.tmx in the project's language (the newest for\n"
@@ -82,7 +91,7 @@ struct TCommand
 const TCommand Commands[] = {
     {"export-lng", 2, {QStringLiteral("--uncompressed"), QStringLiteral("--official")}},
     {"export-csv", 2, {}},
-    {"merge", 3, {}},
+    {"merge", 3, {}, {QStringLiteral("--report")}},
     {"pretranslate", 1, {}, {QStringLiteral("--memory"), QStringLiteral("-o")}},
     {"stats", 1, {QStringLiteral("--json")}},
     {"validate", 1, {}},
@@ -151,7 +160,8 @@ int TLngCommandLine::Run(const QStringList &Args)
         if (Name == u"export-csv")
             return ExportCsv(Files);
         if (Name == u"merge")
-            return Merge(Files);
+            return Merge(Files, Values.contains(u"--report"_s) ? std::optional(Values.value(u"--report"_s))
+                                                               : std::nullopt);
         if (Name == u"pretranslate")
             return Pretranslate(Files, Values);
         if (Name == u"stats")
@@ -215,7 +225,9 @@ int TLngCommandLine::ExportCsv(const QStringList &Files)
     return ExitOk;
 }
 
-int TLngCommandLine::Merge(const QStringList &Files)
+// The report comes after the project: a report that cannot be written still
+// fails the command, but the merged project is there.
+int TLngCommandLine::Merge(const QStringList &Files, const std::optional<QString> &ReportFile)
 {
     TLngProjectDB OldDB;
     TLngProjectDB NewDB;
@@ -223,6 +235,16 @@ int TLngCommandLine::Merge(const QStringList &Files)
     LoadProject(Files[1], NewDB);
     TLngProjectMerger().MergeProjectDB(NewDB, NewDB, OldDB);
     TLngProjectWriter().SaveProjectDB(Files[2], NewDB);
+    const TMergeReport Report = BuildMergeReport(NewDB, OldDB);
+    if (ReportFile) {
+        TAtomicFileWriter Writer(*ReportFile);
+        const QByteArray Json = MergeReportJson(Report);
+        Writer.Write(Json.constData(), Json.size());
+        Writer.Commit();
+    }
+    FOut << "Merged: " << Report.Kept.size() << " kept, " << Report.New.size() << " new, "
+         << Report.Changed.size() << " changed, " << Report.Dropped.size() << " dropped.\n";
+    FOut.flush();
     return ExitOk;
 }
 

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <optional>
+
 class TLngProjectDB;
 class TProjectSidecar;
 
@@ -27,7 +29,7 @@ public:
 private:
     int ExportLng(const QStringList &Files, bool Compressed, bool Official);
     int ExportCsv(const QStringList &Files);
-    int Merge(const QStringList &Files);
+    int Merge(const QStringList &Files, const std::optional<QString> &ReportFile);
     // Fills PROJECT's untranslated strings from the TMX file --memory and
     // writes it to -o.
     int Pretranslate(const QStringList &Files, const QHash<QString, QString> &Values);

@@ -10,6 +10,7 @@
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -96,6 +97,58 @@ TEST_F(CommandLineTest, MergesOldIntoNew)
     EXPECT_TRUE(Merged.GetValue(1, 0)->Flags.Has(TLngFlag::NewValue));
     EXPECT_EQ(Merged.LangName(), u"Deutsch"_s);
     EXPECT_EQ(Merged.LangVersion().Major, 3);
+    EXPECT_EQ(FOut, u"Merged: 1 kept, 1 new, 0 changed, 1 dropped.\n"_s);
+}
+
+class MergeReportCommandTest : public CommandLineTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandLineTest::SetUp();
+        // "Open %s..." became "Open %s..": changed; "Close" is kept.
+        TLngProjectDB NewDB;
+        NewDB.AddValue(u"Menu"_s, u"Open %s.."_s, 1u, TLngFlags(), QString());
+        NewDB.AddValue(u"Menu"_s, u"Close"_s, 2u, TLngFlags(), QString());
+        TLngProjectWriter().SaveProjectDB(Path(u"new.LngProject"_s), NewDB);
+    }
+
+    int Merge(const QString &Report)
+    {
+        return Run({u"merge"_s, Path(u"project.LngProject"_s), Path(u"new.LngProject"_s),
+                    Path(u"merged.LngProject"_s), u"--report"_s, Report});
+    }
+};
+
+TEST_F(MergeReportCommandTest, WritesTheReportAfterTheProject)
+{
+    ASSERT_EQ(Merge(Path(u"report.json"_s)), 0) << FErr.toStdString();
+    EXPECT_EQ(FOut, u"Merged: 1 kept, 0 new, 1 changed, 0 dropped.\n"_s);
+    EXPECT_TRUE(QFileInfo::exists(Path(u"merged.LngProject"_s)));
+    const QJsonObject Report = QJsonDocument::fromJson(ReadAllBytes(Path(u"report.json"_s))).object();
+    EXPECT_EQ(Report[u"kept"_s].toArray().size(), 1);
+    EXPECT_EQ(Report[u"kept"_s][0][u"native"_s].toString(), u"Close"_s);
+    EXPECT_EQ(Report[u"new"_s].toArray().size(), 0);
+    EXPECT_EQ(Report[u"dropped"_s].toArray().size(), 0);
+    EXPECT_EQ(Report[u"changed"_s].toArray(),
+              (QJsonArray{QJsonObject{{u"group"_s, u"Menu"_s},
+                                      {u"native"_s, u"Open %s.."_s},
+                                      {u"translation"_s, u"Open %s.."_s},
+                                      {u"old_native"_s, u"Open %s..."_s},
+                                      {u"old_translation"_s, u"\u00d6ffnen"_s},
+                                      {u"similarity"_s, 88}}}))
+        << ReadAllBytes(Path(u"report.json"_s)).toStdString();
+}
+
+TEST_F(MergeReportCommandTest, AReportThatCannotBeWrittenIsAnError)
+{
+    EXPECT_EQ(Merge(Path(u"no-such-folder/report.json"_s)), 2);
+    EXPECT_TRUE(FErr.startsWith(u"korlane-lng: "_s)) << FErr.toStdString();
+    EXPECT_TRUE(FErr.contains(u"report.json"_s)) << FErr.toStdString();
+    EXPECT_TRUE(FOut.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Path(u"merged.LngProject"_s)));
+    EXPECT_FALSE(QFileInfo::exists(Path(u"no-such-folder"_s)));
+    EXPECT_EQ(Merge(QString()), 2) << "an empty name is no file";
 }
 
 TEST_F(CommandLineTest, ShowsStatistics)
