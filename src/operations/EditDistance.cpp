@@ -1,6 +1,7 @@
 #include "EditDistance.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -48,25 +49,58 @@ TEditDistancePattern::TEditDistancePattern(QStringView Pattern)
                                             [](const TCharMask &Mask, char16_t C) { return Mask.Char < C; });
         FMasks[size_t(Found->First + I / 64)] |= uint64_t(1) << (I % 64);
     }
+    FLowMasks.assign(size_t(LowChars * FBlocks), 0);
+    for (const TCharMask &Mask : FChars)
+        if (Mask.Char < LowChars)
+            std::copy_n(FMasks.begin() + Mask.First, FBlocks, FLowMasks.begin() + Mask.Char * FBlocks);
 }
 
-const uint64_t *TEditDistancePattern::MaskOf(char16_t Char) const
+const uint64_t *TEditDistancePattern::HighMaskOf(char16_t Char) const
 {
     const auto Found = std::lower_bound(FChars.begin(), FChars.end(), Char,
                                         [](const TCharMask &Mask, char16_t C) { return Mask.Char < C; });
     return Found != FChars.end() && Found->Char == Char ? FMasks.data() + Found->First : FNone.data();
 }
 
-// Column by column of the text; the distance at the pattern's last row
-// starts at its length and follows the last block's bottom delta.
 int TEditDistancePattern::DistanceTo(QStringView Text) const
+{
+    return DistanceTo(Text, std::numeric_limits<int>::max());
+}
+
+// The distance at the last row falls by at most one a column, so it can no
+// longer come down to Limit once it stands higher than Limit plus the
+// columns left.
+int TEditDistancePattern::DistanceTo(QStringView Text, int Limit) const
 {
     if (FSize == 0)
         return int(Text.size());
+    return FBlocks == 1 ? SingleBlockDistance(Text, Limit) : BlocksDistance(Text, Limit);
+}
+
+int TEditDistancePattern::SingleBlockDistance(QStringView Text, int Limit) const
+{
+    uint64_t Pv = ~uint64_t(0);
+    uint64_t Mv = 0;
+    const uint64_t Last = uint64_t(1) << ((FSize - 1) % 64);
+    int Score = int(FSize);
+    qsizetype Left = Text.size();
+    for (const QChar C : Text) {
+        Score += Advance(Pv, Mv, *MaskOf(C.unicode()), 1, Last);
+        if (--Left < Score - qsizetype(Limit))
+            return Limit + 1;
+    }
+    return Score;
+}
+
+// Column by column of the text; the distance at the pattern's last row
+// starts at its length and follows the last block's bottom delta.
+int TEditDistancePattern::BlocksDistance(QStringView Text, int Limit) const
+{
     std::vector<uint64_t> Pv(size_t(FBlocks), ~uint64_t(0));
     std::vector<uint64_t> Mv(size_t(FBlocks), 0);
     const uint64_t Last = uint64_t(1) << ((FSize - 1) % 64);
     int Score = int(FSize);
+    qsizetype Left = Text.size();
     for (const QChar C : Text) {
         const uint64_t *Eq = MaskOf(C.unicode());
         // The first row grows by one a column: a text against nothing.
@@ -74,6 +108,8 @@ int TEditDistancePattern::DistanceTo(QStringView Text) const
         for (qsizetype B = 0; B < FBlocks; ++B)
             Hin = Advance(Pv[size_t(B)], Mv[size_t(B)], Eq[B], Hin, B + 1 == FBlocks ? Last : HighBit);
         Score += Hin;
+        if (--Left < Score - qsizetype(Limit))
+            return Limit + 1;
     }
     return Score;
 }

@@ -20,6 +20,9 @@ public:
     qsizetype Size() const { return FSize; }
     // The distance between the pattern and Text.
     int DistanceTo(QStringView Text) const;
+    // The same when it is at most Limit; otherwise some number above Limit,
+    // found as soon as the rest of Text could not bring it down far enough.
+    int DistanceTo(QStringView Text, int Limit) const;
 
 private:
     struct TCharMask
@@ -28,7 +31,17 @@ private:
         // One bit per pattern position, Blocks words.
         qsizetype First;
     };
-    const uint64_t *MaskOf(char16_t Char) const;
+    const uint64_t *MaskOf(char16_t Char) const
+    {
+        return Char < LowChars ? FLowMasks.data() + Char * FBlocks : HighMaskOf(Char);
+    }
+    const uint64_t *HighMaskOf(char16_t Char) const;
+    int SingleBlockDistance(QStringView Text, int Limit) const;
+    int BlocksDistance(QStringView Text, int Limit) const;
+
+    // The masks of the first code units (Latin-1) stand in a table of
+    // their own, looked up directly.
+    static constexpr char16_t LowChars = 256;
 
     qsizetype FSize = 0;
     qsizetype FBlocks = 0;
@@ -36,6 +49,7 @@ private:
     std::vector<TCharMask> FChars;
     std::vector<uint64_t> FMasks;
     std::vector<uint64_t> FNone;
+    std::vector<uint64_t> FLowMasks;
 };
 
 int EditDistance(QStringView A, QStringView B);

@@ -58,6 +58,16 @@ int PercentAtMost(qsizetype Own, qsizetype Other, int Distance, int Differences)
     return std::clamp(Percent, 0, 99);
 }
 
+// The largest distance at which a text of length Longest can still score
+// Threshold with Differences numbers and placeholders differing.
+int DistanceAtMost(qsizetype Longest, int Threshold, int Differences)
+{
+    if (Threshold <= 0)
+        return std::numeric_limits<int>::max();
+    const qsizetype Needed = Threshold + 2 * qsizetype(Differences);
+    return int(Longest - (Needed * Longest + 99) / 100);
+}
+
 int CountDifference(qsizetype A, qsizetype B)
 {
     return int(A > B ? A - B : B - A);
@@ -89,6 +99,16 @@ TItem ItemOf(const TMemoryEntry &Entry, qint64 Order)
     Item.Order = Order;
     return Item;
 }
+
+// What every candidate is compared with, prepared once.
+struct TQuery
+{
+    QStringView Native;
+    TNormalText Normal;
+    TEditDistancePattern Pattern;
+    THistogram Histogram;
+    int Exclude;
+};
 
 struct TCandidate
 {
@@ -218,8 +238,7 @@ struct TMemoryIndex::TData
     int Insert(TItem &&Item);
     void Remove(int Slot);
     TCandidate Score(int Slot, QStringView Query, const TNormalText &Normal, int Distance) const;
-    void ScanBucket(qsizetype Length, const TEditDistancePattern &Pattern, QStringView Query,
-                    const TNormalText &Normal, int Exclude, TResults &Results) const;
+    void ScanBucket(qsizetype Length, const TQuery &Query, TResults &Results) const;
     bool Excluded(int Slot, int Exclude) const
     {
         const TSuggestion &S = Items[size_t(Slot)].Suggestion;
@@ -289,22 +308,24 @@ TCandidate TMemoryIndex::TData::Score(int Slot, QStringView Query, const TNormal
 }
 
 // Equal normal texts were scored from the hash and are left out here.
-void TMemoryIndex::TData::ScanBucket(qsizetype Length, const TEditDistancePattern &Pattern, QStringView Query,
-                                     const TNormalText &Normal, int Exclude, TResults &Results) const
+void TMemoryIndex::TData::ScanBucket(qsizetype Length, const TQuery &Query, TResults &Results) const
 {
-    const THistogram Histogram = HistogramOf(Normal.Text);
-    const qsizetype Own = Normal.Text.size();
+    const qsizetype Own = Query.Normal.Text.size();
+    const qsizetype Longest = std::max(Own, Length);
     for (const TBucketEntry &Entry : Buckets[size_t(Length)]) {
-        const int Differences = CountDifference(Normal.Numbers.size(), Entry.Numbers) +
-                                CountDifference(Normal.Placeholders.size(), Entry.Placeholders);
-        const int AtLeast = std::max(DistanceAtLeast(Histogram, Entry.Histogram), Length == Own ? 1 : 0);
+        const int Differences = CountDifference(Query.Normal.Numbers.size(), Entry.Numbers) +
+                                CountDifference(Query.Normal.Placeholders.size(), Entry.Placeholders);
+        const int AtLeast =
+            std::max(DistanceAtLeast(Query.Histogram, Entry.Histogram), Length == Own ? 1 : 0);
         if (PercentAtMost(Own, Length, AtLeast, Differences) < Results.Threshold() ||
-            Excluded(Entry.Slot, Exclude))
+            Excluded(Entry.Slot, Query.Exclude))
             continue;
         const TItem &Item = Items[size_t(Entry.Slot)];
-        if (Length == Own && Item.Normal.Text == Normal.Text)
+        if (Length == Own && Item.Normal.Text == Query.Normal.Text)
             continue;
-        Results.Offer(Score(Entry.Slot, Query, Normal, Pattern.DistanceTo(Item.Normal.Text)));
+        const int Limit = DistanceAtMost(Longest, Results.Threshold(), Differences);
+        if (const int Distance = Query.Pattern.DistanceTo(Item.Normal.Text, Limit); Distance <= Limit)
+            Results.Offer(Score(Entry.Slot, Query.Native, Query.Normal, Distance));
     }
 }
 
@@ -355,8 +376,9 @@ std::vector<TSuggestion> TMemoryIndex::Lookup(QStringView Native, int MaxResults
     for (const int Slot : FData->ByNormal.value(Normal.Text))
         if (!FData->Excluded(Slot, ExcludeGlobal))
             Results.Offer(FData->Score(Slot, Native, Normal, 0));
-    const TEditDistancePattern Pattern(Normal.Text);
-    const qsizetype Own = Normal.Text.size();
+    const TQuery Query{Native, Normal, TEditDistancePattern(Normal.Text), HistogramOf(Normal.Text),
+                       ExcludeGlobal};
+    const qsizetype Own = Query.Normal.Text.size();
     const qsizetype Buckets = qsizetype(FData->Buckets.size());
     // Outward by length; a side ends for good when its lengths cannot reach
     // the threshold, which only rises.
@@ -366,13 +388,13 @@ std::vector<TSuggestion> TMemoryIndex::Lookup(QStringView Native, int MaxResults
         Shorter =
             Shorter && Own - Step >= 0 && PercentAtMost(Own, Own - Step, int(Step), 0) >= Results.Threshold();
         if (Shorter && Own - Step < Buckets)
-            FData->ScanBucket(Own - Step, Pattern, Native, Normal, ExcludeGlobal, Results);
+            FData->ScanBucket(Own - Step, Query, Results);
         if (Step == 0)
             continue;
         Longer = Longer && Own + Step < Buckets &&
                  PercentAtMost(Own, Own + Step, int(Step), 0) >= Results.Threshold();
         if (Longer)
-            FData->ScanBucket(Own + Step, Pattern, Native, Normal, ExcludeGlobal, Results);
+            FData->ScanBucket(Own + Step, Query, Results);
     }
     return Results.Take();
 }

@@ -72,7 +72,13 @@ TEST(EditDistance, EqualsThePlainTableOnRandomTexts)
         const QString A = Text(Alphabet, int(Random() % 200));
         const QString B =
             Random() % 2 ? Text(Alphabet, int(Random() % 200)) : A.mid(int(Random() % 5)) + u"x"_s;
-        ASSERT_EQ(EditDistance(A, B), PlainDistance(A, B)) << A.toStdString() << " / " << B.toStdString();
+        const int Distance = PlainDistance(A, B);
+        ASSERT_EQ(EditDistance(A, B), Distance) << A.toStdString() << " / " << B.toStdString();
+        // With a limit: exact up to it, above it beyond.
+        const int Limit = int(Random() % 120);
+        const int Limited = TEditDistancePattern(A).DistanceTo(B, Limit);
+        ASSERT_TRUE(Distance <= Limit ? Limited == Distance : Limited > Limit)
+            << A.toStdString() << " / " << B.toStdString() << " limit " << Limit << ": " << Limited;
     }
     for (const int Length : {63, 64, 65, 127, 128, 129}) {
         const QString A = Text(Alphabets[1], Length);
