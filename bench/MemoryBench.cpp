@@ -160,11 +160,6 @@ int main(int argc, char **argv)
         Times.push_back(Milliseconds(TClock::now() - Before));
     }
     PrintTimes(Times);
-    if (qEnvironmentVariableIsSet("SLOWEST"))
-        for (size_t I = 0; I < Times.size(); ++I)
-            if (Times[I] > 20)
-                std::printf("%.1f ms %lld: %s\n", Times[I], qlonglong(Queries[I].size()),
-                            qPrintable(Queries[I].left(80)));
     const size_t Differences = CountDifferences(Entries, Queries, Found);
     std::printf("%zu queries, best suggestion differs from the full scan in %zu\n", Queries.size(),
                 Differences);
