@@ -16,9 +16,11 @@
 #include "TPreferencesForm.h"
 #include "TProblemsPanel.h"
 #include "TRichEdit.h"
+#include "TSuggestionsPanel.h"
 #include "TWelcomeForm.h"
 #include "model/EKorlaneError.h"
 #include "operations/TProjectSession.h"
+#include <QUndoStack>
 
 #include <QApplication>
 #include <QCheckBox>
@@ -67,7 +69,11 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::File, &TMainform::MenuStatistic, "MenuStatistic", "Statistic...", "Ctrl+I", &TMainform::MenuStatisticClick, TEnabling::WithProject, false},
     {TMenuId::File, &TMainform::MenuProperties, "MenuProperties", "Properties...", "Ctrl+P", &TMainform::MenuPropertiesClick, TEnabling::WithProject, true},
     {TMenuId::File, &TMainform::MenuMerge, "MenuMerge", "Merge...", "", &TMainform::MenuMergeClick, TEnabling::WithProject, true},
+    {TMenuId::File, &TMainform::MenuImportMemory, "MenuImportMemory", "Import into Memory...", "", &TMainform::MenuImportMemoryClick, TEnabling::Always, false},
+    {TMenuId::File, &TMainform::MenuImportTmx, "MenuImportTmx", "Import TMX into Memory...", "", &TMainform::MenuImportTmxClick, TEnabling::Always, false},
+    {TMenuId::File, &TMainform::MenuExportTmx, "MenuExportTmx", "Export Memory as TMX...", "", &TMainform::MenuExportTmxClick, TEnabling::Always, true},
     {TMenuId::File, &TMainform::MenuExit, "MenuExit", "Exit", "Ctrl+Q", &TMainform::MenuExitClick, TEnabling::Always, false},
+    {TMenuId::Edit, &TMainform::MenuUndo, "MenuUndo", "Undo", "", &TMainform::MenuUndoClick, TEnabling::Always, true},
     {TMenuId::Edit, &TMainform::MenuDeleteTranslation, "MenuDeleteTranslation", "Revert Translation", "Ctrl+R", &TMainform::DeleteTranslationButtonClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuRevertAll, "MenuRevertAll", "Revert All", "", nullptr, TEnabling::Hidden, true},
     {TMenuId::Edit, &TMainform::MenuPreviousString, "MenuPreviousString", "Previous String", "Ctrl+,", &TMainform::PreviousStringButtonClick, TEnabling::WithProject, false},
@@ -80,6 +86,7 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::Edit, &TMainform::MenuPreviousProblem, "MenuPreviousProblem", "Previous Problem", "Shift+F8", &TMainform::MenuPreviousProblemClick, TEnabling::Always, false},
     {TMenuId::Edit, &TMainform::MenuNextProblem, "MenuNextProblem", "Next Problem", "F8", &TMainform::MenuNextProblemClick, TEnabling::Always, true},
     {TMenuId::Edit, &TMainform::MenuMarkAllAsCompleted, "MenuMarkAllAsCompleted", "Mark All Completed", "", &TMainform::MenuMarkAllAsCompletedClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuPretranslate, "MenuPretranslate", "Pre-translate from Memory", "", &TMainform::MenuPretranslateClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuValidateStrings, "MenuValidateStrings", "Validate...", "", &TMainform::MenuValidateStringsClick, TEnabling::WithProject, true},
     {TMenuId::Edit, &TMainform::MenuCut, "MenuCut", "Cut", "Ctrl+X", &TMainform::MenuCutClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuCopy, "MenuCopy", "Copy", "Ctrl+C", &TMainform::MenuCopyClick, TEnabling::WithProject, false},
@@ -87,7 +94,8 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::Edit, &TMainform::MenuFind, "MenuFind", "Find...", "Ctrl+F", &TMainform::MenuFindClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuGoTo, "MenuGoTo", "Go To...", "Ctrl+G", &TMainform::MenuGoToClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuFilter, "MenuFilter", "Filter Strings", "Ctrl+L", &TMainform::MenuFilterClick, TEnabling::WithProject, false},
-    {TMenuId::Edit, &TMainform::MenuProblemsList, "MenuProblemsList", "Problems List", "Ctrl+Shift+P", &TMainform::MenuProblemsListClick, TEnabling::Always, true},
+    {TMenuId::Edit, &TMainform::MenuProblemsList, "MenuProblemsList", "Problems List", "Ctrl+Shift+P", &TMainform::MenuProblemsListClick, TEnabling::Always, false},
+    {TMenuId::Edit, &TMainform::MenuSuggestions, "MenuSuggestions", "Suggestions", "Ctrl+Shift+U", &TMainform::MenuSuggestionsClick, TEnabling::Always, true},
     {TMenuId::Edit, &TMainform::MenuPreferences, "MenuPreferences", "Preferences...", "", &TMainform::MenuPreferencesClick, TEnabling::Always, false},
     {TMenuId::Info, &TMainform::MenuWelcome, "MenuWelcome", "Welcome...", "Ctrl+W", &TMainform::MenuWelcomeClick, TEnabling::Always, true},
     {TMenuId::Info, &TMainform::MenuAbout, "MenuAbout", "About...", "", &TMainform::MenuAboutClick, TEnabling::Always, false},
@@ -121,6 +129,7 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
     CreateMenus();
     CreateToolBar();
     CreateProjectTree();
+    CreateMemory();
     CreateProblemsPanel();
     CreateEditorPanel();
     CreateStatusBar();
@@ -134,6 +143,8 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
     ApplySpellingPreference();
     MenuProblemsList->setChecked(FProblemsListShown);
     MenuProblemsListClick();
+    MenuSuggestions->setChecked(FSuggestionsShown);
+    MenuSuggestionsClick();
     LoadRecentProjects();
     MenuFileClick();
     MenuEditClick();
@@ -153,15 +164,25 @@ TMainform::~TMainform()
 void TMainform::CreateDialogs()
 {
     const QString ProjectFilter = QStringLiteral("Language Project (*.LngProject)");
-    DBOpenDialog = {TFileDialog::Open, QStringLiteral("Open Language Project"), ProjectFilter,
-                    QStringLiteral("blp"), QString()};
+    DBOpenDialog = {TFileDialog::Open, QStringLiteral("Open Language Project"),
+                    ProjectFilter,     QStringLiteral("blp"),
+                    QString(),         {}};
     // A project saved under another extension would be hidden by Open's filter.
-    DBSaveDialog = {TFileDialog::Save, QStringLiteral("Save Language Project"), ProjectFilter,
-                    QStringLiteral("LngProject"), QString()};
-    DBExportDialog = {TFileDialog::Save, QStringLiteral("Export Language Project"),
-                      QStringLiteral("Language File (*.lng)"), QStringLiteral("lng"), QString()};
-    CSVExportDialog = {TFileDialog::Save, QStringLiteral("Export to CSV"), QStringLiteral("CSV File (*.csv)"),
-                       QStringLiteral("csv"), QString()};
+    DBSaveDialog = {TFileDialog::Save, QStringLiteral("Save Language Project"),
+                    ProjectFilter,     QStringLiteral("LngProject"),
+                    QString(),         {}};
+    DBExportDialog = {TFileDialog::Save,
+                      QStringLiteral("Export Language Project"),
+                      QStringLiteral("Language File (*.lng)"),
+                      QStringLiteral("lng"),
+                      QString(),
+                      {}};
+    CSVExportDialog = {TFileDialog::Save,
+                       QStringLiteral("Export to CSV"),
+                       QStringLiteral("CSV File (*.csv)"),
+                       QStringLiteral("csv"),
+                       QString(),
+                       {}};
     FindDialog = new TFindDialog(this);
 }
 
@@ -248,7 +269,7 @@ void TMainform::CreateEditorPanel()
     Layout->addWidget(EditorPanel, 0);
     setCentralWidget(Central);
     // Tab runs top to bottom: the filter, the tree, then the editor panel.
-    QWidget::setTabOrder(FilterBar->NewButton, DBView);
+    QWidget::setTabOrder(FilterBar->ChangedButton, DBView);
 }
 
 // Under the tree, its height taken from the tree's and given back when it
@@ -261,9 +282,12 @@ void TMainform::CreateProblemsPanel()
     TreeSplitter->setChildrenCollapsible(false);
     TreeSplitter->addWidget(DBView);
     TreeSplitter->addWidget(ProblemsPanel);
+    TreeSplitter->addWidget(SuggestionsPanel);
     TreeSplitter->setStretchFactor(0, 1);
     TreeSplitter->setStretchFactor(1, 0);
+    TreeSplitter->setStretchFactor(2, 0);
     ProblemsPanel->hide();
+    MenuSuggestions->setCheckable(true);
     MenuProblemsList->setCheckable(true);
     connect(ProblemsPanel, &TProblemsPanel::StringChosen, this, [this](int GlobalIndex) {
         if (FDBValid)
@@ -370,6 +394,7 @@ void TMainform::SetFileName(const QString &FileName)
 void TMainform::RecordChanged(const QModelIndex &Row)
 {
     FDBViewModel->RowChanged(Row);
+    MemoryStringChanged(Row);
     ShowStringProblems();
     SetModified(true);
 }
@@ -377,8 +402,11 @@ void TMainform::RecordChanged(const QModelIndex &Row)
 void TMainform::RecordReplaced(TProjectReplacement How)
 {
     FSession->ProjectReplaced(How);
+    if (How != TProjectReplacement::Pretranslated)
+        FUndoStack->clear();
     UpdateDBView();
     ShowStringProblems();
+    MemoryProjectChanged();
     SetModified(true);
 }
 

@@ -23,6 +23,7 @@
 #include "operations/StringFilter.h"
 
 #include <QDate>
+#include <QHash>
 #include <QMainWindow>
 #include <QModelIndex>
 #include <functional>
@@ -40,6 +41,12 @@ class TProjectSession;
 class TSpellChecking;
 class TProjectProblems;
 class TProblemsPanel;
+class TSuggestionsPanel;
+class TMemoryService;
+class TTranslationMemory;
+class QUndoStack;
+struct TMergeReport;
+struct TSuggestion;
 struct TJournalContents;
 struct TRecoveryResult;
 struct TStringPlace;
@@ -131,6 +138,22 @@ public:
     // (by default the system's and the user's data folders).
     void SetSpellingFolders(const QStringList &Dictionaries, const QString &OwnWords);
     QString JournalFile() const;
+    // The translation memory's database; by default the user's, in the
+    // application data folder. Set before the first project is shown.
+    void SetMemoryFile(const QString &FileName);
+
+    // The translation memory: suggestions, imports, export, pre-translation.
+    void MenuImportMemoryClick();
+    void MenuImportTmxClick();
+    void MenuExportTmxClick();
+    void MenuPretranslateClick();
+    void MenuUndoClick();
+    void MenuSuggestionsClick();
+    // Takes the suggestion at Index (0 for Ctrl+1) into the translation.
+    void ApplySuggestion(int Index);
+    TSuggestionsPanel *Suggestions() const { return SuggestionsPanel; }
+    static QString MergeReportText(const TMergeReport &Report);
+    static const QString TmxFilter;
 
     // The translation editor.
     void DBViewFocusChanged(const QModelIndex &Node, const QModelIndex &Previous);
@@ -165,6 +188,7 @@ public:
     // Shows or hides the problems list as its checkable item says.
     void MenuProblemsListClick();
     static constexpr int ProblemsListHeight = 150;
+    static constexpr int SuggestionsHeight = 130;
 
     // Bring a menu's items up to date with the document state.
     void MenuFileClick();
@@ -283,6 +307,30 @@ private:
     void GoToString(const QString &Text);
     void GoToGlobal(int GlobalIndex);
     void CreateProblemsPanel();
+    void CreateMemory();
+    void ArrangeTreeSplitter();
+    QString MemoryLanguage() const;
+    // The index follows the project and each of its strings.
+    void MemoryProjectChanged();
+    void StartMemory();
+    void MemoryStringChanged(const QModelIndex &Row);
+    void LookupSuggestions();
+    void ShowSuggestions(int GlobalIndex, const std::vector<TSuggestion> &Suggestions);
+    void KeepInMemory();
+    void KeepDropped(const TMergeReport &Report, const QString &Project);
+    void ShowMergeReport(const TMergeReport &Report);
+    void RunInMemory(std::function<QString(TTranslationMemory &)> Work);
+    void FillFromMemory(const QHash<QString, QString> &Exact);
+    // A string pre-translated: what it was and what it became.
+    struct TFill
+    {
+        int Global;
+        QString Old;
+        TLngFlags OldFlags;
+        QString Filled;
+        TLngFlags FilledFlags;
+    };
+    void SwapFills(const std::vector<TFill> &Fills, bool Undo);
     // The problems list follows the project only while it is shown.
     void RefreshProblemsList();
 
@@ -343,6 +391,15 @@ private:
     // The groups open before a filter was set, opened again when it is cleared.
     std::vector<int> FExpandedBeforeFilter;
     QStringList FRecentProjects;
+    TMemoryService *FMemory = nullptr;
+    QString FMemoryFile;
+    bool FMemoryStarted = false;
+    bool FSuggestionsShown = true;
+    // The string whose suggestions are shown.
+    int FSuggestionsFor = -1;
+    // Counts the projects shown, so an answer for an earlier one is dropped.
+    quint64 FProjectGeneration = 0;
+    QUndoStack *FUndoStack = nullptr;
 
     TFileDialog DBOpenDialog;
     TFileDialog DBSaveDialog;
@@ -362,7 +419,11 @@ private:
     QAction *MenuStatistic = nullptr;
     QAction *MenuProperties = nullptr;
     QAction *MenuMerge = nullptr;
+    QAction *MenuImportMemory = nullptr;
+    QAction *MenuImportTmx = nullptr;
+    QAction *MenuExportTmx = nullptr;
     QAction *MenuExit = nullptr;
+    QAction *MenuUndo = nullptr;
     QAction *MenuDeleteTranslation = nullptr;
     QAction *MenuRevertAll = nullptr;
     QAction *MenuPreviousString = nullptr;
@@ -375,6 +436,7 @@ private:
     QAction *MenuPreviousProblem = nullptr;
     QAction *MenuNextProblem = nullptr;
     QAction *MenuMarkAllAsCompleted = nullptr;
+    QAction *MenuPretranslate = nullptr;
     QAction *MenuValidateStrings = nullptr;
     QAction *MenuCut = nullptr;
     QAction *MenuCopy = nullptr;
@@ -383,6 +445,7 @@ private:
     QAction *MenuGoTo = nullptr;
     QAction *MenuFilter = nullptr;
     QAction *MenuProblemsList = nullptr;
+    QAction *MenuSuggestions = nullptr;
     QAction *MenuPreferences = nullptr;
     QAction *MenuWelcome = nullptr;
     QAction *MenuAbout = nullptr;
@@ -405,6 +468,7 @@ private:
 
     TEditorPanel *EditorPanel = nullptr;
     TProblemsPanel *ProblemsPanel = nullptr;
+    TSuggestionsPanel *SuggestionsPanel = nullptr;
     QSplitter *TreeSplitter = nullptr;
     // 0 strings, 1 modified, 2 journal, 3 problems, 4 filter, 5 messages.
     static constexpr int MessagePanel = 5;

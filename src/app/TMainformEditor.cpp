@@ -67,6 +67,7 @@ void TMainform::LoadEditors(const TLngItem *Item)
     ShowStringProblems();
     ShowMessage(QString());
     UpdateHistory(Item != nullptr);
+    LookupSuggestions();
 }
 
 void TMainform::ShowStringProblems()

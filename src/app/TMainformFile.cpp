@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
+#include <QUndoStack>
 
 const QString TMainform::FileChangedQuestionText =
     QStringLiteral("The file has been changed by another program since it was opened. Overwrite it?");
@@ -73,10 +74,12 @@ void TMainform::LoadProject(const QString &FileName)
     FFilter = {};
     FilterBar->SetFilter(FFilter);
     FExpandedBeforeFilter.clear();
+    FUndoStack->clear();
     UpdateDBView();
     SetModified(false);
     SetFileName(FileName);
     AddRecentProject(FileName);
+    MemoryProjectChanged();
 }
 
 void TMainform::MenuSaveClick()
@@ -108,6 +111,7 @@ bool TMainform::SaveProject()
         TLngProjectWriter().SaveProjectDB(FFileName, FDB);
         FSession->Saved(false);
         SetModified(false);
+        KeepInMemory();
         AddRecentProject(FFileName);
     });
 }
@@ -128,6 +132,7 @@ bool TMainform::SaveProjectAs()
         SetFileName(DBSaveDialog.FileName);
         SetModified(false);
         FSession->Saved(true);
+        KeepInMemory();
         AddRecentProject(FFileName);
         Saved = true;
     });

@@ -9,6 +9,7 @@
 #include "TStatisticForm.h"
 #include "TWaitCursor.h"
 #include "model/EKorlaneError.h"
+#include "operations/MergeReport.h"
 #include "operations/ProjectValidation.h"
 #include "operations/TLngProjectExporter.h"
 #include "operations/TLngProjectMerger.h"
@@ -87,6 +88,7 @@ void TMainform::MenuExportToCSVClick()
 // The chosen file is read whole before FDB changes, so a damaged file leaves
 // the project, its tree and its modified state as they were. The merge
 // builds its result apart and swaps it in; the tree is reset right after.
+// What was before stays until the report is made of it.
 void TMainform::MenuMergeClick()
 {
     if (!FDBValid)
@@ -100,8 +102,15 @@ void TMainform::MenuMergeClick()
         TWaitCursor Wait;
         TLngProjectDB NewDB;
         LoadLanguageProject(DBOpenDialog.FileName, NewDB);
-        TLngProjectMerger().MergeProjectDB(FDB, NewDB, FDB);
+        TLngProjectDB Result;
+        TLngProjectMerger().MergeProjectDB(Result, NewDB, FDB);
+        TMergeReport Report = BuildMergeReport(Result, FDB);
+        KeepDropped(Report, QFileInfo(FFileName).completeBaseName());
+        FDB.Swap(Result);
+        FSession->SetMergeChanges(Report.Changed);
         RecordReplaced(TProjectReplacement::Merged);
+        Wait.Release();
+        ShowMergeReport(Report);
     });
 }
 
@@ -130,6 +139,8 @@ void TMainform::MenuPropertiesClick()
         Form.UpdateDBProperties();
         FSession->PropertiesChanged();
         RecordChanged();
+        // The language may have changed, and with it the memory's entries.
+        MemoryProjectChanged();
     });
 }
 

@@ -98,7 +98,8 @@ struct TMainformPreferences
                                                   {"HighlightSyntax", &TMainform::FSyntaxHighlight},
                                                   {"HighlightStrings", &TMainform::FHighlightStrings},
                                                   {"CheckSpelling", &TMainform::FCheckSpelling},
-                                                  {"ProblemsList", &TMainform::FProblemsListShown}};
+                                                  {"ProblemsList", &TMainform::FProblemsListShown},
+                                                  {"Suggestions", &TMainform::FSuggestionsShown}};
 };
 
 void TMainform::LoadSettings()

@@ -9,6 +9,7 @@
 #include "TEditorPanel.h"
 #include "TFilterBar.h"
 #include "TProblemsPanel.h"
+#include "TSuggestionsPanel.h"
 #include "model/EKorlaneError.h"
 #include "operations/TProjectSession.h"
 
@@ -104,7 +105,7 @@ std::optional<TShownStrings> TMainform::ShownStrings() const
 {
     if (!FFilter.IsActive())
         return std::nullopt;
-    return FilterProject(FDB, FSession->Problems(), FFilter);
+    return FilterProject(FDB, FSession->Problems(), FFilter, FSession->ChangedStrings());
 }
 
 void TMainform::ShowProblemCount()
@@ -215,13 +216,24 @@ void TMainform::MenuProblemsListClick()
 {
     FProblemsListShown = MenuProblemsList->isChecked();
     ProblemsPanel->setVisible(FProblemsListShown);
-    // A few rows, so the tree keeps most of the height.
-    if (FProblemsListShown) {
-        const int Total = TreeSplitter->height();
-        TreeSplitter->setSizes(
-            {std::max(Total - ProblemsListHeight, Total / 2), std::min(ProblemsListHeight, Total / 2)});
-    }
+    ArrangeTreeSplitter();
     RefreshProblemsList();
+}
+
+void TMainform::MenuSuggestionsClick()
+{
+    FSuggestionsShown = MenuSuggestions->isChecked();
+    SuggestionsPanel->setVisible(FSuggestionsShown);
+    ArrangeTreeSplitter();
+}
+
+// A few rows for each list shown, so the tree keeps most of the height.
+void TMainform::ArrangeTreeSplitter()
+{
+    const int Total = TreeSplitter->height();
+    const int Problems = FProblemsListShown ? std::min(ProblemsListHeight, Total / 3) : 0;
+    const int Suggestions = FSuggestionsShown ? std::min(SuggestionsHeight, Total / 3) : 0;
+    TreeSplitter->setSizes({Total - Problems - Suggestions, Problems, Suggestions});
 }
 
 void TMainform::RefreshProblemsList()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QAction;
 class QDialog;
@@ -25,12 +26,14 @@ enum class TMessageButtons { Ok, YesNo, YesNoCancel };
 // replaces it.
 struct TFileDialog
 {
-    enum TMode { Open, Save };
+    // OpenMany: any number of existing files, all in FileNames.
+    enum TMode { Open, Save, OpenMany };
     TMode Mode = Open;
     QString Title;
     QString Filter;        // Qt form: "Language Project (*.LngProject)"
     QString DefaultSuffix; // appended when the chosen name has none
     QString FileName;
+    QStringList FileNames;
 };
 
 class TPrompter

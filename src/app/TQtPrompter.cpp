@@ -88,13 +88,16 @@ bool TQtPrompter::ExecuteFileDialog(TFileDialog &Dialog)
     QFileDialog Box(FParent, Dialog.Title, QString(), Dialog.Filter);
     const bool Saving = Dialog.Mode == TFileDialog::Save;
     Box.setAcceptMode(Saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    Box.setFileMode(Saving ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    Box.setFileMode(Saving                                 ? QFileDialog::AnyFile
+                    : Dialog.Mode == TFileDialog::OpenMany ? QFileDialog::ExistingFiles
+                                                           : QFileDialog::ExistingFile);
     Box.setDefaultSuffix(Dialog.DefaultSuffix);
     if (!Dialog.FileName.isEmpty())
         Box.selectFile(Dialog.FileName);
     if (Box.exec() != QDialog::Accepted || Box.selectedFiles().isEmpty())
         return false;
-    Dialog.FileName = Box.selectedFiles().constFirst();
+    Dialog.FileNames = Box.selectedFiles();
+    Dialog.FileName = Dialog.FileNames.constFirst();
     return true;
 }
 

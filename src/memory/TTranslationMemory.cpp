@@ -103,13 +103,14 @@ TAttempt Prepare(QSqlDatabase &Db, bool Empty)
     // pages again for every entry added.
     QStringList Statements = {u"PRAGMA journal_mode = WAL"_s, u"PRAGMA synchronous = NORMAL"_s,
                               u"PRAGMA cache_size = -65536"_s, u"BEGIN IMMEDIATE"_s};
+    // Another window may make the same schema at the same moment.
     if (Empty)
-        Statements
-            << u"CREATE TABLE entries (id INTEGER PRIMARY KEY, language TEXT NOT NULL, native TEXT NOT NULL, "
-               "translation TEXT NOT NULL, project TEXT, grp TEXT, comment TEXT, date INTEGER, "
-               "UNIQUE (language, native, translation))"_s
-            << u"CREATE INDEX entries_language ON entries (language)"_s
-            << u"PRAGMA user_version = %1"_s.arg(SchemaVersion);
+        Statements << u"CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, language TEXT NOT NULL, "
+                      u"native TEXT NOT NULL, "
+                      "translation TEXT NOT NULL, project TEXT, grp TEXT, comment TEXT, date INTEGER, "
+                      "UNIQUE (language, native, translation))"_s
+                   << u"CREATE INDEX IF NOT EXISTS entries_language ON entries (language)"_s
+                   << u"PRAGMA user_version = %1"_s.arg(SchemaVersion);
     Statements << u"COMMIT"_s;
     const TAttempt Attempt = Execute(Db, Statements);
     if (Attempt.State != TState::Ok)
@@ -190,7 +191,9 @@ TTranslationMemory::~TTranslationMemory()
 
 QString TTranslationMemory::DefaultFileName()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + u"/memory.sqlite"_s;
+    // Beside the change journals, whatever the program's name.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           u"/Korlane/memory.sqlite"_s;
 }
 
 TTranslationMemory::TOpened TTranslationMemory::Open(const QString &FileName)

@@ -17,7 +17,7 @@ public:
     TTranslationMemory(const TTranslationMemory &) = delete;
     TTranslationMemory &operator=(const TTranslationMemory &) = delete;
 
-    // memory.sqlite in the application's data folder.
+    // Korlane/memory.sqlite in the user's data folder, beside the journals.
     static QString DefaultFileName();
 
     struct TOpened

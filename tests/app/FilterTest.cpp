@@ -214,13 +214,14 @@ TEST_F(Filter, TabRunsFromTheFilterThroughTheTreeToTheEditors)
     Focus({0, 0});
     Edit()->setFocus();
     QStringList Order;
-    for (int Step = 0; Step < 6; ++Step) {
+    for (int Step = 0; Step < 7; ++Step) {
         QWidget *Current = QApplication::focusWidget();
         Order << (Current != nullptr ? Current->objectName() : QStringLiteral("<none>"));
         QTest::keyClick(Current, Qt::Key_Tab);
     }
-    EXPECT_EQ(Order, QStringList({"FilterEdit", "FilterUnfinishedButton", "FilterProblemsButton",
-                                  "FilterNewButton", "DBView", "IsTranslatedCheckbox"}));
+    EXPECT_EQ(Order,
+              QStringList({"FilterEdit", "FilterUnfinishedButton", "FilterProblemsButton", "FilterNewButton",
+                           "FilterChangedButton", "DBView", "IsTranslatedCheckbox"}));
 }
 
 TEST_F(Filter, OpeningAnotherProjectStartsUnfiltered)

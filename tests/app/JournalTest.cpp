@@ -181,6 +181,8 @@ TEST_F(Journal, EachKindOfChangeReplaysToTheSameProjectAsTheUninterruptedSession
                                                 {.Group = "Extra", .OValue = "New", .TValue = "New"}});
     Prompter.AnswerMessage(TMessageButton::Yes);
     Prompter.AnswerFile(TempPath("newer.LngProject"));
+    // The report of what the merge did.
+    Prompter.AnswerMessage(TMessageButton::Ok);
     Trigger("MenuMerge");
     Type({0, 1}, " all");
     Trigger("MenuMarkAllAsCompleted");

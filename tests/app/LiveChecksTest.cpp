@@ -113,6 +113,8 @@ TEST_F(LiveChecks, OpenAndMergeCheckTheWholeProjectAgain)
                                                 {.OValue = "e", .TValue = "e"}});
     Prompter.AnswerMessage(TMessageButton::Yes);
     Prompter.AnswerFile(TempPath("newer.LngProject"));
+    // The report of what the merge did.
+    Prompter.AnswerMessage(TMessageButton::Ok);
     Trigger("MenuMerge");
     ExpectChecksCurrent();
 

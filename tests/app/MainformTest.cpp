@@ -43,9 +43,10 @@ QStringList EnabledItems(const QMenu *Menu)
     return Names;
 }
 
-const QStringList AllFileItems = {
-    "MenuOpen",        "MenuRecentProjects", "MenuSave",       "MenuSaveAs", "MenuExport",
-    "MenuExportToCSV", "MenuStatistic",      "MenuProperties", "MenuMerge",  "MenuExit"};
+const QStringList AllFileItems = {"MenuOpen",   "MenuRecentProjects", "MenuSave",      "MenuSaveAs",
+                                  "MenuExport", "MenuExportToCSV",    "MenuStatistic", "MenuProperties",
+                                  "MenuMerge",  "MenuImportMemory",   "MenuImportTmx", "MenuExportTmx",
+                                  "MenuExit"};
 const QStringList AllEditItems = {"MenuDeleteTranslation",
                                   "MenuPreviousString",
                                   "MenuNextString",
@@ -57,6 +58,7 @@ const QStringList AllEditItems = {"MenuDeleteTranslation",
                                   "MenuPreviousProblem",
                                   "MenuNextProblem",
                                   "MenuMarkAllAsCompleted",
+                                  "MenuPretranslate",
                                   "MenuValidateStrings",
                                   "MenuCut",
                                   "MenuCopy",
@@ -65,6 +67,7 @@ const QStringList AllEditItems = {"MenuDeleteTranslation",
                                   "MenuGoTo",
                                   "MenuFilter",
                                   "MenuProblemsList",
+                                  "MenuSuggestions",
                                   "MenuPreferences"};
 
 const char *const EditorControls[] = {"DeleteTranslationButton", "PreviousStringButton", "NextStringButton",
@@ -93,8 +96,11 @@ TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
         MenuLayout(Child<QMenu>("MenuFile")),
         QStringList({"Open...|Ctrl+O", "Recent Projects|", "-", "Save...|Ctrl+S", "Save As...|Ctrl+Shift+S",
                      "Export as LNG...|Ctrl+E", "Export to CSV...|", "-", "Statistic...|Ctrl+I",
-                     "Properties...|Ctrl+P", "-", "Merge...|", "-", "Exit|Ctrl+Q"}));
-    EXPECT_EQ(MenuLayout(Child<QMenu>("MenuEdit")), QStringList({"Revert Translation|Ctrl+R",
+                     "Properties...|Ctrl+P", "-", "Merge...|", "-", "Import into Memory...|",
+                     "Import TMX into Memory...|", "Export Memory as TMX...|", "-", "Exit|Ctrl+Q"}));
+    EXPECT_EQ(MenuLayout(Child<QMenu>("MenuEdit")), QStringList({"Undo|",
+                                                                 "-",
+                                                                 "Revert Translation|Ctrl+R",
                                                                  "~Revert All|",
                                                                  "-",
                                                                  "Previous String|Ctrl+,",
@@ -109,6 +115,7 @@ TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
                                                                  "Next Problem|F8",
                                                                  "-",
                                                                  "Mark All Completed|",
+                                                                 "Pre-translate from Memory|",
                                                                  "Validate...|",
                                                                  "-",
                                                                  "Cut|Ctrl+X",
@@ -119,6 +126,7 @@ TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
                                                                  "Go To...|Ctrl+G",
                                                                  "Filter Strings|Ctrl+L",
                                                                  "Problems List|Ctrl+Shift+P",
+                                                                 "Suggestions|Ctrl+Shift+U",
                                                                  "-",
                                                                  "Preferences...|"}));
     EXPECT_EQ(MenuLayout(Child<QMenu>("MenuInfo")), QStringList({"Welcome...|Ctrl+W", "-", "About...|"}));
@@ -162,10 +170,13 @@ TEST_F(MainformFrame, StartsWithoutProject)
 
 TEST_F(MainformFrame, OpeningAMenuEnablesItsItemsByTheDocumentState)
 {
-    EXPECT_EQ(EnabledAfterOpening("MenuFile"), QStringList({"MenuOpen", "MenuRecentProjects", "MenuExit"}));
+    // The memory is there without a project.
+    EXPECT_EQ(EnabledAfterOpening("MenuFile"),
+              QStringList({"MenuOpen", "MenuRecentProjects", "MenuImportMemory", "MenuImportTmx",
+                           "MenuExportTmx", "MenuExit"}));
     EXPECT_EQ(EnabledAfterOpening("MenuEdit"),
               QStringList({"MenuPreviousUncompleted", "MenuNextUncompleted", "MenuPreviousProblem",
-                           "MenuNextProblem", "MenuProblemsList", "MenuPreferences"}));
+                           "MenuNextProblem", "MenuProblemsList", "MenuSuggestions", "MenuPreferences"}));
 
     WriteProjectOfSizes(TempPath("a.LngProject"), {2});
     OpenProject(TempPath("a.LngProject"));

@@ -271,6 +271,8 @@ TEST_F(ProjectCommands, MergeCarriesTheTranslationsIntoTheNewerProject)
                  });
     Prompter.AnswerMessage(TMessageButton::Yes);
     Prompter.AnswerFile(TempPath("newer.LngProject"));
+    // The report of what the merge did.
+    Prompter.AnswerMessage(TMessageButton::Ok);
     Trigger("MenuMerge");
     EXPECT_EQ(Question(1).Dialog.Title, "Open Language Project");
 
@@ -304,6 +306,8 @@ TEST_F(ProjectCommands, MergeWithItsOwnFileKeepsEveryStringAndMarksTheProjectMod
             Before.emplace_back(Item->OValue, Item->TValue, Item->IsTranslated, Item->Flags.ToByte());
     Prompter.AnswerMessage(TMessageButton::Yes);
     Prompter.AnswerFile(Project);
+    // The report of what the merge did.
+    Prompter.AnswerMessage(TMessageButton::Ok);
     Trigger("MenuMerge");
 
     ExpectShowing(Project, true);

@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<TMainform> Form;
 };
 
-TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllTen)
+TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEleven)
 {
     TMainform &Window = NewWindow();
     EXPECT_EQ(Window.size(), QSize(842, 730));
@@ -48,8 +48,9 @@ TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllTen)
     const QSettings Written = StoredSettings();
     QStringList Keys = Written.allKeys();
     Keys.sort();
-    EXPECT_EQ(Keys, QStringList({"CheckSpelling", "Height", "HighlightStrings", "HighlightSyntax", "Left",
-                                 "ProblemsList", "Top", "WelcomeDialog", "Width", "WindowState"}));
+    EXPECT_EQ(Keys,
+              QStringList({"CheckSpelling", "Height", "HighlightStrings", "HighlightSyntax", "Left",
+                           "ProblemsList", "Suggestions", "Top", "WelcomeDialog", "Width", "WindowState"}));
     EXPECT_EQ(Written.value("Width").toInt(), 842);
     EXPECT_EQ(Written.value("Height").toInt(), 730);
     EXPECT_EQ(Written.value("Left").toInt(), Position.x());
@@ -58,6 +59,7 @@ TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllTen)
     for (const char *Name : {"WelcomeDialog", "HighlightSyntax", "HighlightStrings"})
         EXPECT_EQ(Written.value(QLatin1String(Name)).toString(), "1") << Name;
     EXPECT_EQ(Written.value("ProblemsList").toString(), "0");
+    EXPECT_EQ(Written.value("Suggestions").toString(), "1");
 }
 
 TEST_F(Settings, StoredValuesSetSizePositionAndPreferences)

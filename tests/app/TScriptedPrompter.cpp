@@ -68,7 +68,9 @@ bool TScriptedPrompter::ExecuteFileDialog(TFileDialog &Dialog)
     const std::optional<TFileAnswer> Answer = NextAnswer<TFileAnswer>(Question);
     if (!Answer || !Answer->FileName)
         return false;
-    Dialog.FileName = *Answer->FileName;
+    // Several names for a dialog that takes many, one a line.
+    Dialog.FileNames = Answer->FileName->split(QLatin1Char('\n'));
+    Dialog.FileName = Dialog.FileNames.constFirst();
     return true;
 }
 

@@ -1,0 +1,174 @@
+#include "TMemoryService.h"
+
+#include "TTranslationMemory.h"
+#include "model/EKorlaneError.h"
+
+#include <QSet>
+#include <QThread>
+
+struct TMemoryService::TState
+{
+    TTranslationMemory Memory;
+    TMemoryIndex Index;
+    QString Language;
+    std::vector<TProjectString> Project;
+    // The memory's entries in the index, so keeping a project again adds
+    // only what is new to it.
+    QSet<size_t> Indexed;
+};
+
+namespace {
+
+size_t KeyOf(const TMemoryEntry &Entry)
+{
+    return qHashMulti(0, Entry.Native, Entry.Translation);
+}
+
+void IndexEntry(TMemoryIndex &Index, QSet<size_t> &Indexed, const TMemoryEntry &Entry)
+{
+    const size_t Key = KeyOf(Entry);
+    if (Indexed.contains(Key))
+        return;
+    Indexed.insert(Key);
+    Index.Add(Entry);
+}
+
+} // namespace
+
+TMemoryService::TMemoryService(QObject *Parent)
+    : QObject(Parent), FState(std::make_unique<TState>()),
+      FLatestLookup(std::make_shared<std::atomic<quint64>>(0))
+{
+    FThread = new QThread;
+    FThread->setObjectName(QStringLiteral("Translation memory"));
+    FContext = new QObject;
+    FContext->moveToThread(FThread);
+    connect(FThread, &QThread::finished, FContext, &QObject::deleteLater);
+    FThread->start(QThread::LowPriority);
+}
+
+// Whatever is queued still runs (a memory being kept is kept); the database
+// is closed on its own thread.
+TMemoryService::~TMemoryService()
+{
+    QMetaObject::invokeMethod(
+        FContext, [this] { FState.reset(); }, Qt::BlockingQueuedConnection);
+    FThread->quit();
+    FThread->wait();
+    delete FThread;
+}
+
+void TMemoryService::Post(std::function<void(TState &)> Work)
+{
+    QMetaObject::invokeMethod(
+        FContext, [this, Work = std::move(Work)] { Work(*FState); }, Qt::QueuedConnection);
+}
+
+void TMemoryService::Answer(std::function<void()> Deliver)
+{
+    QMetaObject::invokeMethod(this, std::move(Deliver), Qt::QueuedConnection);
+}
+
+void TMemoryService::Start(const QString &FileName)
+{
+    Post([this, FileName](TState &State) {
+        const TTranslationMemory::TOpened Opened = State.Memory.Open(FileName);
+        if (!Opened.Message.isEmpty())
+            Answer([this, Message = Opened.Message] { emit Unavailable(Message); });
+        if (Opened.Ok && !State.Language.isEmpty())
+            LoadIndex(State);
+    });
+}
+
+void TMemoryService::SetProject(const QString &Language, std::vector<TProjectString> Strings)
+{
+    Post([this, Language, Strings = std::move(Strings)](TState &State) mutable {
+        State.Language = Language;
+        State.Project = std::move(Strings);
+        LoadIndex(State);
+    });
+}
+
+// On the memory's thread: the index made again from the memory and the project.
+void TMemoryService::LoadIndex(TState &State) const
+{
+    State.Index.Clear();
+    State.Indexed.clear();
+    if (State.Language.isEmpty())
+        return;
+    if (State.Memory.IsOpen()) {
+        try {
+            State.Memory.ForEach(State.Language, [&State](TMemoryEntry &&Entry) {
+                IndexEntry(State.Index, State.Indexed, Entry);
+            });
+        } catch (const EKorlaneError &) {
+            // What could be read serves; the next write says what is wrong.
+        }
+    }
+    for (const TProjectString &String : State.Project)
+        State.Index.SetProjectString(String.Global, String.Native, String.Translation, String.Group);
+}
+
+void TMemoryService::SetProjectString(int Global, const QString &Native, const QString &Translation,
+                                      const QString &Group)
+{
+    Post([=](TState &State) {
+        if (!State.Language.isEmpty())
+            State.Index.SetProjectString(Global, Native, Translation, Group);
+    });
+}
+
+void TMemoryService::Lookup(int Global, const QString &Native)
+{
+    const quint64 Ticket = ++*FLatestLookup;
+    Post([this, Global, Native, Ticket, Latest = FLatestLookup](TState &State) {
+        // Passed by while the translator moved on.
+        if (Latest->load() != Ticket)
+            return;
+        std::vector<TSuggestion> Found = State.Index.Lookup(Native, 5, 60, Global);
+        Answer([this, Global, Ticket, Latest, Found = std::move(Found)] {
+            if (Latest->load() == Ticket)
+                emit Suggested(Global, Found);
+        });
+    });
+}
+
+void TMemoryService::Keep(std::vector<TMemoryEntry> Entries)
+{
+    Post([this, Entries = std::move(Entries)](TState &State) {
+        if (!State.Memory.IsOpen() || Entries.empty())
+            return;
+        try {
+            State.Memory.Add(Entries);
+        } catch (const EKorlaneError &Error) {
+            Answer([this, Message = Error.Message()] {
+                emit Unavailable(QStringLiteral("Translations could not be kept in the memory: ") + Message);
+            });
+            return;
+        }
+        for (const TMemoryEntry &Entry : Entries)
+            if (Entry.Language == State.Language)
+                IndexEntry(State.Index, State.Indexed, Entry);
+    });
+}
+
+void TMemoryService::ExactTranslations(QStringList Natives, std::function<void(QStringList)> Then)
+{
+    Post([this, Natives = std::move(Natives), Then = std::move(Then)](TState &State) {
+        QStringList Found;
+        Found.reserve(Natives.size());
+        for (const QString &Native : Natives)
+            Found << State.Index.ExactTranslation(Native);
+        Answer([Then, Found = std::move(Found)] { Then(Found); });
+    });
+}
+
+void TMemoryService::Run(std::function<QString(TTranslationMemory *)> Work, std::function<void(QString)> Then)
+{
+    Post([this, Work = std::move(Work), Then = std::move(Then)](TState &State) {
+        QString Result = Work(State.Memory.IsOpen() ? &State.Memory : nullptr);
+        // What the work kept may belong in the index.
+        LoadIndex(State);
+        Answer([Then, Result = std::move(Result)] { Then(Result); });
+    });
+}
