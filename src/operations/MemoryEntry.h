@@ -29,4 +29,5 @@ QString MemoryLanguageOf(qint32 Code);
 
 // The strings of DB that are worth keeping: marked complete, with a
 // translation. Project names the project (its file's base name).
-std::vector<TMemoryEntry> MemoryEntriesOf(const TLngProjectDB &DB, const QString &Project, const QDateTime &Date);
+std::vector<TMemoryEntry> MemoryEntriesOf(const TLngProjectDB &DB, const QString &Project,
+                                          const QDateTime &Date);

@@ -19,6 +19,6 @@ struct TPretranslated
 // or a copy of its native text. ExactTranslation gives the translation of a
 // native text, empty when there is none.
 bool IsUntranslated(const TLngItem &Item);
-std::vector<TPretranslated> Pretranslate(TLngProjectDB &DB,
-                                         const std::function<QString(const QString &Native)> &ExactTranslation);
+std::vector<TPretranslated>
+Pretranslate(TLngProjectDB &DB, const std::function<QString(const QString &Native)> &ExactTranslation);
 void UndoPretranslate(TLngProjectDB &DB, const std::vector<TPretranslated> &Done);
