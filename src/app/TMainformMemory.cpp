@@ -28,13 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A string counts as translated for others once the translator wrote
-// something of their own or marked it.
-bool OffersTranslation(const TLngItem &Item)
-{
-    return !Item.TValue.isEmpty() && (Item.IsTranslated || Item.TValue != Item.OValue);
-}
-
 // Filling and its undo as one step of the window's undo.
 class TPretranslateCommand : public QUndoCommand
 {
@@ -114,7 +107,7 @@ void TMainform::MemoryProjectChanged()
     for (int G = 0; G < FDB.GroupCount(); ++G) {
         const TLngGroup &Group = *FDB.GetValue(quint32(G));
         for (const TLngItem *Item : Group.Items) {
-            if (OffersTranslation(*Item))
+            if (HasOwnTranslation(*Item))
                 Strings.push_back({Global, Item->OValue, Item->TValue, Group.GroupName});
             ++Global;
         }
@@ -129,7 +122,7 @@ void TMainform::MemoryStringChanged(const QModelIndex &Row)
     if (String.Item == nullptr)
         return;
     const TLngItem &Item = *String.Item;
-    FMemory->SetProjectString(String.Global, Item.OValue, OffersTranslation(Item) ? Item.TValue : QString(),
+    FMemory->SetProjectString(String.Global, Item.OValue, HasOwnTranslation(Item) ? Item.TValue : QString(),
                               FDB.GetValue(quint32(String.Group))->GroupName);
 }
 

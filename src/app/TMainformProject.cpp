@@ -109,6 +109,8 @@ void TMainform::MenuMergeClick()
         FDB.Swap(Result);
         FSession->SetMergeChanges(Report.Changed);
         RecordReplaced(TProjectReplacement::Merged);
+        // The translations the merge carried, as a save would keep them.
+        KeepInMemory();
         Wait.Release();
         ShowMergeReport(Report);
     });

@@ -107,8 +107,15 @@ QString TSuggestionsPanel::ScoreText(const TMatchScore &Score)
 QString TSuggestionsPanel::DifferenceHtml(const QString &Native, const QString &Current)
 {
     QString Html;
-    for (const TWordPiece &Piece : WordDiff(Native, Current)) {
+    const TWordPiece *Before = nullptr;
+    const std::vector<TWordPiece> Pieces = WordDiff(Native, Current);
+    for (const TWordPiece &Piece : Pieces) {
         const QString Text = Shown(Piece.Text);
+        // A word replaced by another: a thin space keeps the two apart.
+        if (Before != nullptr && Before->Kind == TWordPiece::Removed && Piece.Kind == TWordPiece::Inserted &&
+            !Before->Text.isEmpty() && !Before->Text.back().isSpace())
+            Html += u"\u2009"_s;
+        Before = &Piece;
         if (Piece.Kind == TWordPiece::Removed)
             Html += u"<s style=\"color:#b00000\">%1</s>"_s.arg(Text);
         else if (Piece.Kind == TWordPiece::Inserted)

@@ -25,3 +25,8 @@ std::vector<TMemoryEntry> MemoryEntriesOf(const TLngProjectDB &DB, const QString
     }
     return Entries;
 }
+
+bool HasOwnTranslation(const TLngItem &Item)
+{
+    return !Item.TValue.isEmpty() && (Item.IsTranslated || Item.TValue != Item.OValue);
+}

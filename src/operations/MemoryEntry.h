@@ -8,6 +8,7 @@
 #include <vector>
 
 class TLngProjectDB;
+struct TLngItem;
 
 struct TMemoryEntry
 {
@@ -26,6 +27,10 @@ struct TMemoryEntry
 // The tag a project of language Code keeps its translations under: its
 // language tag, or "x-lcid-CODE" for a code without one.
 QString MemoryLanguageOf(qint32 Code);
+
+// The translator has written or accepted a translation of the string: a
+// copy of its native text that is not marked complete is none.
+bool HasOwnTranslation(const TLngItem &Item);
 
 // The strings of DB that are worth keeping: marked complete, with a
 // translation. Project names the project (its file's base name).

@@ -3,6 +3,8 @@
 // its old side, the best of them, without comparing with every one.
 #include "MergeReport.h"
 
+#include "MemoryEntry.h"
+
 #include "MemoryIndex.h"
 
 #include <QJsonArray>
@@ -55,7 +57,7 @@ TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &
     const std::vector<int> Dropped = DroppedOf(Result, Old);
     TMemoryIndex Index;
     for (const int I : Dropped)
-        if (!Old[size_t(I)].Item->TValue.isEmpty())
+        if (HasOwnTranslation(*Old[size_t(I)].Item))
             Index.SetProjectString(I, Old[size_t(I)].Item->OValue, Old[size_t(I)].Item->TValue, QString());
     TMergeReport Report;
     std::vector<bool> UsedAsOld(Old.size());

@@ -176,17 +176,17 @@ TEST_F(Memory, MergeReportsKeptNewChangedAndDroppedAndOffersTheOldTranslation)
     PressKey(TranslationEdit(), Qt::Key_1);
     EXPECT_EQ(TranslationEdit()->toPlainText(), "Export abgeschlossen.");
 
-    // The dropped translation went into the memory.
+    // The dropped translation went into the memory, and the one the merge carried.
     TTranslationMemory Store;
     ASSERT_TRUE(Store.Open(MemoryFile()).Ok);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (const TMemoryEntry &Kept : Store.Entries())
-                if (Kept.Native == "Obsolete command" && Kept.Translation == "Veralteter Befehl")
-                    return true;
-            return false;
-        },
-        5000));
+    const auto Holds = [&Store](const QString &Native, const QString &Translation) {
+        for (const TMemoryEntry &Kept : Store.Entries())
+            if (Kept.Native == Native && Kept.Translation == Translation)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Holds(u"Obsolete command"_s, u"Veralteter Befehl"_s); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Holds(u"Open"_s, u"\u00d6ffnen"_s); }, 5000));
 }
 
 TEST_F(Memory, PretranslateFillsExactMatchesForReviewAndUndoTakesThemBack)
@@ -295,3 +295,29 @@ TEST_F(Memory, ImportIntoMemoryTakesTheCompleteStringsOfSeveralProjectsWithoutOn
 }
 
 } // namespace
+
+// What the suggestion's native text has that the focused one lacks is struck
+// through, what only the focused one has underlined; text is never markup.
+TEST(SuggestionsPanel, MarksTheDifferenceInWords)
+{
+    const QString Removed = u"<s style=\"color:#b00000\">"_s;
+    const QString Inserted = u"<u style=\"color:#006000\">"_s;
+    struct TCase
+    {
+        const char *Native;
+        const char *Current;
+        QString Expected;
+    };
+    const TCase Cases[] = {
+        {"Delete Layer", "Delete Layers",
+         u"Delete "_s + Removed + u"Layer</s>\u2009"_s + Inserted + u"Layers</u>"_s},
+        {"Export finished.", "Export has finished.", u"Export "_s + Inserted + u"has </u>finished."_s},
+        {"Use <b> & more", "Use <b> & more", u"Use &lt;b&gt; &amp; more"_s},
+        {"One\rTwo", "One\rTwo", u"One #PARA Two"_s},
+    };
+    for (const TCase &Case : Cases)
+        EXPECT_EQ(TSuggestionsPanel::DifferenceHtml(QString::fromUtf8(Case.Native),
+                                                    QString::fromUtf8(Case.Current)),
+                  Case.Expected)
+            << Case.Native;
+}

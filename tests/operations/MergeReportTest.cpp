@@ -28,8 +28,9 @@ protected:
         Add(FOld, u"Menu"_s, u"Open"_s, u"\u00d6ffnen"_s, 1);
         Add(FOld, u"Menu"_s, u"Save the file"_s, u"Datei speichern"_s, 2);
         Add(FOld, u"Menu"_s, u"Close\rall"_s, u"Alle\rschlie\u00dfen"_s, 3);
-        // Alike, but with nothing to offer.
-        Add(FOld, u"Menu"_s, u"Print the page"_s, QString(), 4);
+        // Alike, but with nothing to offer: its translation a mere copy of the native text.
+        FOld.AddValue(u"Menu"_s, u"Print the page"_s, u"Print the page"_s, QString(),
+                      StringHash64(u"Print the page"_s), 4, false, TLngFlags());
         Add(FOld, u"Edit"_s, u"Delete all item"_s, u"Alles l\u00f6schen?"_s, 6);
         Add(FOld, u"Edit"_s, u"Delete all items"_s, u"Alles l\u00f6schen"_s, 6);
 
