@@ -18,6 +18,7 @@
 #include "TRichEdit.h"
 #include "TSuggestionsPanel.h"
 #include "TWelcomeForm.h"
+#include "memory/TMemoryService.h"
 #include "model/EKorlaneError.h"
 #include "operations/TProjectSession.h"
 #include <QUndoStack>
@@ -154,8 +155,9 @@ TMainform::~TMainform()
 {
     // The tree and its model are destroyed after FDB, with the window's
     // children; from here on they must not read it, nor reach its handlers.
-    for (QObject *Sender : std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel, FilterBar,
-                                                            FSession.get(), ProblemsPanel})
+    for (QObject *Sender :
+         std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel, FilterBar, FSession.get(),
+                                          ProblemsPanel, SuggestionsPanel, FMemory, FUndoStack})
         Sender->disconnect(this);
     FDBViewModel->Rebuild(false);
     ProblemsPanel->Clear();

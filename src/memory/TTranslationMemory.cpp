@@ -302,8 +302,11 @@ void Bind(QSqlQuery &Query, const TMemoryEntry &E)
 int TTranslationMemory::Add(const std::vector<TMemoryEntry> &Entries)
 {
     QSqlDatabase Db = OpenConnection(FConnection);
-    if (!Db.transaction())
-        Fail(Db, Db.lastError());
+    // The write lock from the start: a transaction that reads first and
+    // writes later fails at once, without waiting, when another connection
+    // wrote in between.
+    if (QSqlQuery Begin(Db); !Begin.exec(u"BEGIN IMMEDIATE"_s))
+        throw EKorlaneError(u"The translation memory cannot be written: %1"_s.arg(Begin.lastError().text()));
     const qsizetype Before = CountOf(Db);
     {
         QSqlQuery Query(Db);
