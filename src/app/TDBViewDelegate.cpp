@@ -40,6 +40,24 @@ void TDBViewDelegate::paint(QPainter *Painter, const QStyleOptionViewItem &Optio
     QStyledItemDelegate::paint(Painter, Plain, Index);
     if (Index.data(TDBViewModel::ProblemsRole).isValid())
         PaintProblemMark(*Painter, Option.rect);
+    if (const QVariant Progress = Index.data(TDBViewModel::ProgressRole); Progress.isValid())
+        PaintProgress(*Painter, Option.rect, Progress.toPoint());
+}
+
+QRect TDBViewDelegate::ProgressFill(const QRect &Cell, int Done, int Total)
+{
+    const QRect Track(Cell.left() + 2, Cell.bottom() - ProgressBarHeight, Cell.width() - 4,
+                      ProgressBarHeight);
+    const int Width = Total > 0 ? int(qint64(Track.width()) * Done / Total) : 0;
+    return QRect(Track.topLeft(), QSize(Width, Track.height()));
+}
+
+void TDBViewDelegate::PaintProgress(QPainter &Painter, const QRect &Cell, QPoint DoneOfTotal)
+{
+    const QRect Track(Cell.left() + 2, Cell.bottom() - ProgressBarHeight, Cell.width() - 4,
+                      ProgressBarHeight);
+    Painter.fillRect(Track, QColor(210, 210, 210));
+    Painter.fillRect(ProgressFill(Cell, DoneOfTotal.x(), DoneOfTotal.y()), QColor(40, 150, 60));
 }
 
 // At the right end of the first cell, clear of the flag and the label.

@@ -1,6 +1,6 @@
 // Paints one cell of the project tree: the column's own background, the
-// row's gradient, the selection over both, then Qt's icon and text, and a
-// warning mark on a string with problems. Rows are
+// row's gradient, the selection over both, then Qt's icon and text, a
+// warning mark on a string with problems and a group's progress bar. Rows are
 // 18 pixels high whatever the font.
 #pragma once
 
@@ -22,6 +22,11 @@ public:
 
     // The warning mark of a string with problems.
     void PaintProblemMark(QPainter &Painter, const QRect &Cell) const;
+    // A group's progress: a thin bar along the bottom of its first cell,
+    // filled for the share of Done in Total.
+    static constexpr int ProgressBarHeight = 3;
+    static QRect ProgressFill(const QRect &Cell, int Done, int Total);
+    static void PaintProgress(QPainter &Painter, const QRect &Cell, QPoint DoneOfTotal);
 
     void paint(QPainter *Painter, const QStyleOptionViewItem &Option,
                const QModelIndex &Index) const override;

@@ -32,6 +32,19 @@ QString CellText(const QString &Text)
     return Text.left(Text[Length - 1].isHighSurrogate() ? Length - 1 : Length) + QChar(0x2026);
 }
 
+// Runs of anything but blanks and line breaks.
+qint64 WordsIn(const QString &Text)
+{
+    qint64 Words = 0;
+    bool InWord = false;
+    for (const QChar Char : Text) {
+        const bool Blank = Char.isSpace();
+        Words += !Blank && !InWord ? 1 : 0;
+        InWord = !Blank;
+    }
+    return Words;
+}
+
 QString TypeText(quint32 OwnerCRC)
 {
     if (OwnerCRC == 0xFFFFFFFFu)
@@ -62,7 +75,47 @@ void TDBViewModel::Rebuild(bool Valid, std::optional<TShownStrings> Shown)
         for (size_t Row = 0; Row < FShown->Groups.size(); ++Row)
             FGroupRows[size_t(FShown->Groups[Row])] = int(Row);
     }
+    CountProgress();
     endResetModel();
+    emit ProgressChanged();
+}
+
+void TDBViewModel::CountProgress()
+{
+    FGroupDone.assign(FValid ? size_t(FDB.GroupCount()) : 0, 0);
+    FCountedDone.assign(FValid ? size_t(FDB.ValueCount()) : 0, false);
+    FDone = 0;
+    FWords = 0;
+    int Global = 0;
+    for (int Group = 0; Group < int(FGroupDone.size()); ++Group)
+        for (const pLngItem Item : FDB.GetValue(quint32(Group))->Items) {
+            FCountedDone[size_t(Global++)] = Item->IsTranslated;
+            FGroupDone[size_t(Group)] += Item->IsTranslated ? 1 : 0;
+            FDone += Item->IsTranslated ? 1 : 0;
+            FWords += WordsIn(Item->OValue);
+        }
+}
+
+// One string's change moves its group's count and the project's by one at most.
+void TDBViewModel::StringCompletionChanged(int GroupIndex, int Position)
+{
+    const int Global = FDB.GlobalIndexOf(GroupIndex, Position);
+    const bool Done = FDB.GetValue(quint32(GroupIndex), quint32(Position))->IsTranslated;
+    if (Global < 0 || size_t(Global) >= FCountedDone.size() || FCountedDone[size_t(Global)] == Done)
+        return;
+    FCountedDone[size_t(Global)] = Done;
+    const int Step = Done ? 1 : -1;
+    FGroupDone[size_t(GroupIndex)] += Step;
+    FDone += Step;
+    const QModelIndex Group = GroupNode(GroupIndex);
+    if (Group.isValid())
+        emit dataChanged(Group, Group.siblingAtColumn(ColumnCount - 1));
+    emit ProgressChanged();
+}
+
+QString TDBViewModel::ProgressText(int Done, int Total)
+{
+    return QStringLiteral("%1 / %2").arg(Done).arg(Total);
 }
 
 int TDBViewModel::ShownCount() const
@@ -160,8 +213,13 @@ QModelIndex TDBViewModel::GroupNode(int GroupIndex) const
 
 void TDBViewModel::RowChanged(const QModelIndex &Node)
 {
-    if (Node.isValid())
-        emit dataChanged(Node.siblingAtColumn(0), Node.siblingAtColumn(ColumnCount - 1));
+    if (!Node.isValid())
+        return;
+    emit dataChanged(Node.siblingAtColumn(0), Node.siblingAtColumn(ColumnCount - 1));
+    int GroupIndex = 0;
+    int Position = 0;
+    if (RecordPlace(Node, GroupIndex, Position))
+        StringCompletionChanged(GroupIndex, Position);
 }
 
 QModelIndex TDBViewModel::index(int Row, int Column, const QModelIndex &Parent) const
@@ -227,22 +285,37 @@ QVariant TDBViewModel::data(const QModelIndex &Index, int Role) const
     if (Role == Qt::BackgroundRole)
         return Index.column() == GroupStringColumn ? QVariant(QColor(242, 242, 242)) : QVariant();
     if (IsStringRow(Index)) {
+        if (Role == Qt::ToolTipRole && Index.column() == CommentColumn)
+            return CommentTip(Index);
         if (Role == ProblemsRole || Role == Qt::ToolTipRole)
             return StringProblems(Index, Role);
         if (Role == Qt::AccessibleDescriptionRole)
             return StringDescription(Index);
         return StringData(*ItemOf(Index), Index.column(), Role);
     }
-    return GroupData(*FDB.GetValue(quint32(DBGroup(Index.row()))), Index.column(), Role);
+    return GroupData(DBGroup(Index.row()), Index.column(), Role);
 }
 
-QVariant TDBViewModel::GroupData(const TLngGroup &Group, int Column, int Role) const
+// The group's progress is its whole, whatever a filter shows of it.
+QVariant TDBViewModel::GroupData(int GroupIndex, int Column, int Role) const
 {
-    if (Role == GradientRole)
+    const TLngGroup &Group = *FDB.GetValue(quint32(GroupIndex));
+    const int Done = FGroupDone[size_t(GroupIndex)];
+    const int Total = int(Group.Items.size());
+    switch (Role) {
+    case GradientRole:
         return QVariant::fromValue(GroupGradient);
-    if (Role != Qt::DisplayRole || Column != GroupStringColumn)
+    case ProgressRole:
+        return Column == GroupStringColumn ? QVariant(QPoint(Done, Total)) : QVariant();
+    case Qt::DisplayRole:
+        if (Column == TypeColumn)
+            return ProgressText(Done, Total);
+        if (Column == GroupStringColumn)
+            return Group.GroupName.isEmpty() ? QStringLiteral("Misc") : Group.GroupName;
         return QVariant();
-    return Group.GroupName.isEmpty() ? QStringLiteral("Misc") : Group.GroupName;
+    default:
+        return QVariant();
+    }
 }
 
 QVariant TDBViewModel::StringData(const TLngItem &Item, int Column, int Role) const
@@ -286,6 +359,16 @@ QString TDBViewModel::StringText(const TLngItem &Item, int Column) const
     default:
         return QString();
     }
+}
+
+// The comment cell is cut off: its tooltip has the whole comment, then the problems.
+QVariant TDBViewModel::CommentTip(const QModelIndex &Index) const
+{
+    QStringList Lines;
+    if (const QString &Comment = ItemOf(Index)->Comment; !Comment.isEmpty())
+        Lines << Comment;
+    Lines << ProblemMessages(GlobalIndexOf(Index));
+    return Lines.isEmpty() ? QVariant() : QVariant(Lines.join(QLatin1Char('\n')));
 }
 
 // The tooltip is the row's, so every cell of it lists the problems.

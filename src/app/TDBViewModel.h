@@ -31,7 +31,8 @@ public:
     enum TRole {
         ImageIndexRole = Qt::UserRole + 1, // 0 complete, 1 not complete; string rows, column 0
         GradientRole,                      // a TGradient for the cell background, or nothing
-        ProblemsRole                       // the string's TStringProblems; string rows, column 0
+        ProblemsRole,                      // the string's TStringProblems; string rows, column 0
+        ProgressRole                       // a group row's strings complete (x) of all (y), a QPoint
     };
 
     // HighlightStrings is the window's preference, read at every paint.
@@ -63,8 +64,15 @@ public:
     // absent or not shown.
     QModelIndex StringNode(int GroupIndex, int Position) const;
     QModelIndex GroupNode(int GroupIndex) const;
-    // Repaints the cells of one row after its record changed.
+    // Repaints the cells of one row after its record changed, and its group
+    // row when the string's completion changed with it.
     void RowChanged(const QModelIndex &Node);
+    // The project's strings complete, and its native text's words; counted
+    // afresh by Rebuild, then kept by RowChanged one string at a time.
+    int DoneCount() const { return FDone; }
+    qint64 WordCount() const { return FWords; }
+    // The text a group row shows for its progress: "12 / 40".
+    static QString ProgressText(int Done, int Total);
 
     QModelIndex index(int Row, int Column, const QModelIndex &Parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &Child) const override;
@@ -75,12 +83,18 @@ public:
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &Index) const override;
 
+signals:
+    void ProgressChanged();
+
 private:
-    QVariant GroupData(const TLngGroup &Group, int Column, int Role) const;
+    void CountProgress();
+    void StringCompletionChanged(int GroupIndex, int Position);
+    QVariant GroupData(int GroupIndex, int Column, int Role) const;
     QVariant StringData(const TLngItem &Item, int Column, int Role) const;
     QString StringText(const TLngItem &Item, int Column) const;
     QVariant StringGradient(const TLngItem &Item) const;
     QVariant StringProblems(const QModelIndex &Index, int Role) const;
+    QVariant CommentTip(const QModelIndex &Index) const;
     QStringList ProblemMessages(int GlobalIndex) const;
     QString StringDescription(const QModelIndex &Index) const;
     int DBGroup(int GroupRow) const { return FShown ? FShown->Groups[size_t(GroupRow)] : GroupRow; }
@@ -100,4 +114,10 @@ private:
     // cell keeps the tree's family and size.
     QFont FTypeFont;
     QFont FCommentFont;
+    // Per database group its strings complete; per global index whether
+    // that string was counted as complete.
+    std::vector<int> FGroupDone;
+    std::vector<bool> FCountedDone;
+    int FDone = 0;
+    qint64 FWords = 0;
 };

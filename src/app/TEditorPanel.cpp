@@ -1,6 +1,7 @@
 #include "TEditorPanel.h"
 
 #include "AppLook.h"
+#include "TContextStrip.h"
 #include "THeaderBar.h"
 #include "TPrompter.h"
 #include "TRichEdit.h"
@@ -11,7 +12,9 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontInfo>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollArea>
@@ -28,7 +31,8 @@ namespace {
 
 constexpr int DesignWidth = 842;
 constexpr int EditorTop = 44;
-constexpr int EditorHeight = 136;
+// Below the editors at the panel's first height: one line of the strip.
+constexpr int StripSpace = 20;
 // More problems than this scroll inside the bar rather than squeezing the editor.
 constexpr int IssueRowsShown = 3;
 constexpr int IconSize = 16;
@@ -83,16 +87,47 @@ QToolButton *NewIssueButton(const char *Name, const QString &Caption, const QStr
     return Button;
 }
 
+// The gray bar beside an editor, its caption read upwards.
+class TCaptionBar : public THeaderBar
+{
+public:
+    TCaptionBar(const QString &Caption, QWidget *Parent) : THeaderBar(QString(), Parent), FCaption(Caption)
+    {
+        setAccessibleName(Caption);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *Event) override
+    {
+        THeaderBar::paintEvent(Event);
+        QPainter Painter(this);
+        Painter.setPen(palette().color(QPalette::WindowText));
+        Painter.setFont(font());
+        Painter.translate(0, height());
+        Painter.rotate(-90);
+        Painter.drawText(QRect(0, 0, height(), width()), Qt::AlignCenter, FCaption);
+    }
+
+private:
+    QString FCaption;
+};
+
 } // namespace
 
 TEditorPanel::TEditorPanel(QWidget *Parent) : QWidget(Parent)
 {
     setObjectName(u"EditorPanel"_s);
-    setFixedHeight(PanelHeight);
+    setMinimumHeight(PanelHeight);
+    resize(DesignWidth, PanelHeight);
     EditorTitleBar =
         NewTitleBar("Text Editor", "EditorTitleBar", QRect(0, 0, DesignWidth, THeaderBar::DefaultHeight));
-    DefaultEditTitleBar = NewTitleBar("", "DefaultEditTitleBar", QRect(2, 44, 15, 136));
-    TranslationEditTitleBar = NewTitleBar("", "TranslationEditTitleBar", QRect(418, 44, 15, 136));
+    DefaultEditTitleBar = new TCaptionBar(u"Native text"_s, this);
+    DefaultEditTitleBar->setObjectName(u"DefaultEditTitleBar"_s);
+    DefaultEditTitleBar->setGeometry(2, 44, 15, 136);
+    TranslationEditTitleBar = new TCaptionBar(u"Translation"_s, this);
+    TranslationEditTitleBar->setObjectName(u"TranslationEditTitleBar"_s);
+    TranslationEditTitleBar->setGeometry(418, 44, 15, 136);
+    ContextStrip = new TContextStrip(this);
     CreateButtons();
     CreateHistory();
     CreateEditors();
@@ -153,6 +188,10 @@ void TEditorPanel::CreateEditors()
     DefaultEdit->setAccessibleName(u"Native text"_s);
     DefaultEdit->setAccessibleDescription(u"The selected string in the native language, read only"_s);
     DefaultEdit->setReadOnly(true);
+    // Read only at a glance: the window's colour, not an input field's.
+    QPalette ReadOnly = DefaultEdit->palette();
+    ReadOnly.setColor(QPalette::Base, ReadOnly.color(QPalette::Window));
+    DefaultEdit->setPalette(ReadOnly);
     DefaultEdit->setGeometry(19, 44, 382, 136);
     TranslationEdit = new TRichEdit(this);
     TranslationEdit->setObjectName(u"TranslationEdit"_s);
@@ -409,7 +448,8 @@ QPushButton *TEditorPanel::NewButton(const char *Name, const char *Caption, cons
     Button->setAccessibleDescription(QString::fromLatin1(Description));
     Button->setIconSize(QSize(16, 16));
     Button->setFlat(true);
-    Button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab; a click leaves the focus where the translator types.
+    Button->setFocusPolicy(Qt::TabFocus);
     Button->setGeometry(Geometry);
     return Button;
 }
@@ -430,10 +470,19 @@ void TEditorPanel::resizeEvent(QResizeEvent *Event)
     QWidget::resizeEvent(Event);
 }
 
+int TEditorPanel::EditorBottom() const
+{
+    return height() - StripSpace - ContextStrip->ExtraHeight(width());
+}
+
 void TEditorPanel::AlignEditors()
 {
     const int Half = width() / 2;
-    DefaultEdit->resize(Half - DefaultEdit->x() - 2, DefaultEdit->height());
+    const int Bottom = EditorBottom();
+    DefaultEdit->setGeometry(DefaultEdit->x(), EditorTop, Half - DefaultEdit->x() - 2, Bottom - EditorTop);
+    DefaultEditTitleBar->setGeometry(DefaultEditTitleBar->x(), EditorTop, DefaultEditTitleBar->width(),
+                                     Bottom - EditorTop);
+    ContextStrip->setGeometry(2, Bottom + 1, width() - 4, height() - Bottom - 2);
     TranslationEditTitleBar->move(Half + 2, TranslationEditTitleBar->y());
     TranslationEdit->setGeometry(TranslationEditTitleBar->x() + TranslationEditTitleBar->width() + 2,
                                  TranslationEdit->y(), DefaultEdit->width(), TranslationEdit->height());
@@ -452,6 +501,7 @@ void TEditorPanel::PlaceIssueBar()
                               BarHeight);
         BarHeight += 2;
     }
+    const int EditorHeight = EditorBottom() - EditorTop;
     TranslationEditTitleBar->setGeometry(TranslationEditTitleBar->x(), EditorTop + BarHeight,
                                          TranslationEditTitleBar->width(), EditorHeight - BarHeight);
     TranslationEdit->setGeometry(TranslationEdit->x(), EditorTop + BarHeight, TranslationEdit->width(),
@@ -461,4 +511,29 @@ void TEditorPanel::PlaceIssueBar()
 void TEditorPanel::PlaceHistoryButton()
 {
     HistoryButton->move(width() - HistoryButton->width() - 2, HistoryButton->y());
+}
+
+void TEditorPanel::ShowContext(const TLngItem *Item, const QString &GroupName)
+{
+    ContextStrip->ShowString(Item, GroupName);
+    AlignEditors();
+}
+
+void TEditorPanel::WarnEdited()
+{
+    ContextStrip->WarnEdited();
+}
+
+void TEditorPanel::SetTranslationFontSize(int Points)
+{
+    QFont Font = font();
+    if (Points > 0)
+        Font.setPointSize(std::clamp(Points, MinFontSize, MaxFontSize));
+    TranslationEdit->setFont(Font);
+}
+
+// A font set in pixels has no point size of its own: the one it comes out at.
+int TEditorPanel::TranslationFontSize() const
+{
+    return QFontInfo(TranslationEdit->font()).pointSize();
 }

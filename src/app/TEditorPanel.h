@@ -1,7 +1,8 @@
 // The editor panel below the project tree: its title bar, the row of
 // buttons with the completion box and the history button, the two text
 // editors side by side with their gray side bars, and the issue bar above the
-// translation. It owns their look, their layout and when they are enabled;
+// translation, with the strip about the string below them. It owns their
+// look, their layout and when they are enabled;
 // what a click or an edit does is the main window's, which the panel tells
 // through its signals. Texts go in and out as stored (a paragraph break is a
 // CR); the editors show it as " #PARA ".
@@ -24,21 +25,35 @@ class QToolButton;
 class THeaderBar;
 class TPrompter;
 class TRichEdit;
+class TContextStrip;
 
 class TEditorPanel : public QWidget
 {
     Q_OBJECT
 
 public:
+    // The height it starts with; the splitter above it may make it taller.
     static constexpr int PanelHeight = 200;
+    static constexpr int MinFontSize = 6;
+    static constexpr int MaxFontSize = 48;
     // One offer of the history: its caption and the string it comes from.
     using THistoryEntry = std::pair<QString, int>;
 
     explicit TEditorPanel(QWidget *Parent = nullptr);
     ~TEditorPanel() override;
 
-    // Only the horizontal geometry follows the width: each editor takes half.
+    // Each editor takes half the width; the editors take the height the
+    // buttons and the strip below leave.
     void AlignEditors();
+    TRichEdit *TranslationEditor() const { return TranslationEdit; }
+    TRichEdit *NativeEditor() const { return DefaultEdit; }
+    // The strip about the focused string (nullptr: none) under the editors.
+    void ShowContext(const TLngItem *Item, const QString &GroupName);
+    // Warns in the strip when the string should not have been translated.
+    void WarnEdited();
+    // The translation's font size in points; 0 for the panel's own.
+    void SetTranslationFontSize(int Points);
+    int TranslationFontSize() const;
 
     // The navigation buttons need a project; the editors, the completion box
     // and Revert need a string shown as well.
@@ -118,6 +133,8 @@ private:
     void TranslationChanged();
     // The history button, 2 pixels from the right edge at the current width.
     void PlaceHistoryButton();
+    // Where the editors end: above the strip, which takes one line or the comment's.
+    int EditorBottom() const;
 
     TSpellCheck FSpellCheck;
     // The native text as shown: its words are never unknown.
@@ -145,4 +162,5 @@ private:
     TRichEdit *TranslationEdit = nullptr;
     QScrollArea *IssueBar = nullptr;
     QWidget *IssueLines = nullptr;
+    TContextStrip *ContextStrip = nullptr;
 };

@@ -89,6 +89,7 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::Edit, &TMainform::MenuMarkAllAsCompleted, "MenuMarkAllAsCompleted", "Mark All Completed", "", &TMainform::MenuMarkAllAsCompletedClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuPretranslate, "MenuPretranslate", "Pre-translate from Memory", "", &TMainform::MenuPretranslateClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuValidateStrings, "MenuValidateStrings", "Validate...", "", &TMainform::MenuValidateStringsClick, TEnabling::WithProject, true},
+    {TMenuId::Edit, &TMainform::MenuCopyNative, "MenuCopyNative", "Copy Native Text to Translation", "Ctrl+B", &TMainform::MenuCopyNativeClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuCut, "MenuCut", "Cut", "Ctrl+X", &TMainform::MenuCutClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuCopy, "MenuCopy", "Copy", "Ctrl+C", &TMainform::MenuCopyClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuPaste, "MenuPaste", "Paste", "Ctrl+V", &TMainform::MenuPasteClick, TEnabling::WithProject, true},
@@ -140,6 +141,7 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
     SetModified(false);
     setAcceptDrops(true);
     LoadSettings();
+    ApplyFlowSettings();
     EditorPanel->SetSyntaxHighlight(FSyntaxHighlight);
     ApplySpellingPreference();
     MenuProblemsList->setChecked(FProblemsListShown);
@@ -157,7 +159,7 @@ TMainform::~TMainform()
     // children; from here on they must not read it, nor reach its handlers.
     for (QObject *Sender :
          std::initializer_list<QObject *>{DBView->selectionModel(), EditorPanel, FilterBar, FSession.get(),
-                                          ProblemsPanel, SuggestionsPanel, FMemory, FUndoStack})
+                                          ProblemsPanel, SuggestionsPanel, FMemory, FUndoStack, FDBViewModel})
         Sender->disconnect(this);
     FDBViewModel->Rebuild(false);
     ProblemsPanel->Clear();
@@ -219,7 +221,8 @@ void TMainform::CreateMenus()
         }
         return Menu;
     };
-    MenuFile = AddMenu(TMenuId::File, "MenuFile", "File");
+    // Alt and the underlined letter open a menu; the title shows no "&".
+    MenuFile = AddMenu(TMenuId::File, "MenuFile", "&File");
     // Recent Projects follows Open..., before the separator after it.
     MenuRecentProjects = new QMenu(QStringLiteral("Recent Projects"), MenuFile);
     MenuRecentProjects->setObjectName(QStringLiteral("MenuRecentProjects"));
@@ -227,8 +230,8 @@ void TMainform::CreateMenus()
     MenuRecentProjects->setToolTipsVisible(true);
     const QList<QAction *> FileItems = MenuFile->actions();
     MenuFile->insertMenu(FileItems.value(FileItems.indexOf(MenuOpen) + 1), MenuRecentProjects);
-    MenuEdit = AddMenu(TMenuId::Edit, "MenuEdit", "Edit");
-    MenuInfo = AddMenu(TMenuId::Info, "MenuInfo", "Info");
+    MenuEdit = AddMenu(TMenuId::Edit, "MenuEdit", "&Edit");
+    MenuInfo = AddMenu(TMenuId::Info, "MenuInfo", "&Info");
 }
 
 void TMainform::CreateToolBar()
@@ -267,8 +270,7 @@ void TMainform::CreateEditorPanel()
     Layout->setContentsMargins(0, 0, 0, 0);
     Layout->setSpacing(0);
     Layout->addWidget(FilterBar, 0);
-    Layout->addWidget(TreeSplitter, 1);
-    Layout->addWidget(EditorPanel, 0);
+    Layout->addWidget(NewEditorSplitter(), 1);
     setCentralWidget(Central);
     // Tab runs top to bottom: the filter, the tree, then the editor panel.
     QWidget::setTabOrder(FilterBar->ChangedButton, DBView);
@@ -347,6 +349,7 @@ void TMainform::ConnectSignals()
             connect(this->*Row.Action, &QAction::triggered, this, Row.Handler);
     ConnectEditorSignals();
     ConnectNavigationSignals();
+    ConnectFlowSignals();
     connect(FSession.get(), &TProjectSession::ProblemsChanged, this, &TMainform::ProblemsChanged);
     connect(FSession.get(), &TProjectSession::JournalStatusChanged, this, &TMainform::ShowJournalStatus);
     connect(FSession.get(), &TProjectSession::JournalElsewhere, this, &TMainform::ShowJournalElsewhere);
@@ -502,6 +505,7 @@ void TMainform::MenuPreferencesClick()
         Form.SyntaxHighlightPtr = &FSyntaxHighlight;
         Form.HighlightStringsPtr = &FHighlightStrings;
         Form.CheckSpellingPtr = &FCheckSpelling;
+        Form.ContinueToUnfinishedPtr = &FContinueToUnfinished;
         const bool Accepted = FPrompter.ExecuteDialog(Form) == QDialog::Accepted;
         EditorPanel->SetSyntaxHighlight(FSyntaxHighlight);
         ApplySpellingPreference();

@@ -7,8 +7,10 @@
 // history in TMainformHistory.cpp, navigation and search in
 // TMainformNavigation.cpp, the file commands in TMainformFile.cpp, the
 // commands on the whole project in TMainformProject.cpp, the recent projects
-// in TMainformRecent.cpp, the settings in TMainformSettings.cpp and the
-// journal's questions and reports in TMainformJournal.cpp.
+// in TMainformRecent.cpp, the settings in TMainformSettings.cpp, the
+// journal's questions and reports in TMainformJournal.cpp and the
+// translator's flow (focus keys, font size, progress, reopening where one
+// left off) in TMainformFlow.cpp.
 // Rooms of their own: the editor panel's controls and when they are enabled
 // (TEditorPanel); everything kept about the project beyond its database, as
 // the live checks and the change journal (TProjectSession, in the core,
@@ -31,6 +33,7 @@
 #include <optional>
 
 class QLabel;
+class QSettings;
 class QSplitter;
 class TDBView;
 class TDBViewModel;
@@ -163,6 +166,8 @@ public:
     void MenuCutClick();
     void MenuCopyClick();
     void MenuPasteClick();
+    void MenuCopyNativeClick();
+    bool ContinueToUnfinished() const { return FContinueToUnfinished; }
 
     // The translation history.
     void UpdateHistory(bool Loaded);
@@ -366,6 +371,38 @@ private:
     void LoadSettings();
     void SaveSettings();
     void PlaceOnWorkArea(bool OnlyIfOutside = false);
+
+    // The translator's flow (TMainformFlow.cpp).
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
+    QSplitter *NewEditorSplitter();
+    void ConnectFlowSignals();
+    void ApplyFlowSettings();
+    // The caret to the end of the translation, when a string is shown.
+    void FocusTranslation();
+    void ShowContext(const TLngItem *Item);
+    void ChangeTranslationFont(int Step);
+    void ShowProgress();
+    // Where the translator was in the shown project, kept for its next opening.
+    void RememberPlace();
+    void RestorePlace();
+    void LoadFlowSettings(const QSettings &Settings);
+    void AddFlowSettings(QList<std::pair<QString, QVariant>> &Values) const;
+    struct TIniSection LastPlacesSection() const;
+    void SaveLastPlaces();
+    struct TLastPlace
+    {
+        QString File;
+        quint64 Hash = 0;
+        quint32 Owner = 0;
+    };
+    static constexpr int LastPlaceCount = 8;
+    std::vector<TLastPlace> FLastPlaces;
+    bool FContinueToUnfinished = false;
+    int FTranslationFontSize = 0;
+    int FEditorPanelHeight = 0;
+    QSplitter *EditorSplitter = nullptr;
+    QLabel *ProgressPanel = nullptr;
+    QAction *MenuCopyNative = nullptr;
 
     TPrompter &FPrompter;
     TLngProjectDB FDB;

@@ -1,7 +1,8 @@
 // The translation editor: loading the focused string into the two editors,
 // writing every change of the translation straight back into its record,
 // keyword highlighting, "Translation Complete", Revert Translation and the
-// Cut, Copy and Paste commands, which always work on the whole translation.
+// Cut, Copy and Paste commands, which work on the whole translation (the
+// editors' own keys work on a selection).
 // The panel tells an edit from its own filling of the editors.
 #include "TMainform.h"
 
@@ -64,6 +65,7 @@ void TMainform::LoadEditors(const TLngItem *Item)
     const QScopedValueRollback Loading(FUpdateCount, FUpdateCount + 1);
     FSession->StringLoaded();
     EditorPanel->ShowString(Item);
+    ShowContext(Item);
     ShowStringProblems();
     ShowMessage(QString());
     UpdateHistory(Item != nullptr);
@@ -191,6 +193,15 @@ void TMainform::MenuPasteClick()
         const QString Text = FPrompter.ClipboardText();
         if (!Text.isNull())
             EditorPanel->PasteTranslation(Text);
+    });
+}
+
+// One step of the editor's undo, as Revert Translation without its question.
+void TMainform::MenuCopyNativeClick()
+{
+    RunCommand([this] {
+        if (const pLngItem Item = GetNodeValue(FocusedNode()))
+            EditorPanel->ReplaceTranslation(Item->OValue);
     });
 }
 

@@ -68,6 +68,7 @@ void TMainform::LoadProject(const QString &FileName)
     // Seen before reading: a change made meanwhile counts as one made since.
     const TFileStamp Stamp = FileStampOf(FileName);
     LoadLanguageProject(FileName, Loaded);
+    RememberPlace();
     FDB.Swap(Loaded);
     FSession->ProjectOpened(FileName, Stamp);
     // Another project starts unfiltered, its groups closed.
@@ -80,6 +81,7 @@ void TMainform::LoadProject(const QString &FileName)
     SetFileName(FileName);
     AddRecentProject(FileName);
     MemoryProjectChanged();
+    RestorePlace();
 }
 
 void TMainform::MenuSaveClick()
@@ -172,6 +174,7 @@ bool TMainform::FormCloseQuery()
 
 void TMainform::FormClose()
 {
+    RememberPlace();
     SaveSettings();
 }
 

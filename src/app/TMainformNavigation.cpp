@@ -62,11 +62,13 @@ void TMainform::MenuNextUncompletedClick()
     FocusUncompleted(true);
 }
 
-// Flags play no part.
+// A string not to be translated is never work left to do.
 void TMainform::FocusUncompleted(bool Forward)
 {
-    FocusNextString(Forward, QStringLiteral("unfinished strings"),
-                    [this](const QModelIndex &Node) { return !FDBViewModel->ItemOf(Node)->IsTranslated; });
+    FocusNextString(Forward, QStringLiteral("unfinished strings"), [this](const QModelIndex &Node) {
+        const pLngItem Item = FDBViewModel->ItemOf(Node);
+        return !Item->IsTranslated && !Item->Flags.Has(TLngFlag::DontTranslate);
+    });
 }
 
 void TMainform::MenuPreviousProblemClick()
@@ -111,6 +113,8 @@ void TMainform::FocusNextString(bool Forward, const QString &Kind,
 // On the last row the string is marked and the focus stays, so the check
 // box is brought up to date here rather than by a load. A string with errors
 // is neither marked nor left: marking it takes the check box, on purpose.
+// The preference makes it skip to the next unfinished string; either way
+// the translator types on in the translation.
 void TMainform::ContinueButtonClick()
 {
     RunCommand([this] {
@@ -124,10 +128,13 @@ void TMainform::ContinueButtonClick()
         if (!FDBValid)
             return;
         const QModelIndex Next = FDBViewModel->NextNode(Node);
-        if (Next.isValid())
+        if (FContinueToUnfinished)
+            FocusUncompleted(true);
+        else if (Next.isValid())
             FocusNode(Next);
         else
             ShowMessage(QStringLiteral("No further strings after %1").arg(RowName(Node)));
+        FocusTranslation();
     });
 }
 

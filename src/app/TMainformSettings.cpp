@@ -21,6 +21,9 @@ const QString Organization = QStringLiteral("Korlane");
 const QString Application = QStringLiteral("Verbatra");
 // The recent projects have a group of their own: File1 is the newest.
 const QString RecentGroup = QStringLiteral("RecentProjects");
+// Where each of the last projects was left: FileN and StringN, the string's
+// value hash and owner hash as "hash-owner" in hexadecimal.
+const QString PlacesGroup = QStringLiteral("LastStrings");
 
 QString RecentKey(int Number)
 {
@@ -98,6 +101,7 @@ struct TMainformPreferences
                                                   {"HighlightSyntax", &TMainform::FSyntaxHighlight},
                                                   {"HighlightStrings", &TMainform::FHighlightStrings},
                                                   {"CheckSpelling", &TMainform::FCheckSpelling},
+                                                  {"ContinueToUnfinished", &TMainform::FContinueToUnfinished},
                                                   {"ProblemsList", &TMainform::FProblemsListShown},
                                                   {"Suggestions", &TMainform::FSuggestionsShown}};
 };
@@ -128,6 +132,7 @@ void TMainform::LoadSettings()
             if (Settings.contains(Name))
                 this->*Preference.Field = ReadText(Settings, Name) == QLatin1String("1");
         }
+        LoadFlowSettings(Settings);
     });
 }
 
@@ -148,7 +153,8 @@ void TMainform::SaveSettings()
             Values.append({QStringLiteral("Height"), height()});
             Values.append({QStringLiteral("WindowState"), 0});
         }
-        WriteSettings(Values, {RecentProjectsSection()});
+        AddFlowSettings(Values);
+        WriteSettings(Values, {RecentProjectsSection(), LastPlacesSection()});
     });
 }
 
@@ -218,4 +224,55 @@ void TMainform::PlaceOnWorkArea(bool OnlyIfOutside)
         PlacedGeometry(Frame, minimumSize().expandedTo(minimumSizeHint()) + FrameExtra, Screens);
     resize(Placed.size() - FrameExtra);
     move(Placed.topLeft());
+}
+
+// A size or height of 0 or none stored leaves the window's own.
+void TMainform::LoadFlowSettings(const QSettings &Settings)
+{
+    if (Settings.contains(QStringLiteral("TranslationFontSize")))
+        FTranslationFontSize = ReadDWord(Settings, QStringLiteral("TranslationFontSize"));
+    if (Settings.contains(QStringLiteral("EditorPanelHeight")))
+        FEditorPanelHeight = ReadDWord(Settings, QStringLiteral("EditorPanelHeight"));
+    // Like the recent projects, a damaged entry is left out without a message.
+    QSettings Places(Organization, Application);
+    Places.beginGroup(PlacesGroup);
+    FLastPlaces.clear();
+    for (int Number = 1; Number <= LastPlaceCount; ++Number) {
+        const QString File = Places.value(QStringLiteral("File%1").arg(Number)).toString();
+        const QStringList Hashes =
+            Places.value(QStringLiteral("String%1").arg(Number)).toString().split(u'-');
+        bool HashRead = false;
+        bool OwnerRead = false;
+        const TLastPlace Place{File, Hashes.value(0).toULongLong(&HashRead, 16),
+                               Hashes.value(1).toUInt(&OwnerRead, 16)};
+        if (!File.isEmpty() && HashRead && OwnerRead)
+            FLastPlaces.push_back(Place);
+    }
+}
+
+void TMainform::AddFlowSettings(QList<std::pair<QString, QVariant>> &Values) const
+{
+    Values.append({QStringLiteral("TranslationFontSize"), FTranslationFontSize});
+    Values.append({QStringLiteral("EditorPanelHeight"), FEditorPanelHeight});
+}
+
+TIniSection TMainform::LastPlacesSection() const
+{
+    TIniSection Section{PlacesGroup, {}};
+    for (size_t Index = 0; Index < FLastPlaces.size(); ++Index) {
+        const TLastPlace &Place = FLastPlaces[Index];
+        Section.Values.append({QStringLiteral("File%1").arg(Index + 1), Place.File});
+        Section.Values.append({QStringLiteral("String%1").arg(Index + 1),
+                               QStringLiteral("%1-%2").arg(Place.Hash, 0, 16).arg(Place.Owner, 0, 16)});
+    }
+    return Section;
+}
+
+// As the recent projects: losing a place costs no work, closing writes it again.
+void TMainform::SaveLastPlaces()
+{
+    try {
+        WriteSettings({}, {LastPlacesSection()});
+    } catch (const EFileError &) {
+    }
 }

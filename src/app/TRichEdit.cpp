@@ -2,6 +2,7 @@
 // no line break reaches the document by any key path of QTextEdit. The
 // clipboard keys are refused at the shortcut-override stage, which lets the
 // window's shortcuts run; should those be disabled, the key still does nothing.
+// Those the editor owns are taken at that stage, ahead of the window's.
 #include "TRichEdit.h"
 
 #include "TKeywordHighlighter.h"
@@ -111,10 +112,29 @@ bool TRichEdit::IsWindowClipboardKey(const QKeyEvent *Event)
     return Event->key() == Qt::Key_X || Event->key() == Qt::Key_C || Event->key() == Qt::Key_V;
 }
 
+// Cut in the read-only editor is taken and does nothing: the window's Cut
+// would empty a translation the translator cannot see selected.
+bool TRichEdit::OwnsClipboardKey(const QKeyEvent *Event) const
+{
+    if (!IsWindowClipboardKey(Event))
+        return false;
+    if (Event->key() == Qt::Key_V)
+        return !isReadOnly();
+    return textCursor().hasSelection();
+}
+
+QString TRichEdit::CopiedSelection(const QString &Selected)
+{
+    QString Text = Selected;
+    Text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return CopiedText(ParaMarkersToBreaks(Text));
+}
+
 bool TRichEdit::event(QEvent *Event)
 {
     if (Event->type() == QEvent::ShortcutOverride && IsWindowClipboardKey(static_cast<QKeyEvent *>(Event))) {
-        Event->ignore();
+        const bool Owned = OwnsClipboardKey(static_cast<QKeyEvent *>(Event));
+        Event->setAccepted(Owned);
         return true;
     }
     return QTextEdit::event(Event);
@@ -122,11 +142,26 @@ bool TRichEdit::event(QEvent *Event)
 
 void TRichEdit::keyPressEvent(QKeyEvent *Event)
 {
-    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter || IsWindowClipboardKey(Event)) {
-        Event->accept();
+    Event->accept();
+    if (OwnsClipboardKey(Event)) {
+        if (Event->key() == Qt::Key_C)
+            copy();
+        else if (Event->key() == Qt::Key_V)
+            paste();
+        else if (!isReadOnly())
+            cut();
         return;
     }
+    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter || IsWindowClipboardKey(Event))
+        return;
     QTextEdit::keyPressEvent(Event);
+}
+
+QMimeData *TRichEdit::createMimeDataFromSelection() const
+{
+    auto *Data = new QMimeData;
+    Data->setText(CopiedSelection(textCursor().selectedText()));
+    return Data;
 }
 
 bool TRichEdit::canInsertFromMimeData(const QMimeData *Source) const

@@ -1,9 +1,10 @@
 // The two text editors of the editor panel. A paragraph break is typed as the
 // #PARA marker, so Enter inserts nothing; pasted or dropped text arrives as
 // plain text, because only the editor's own highlighting may format it, and
-// in the form the editor stores (PastedText), so what it shows is what is kept. Ctrl+X, Ctrl+C
-// and Ctrl+V belong to the window's Cut, Copy and Paste, which work on the
-// whole translation, so the editor never takes them for its selection.
+// in the form the editor stores (PastedText), so what it shows is what is kept. Ctrl+C and
+// Ctrl+X act on a selection, Ctrl+V inserts at the caret of an editable
+// editor; otherwise the keys belong to the window's Cut, Copy and Paste, which
+// work on the whole translation.
 #pragma once
 
 #include "TKeywordHighlighter.h"
@@ -46,12 +47,19 @@ public:
 
     // The keys the window's Cut, Copy and Paste commands own.
     static bool IsWindowClipboardKey(const QKeyEvent *Event);
+    // Those of them the editor takes for itself: copy or cut with a
+    // selection, paste where it can be typed in.
+    bool OwnsClipboardKey(const QKeyEvent *Event) const;
+    // A selection as other programs take it: a whole #PARA marker becomes
+    // the platform's line end.
+    static QString CopiedSelection(const QString &Selected);
 
 protected:
     bool event(QEvent *Event) override;
     void keyPressEvent(QKeyEvent *Event) override;
     bool canInsertFromMimeData(const QMimeData *Source) const override;
     void insertFromMimeData(const QMimeData *Source) override;
+    QMimeData *createMimeDataFromSelection() const override;
 
 private:
     TKeywordHighlighter *FHighlighter;

@@ -34,7 +34,12 @@ TPreferencesForm::TPreferencesForm(QWidget *Parent) : QDialog(Parent)
     CheckSpellingBox = NewBox("CheckSpellingBox", "Check Spelling of Translations",
                               "Underlines unknown words and warns of them in the project's language",
                               &TPreferencesForm::CheckSpellingPtr);
-    for (QCheckBox *Box : {WelcomeDialogBox, SyntaxHighlightBox, HighlightStringsBox, CheckSpellingBox})
+    ContinueToUnfinishedBox =
+        NewBox("ContinueToUnfinishedBox", "Continue Translation goes to the next unfinished string",
+               "Continue Translation skips complete strings and those not to be translated",
+               &TPreferencesForm::ContinueToUnfinishedPtr);
+    for (QCheckBox *Box : {WelcomeDialogBox, SyntaxHighlightBox, HighlightStringsBox, CheckSpellingBox,
+                           ContinueToUnfinishedBox})
         Boxes->addWidget(Box);
     Layout->addLayout(Boxes);
 
@@ -45,6 +50,7 @@ TPreferencesForm::TPreferencesForm(QWidget *Parent) : QDialog(Parent)
     QWidget::setTabOrder(WelcomeDialogBox, SyntaxHighlightBox);
     QWidget::setTabOrder(SyntaxHighlightBox, HighlightStringsBox);
     QWidget::setTabOrder(HighlightStringsBox, CheckSpellingBox);
+    QWidget::setTabOrder(CheckSpellingBox, ContinueToUnfinishedBox);
 
     FinishDialog(this, Layout, 300, OKBtn);
 }
@@ -74,7 +80,8 @@ void TPreferencesForm::LoadPreferences()
     const std::pair<QCheckBox *, bool *> Boxes[] = {{WelcomeDialogBox, WelcomeDialogPtr},
                                                     {SyntaxHighlightBox, SyntaxHighlightPtr},
                                                     {HighlightStringsBox, HighlightStringsPtr},
-                                                    {CheckSpellingBox, CheckSpellingPtr}};
+                                                    {CheckSpellingBox, CheckSpellingPtr},
+                                                    {ContinueToUnfinishedBox, ContinueToUnfinishedPtr}};
     for (const auto &[Box, Preference] : Boxes)
         if (Preference != nullptr)
             Box->setChecked(*Preference);

@@ -1,4 +1,4 @@
-// The preferences dialog: four boxes, each writing its state into the main
+// The preferences dialog: five boxes, each writing its state into the main
 // window's preference at once, so Cancel keeps the clicks made.
 #pragma once
 
@@ -19,6 +19,7 @@ public:
     bool *SyntaxHighlightPtr = nullptr;
     bool *HighlightStringsPtr = nullptr;
     bool *CheckSpellingPtr = nullptr;
+    bool *ContinueToUnfinishedPtr = nullptr;
 
 protected:
     void showEvent(QShowEvent *Event) override;
@@ -34,4 +35,5 @@ private:
     QCheckBox *SyntaxHighlightBox = nullptr;
     QCheckBox *HighlightStringsBox = nullptr;
     QCheckBox *CheckSpellingBox = nullptr;
+    QCheckBox *ContinueToUnfinishedBox = nullptr;
 };

@@ -67,13 +67,13 @@ TEST_F(DBViewModelTest, CellTextsComeFromTheRecords)
     Model.Rebuild(true);
 
     const TRowTexts Expected[] = {
-        {0, -1, {"Menus", "", "", "", ""}},
+        {0, -1, {"Menus", "1 / 3", "", "", ""}},
         {0, 0, {"String-1", "Text", "Open", "Öffnen", ""}},
         {0,
          1,
          {"String-2", "Preset", "Line one #PARA Line two", "Zeile eins #PARA Zeile zwei", "two paragraphs"}},
         {0, 2, {"String-3", "Control", "OK", "OK", ""}},
-        {1, -1, {"Misc", "", "", "", ""}},
+        {1, -1, {"Misc", "0 / 1", "", "", ""}},
         {1, 0, {"String-4", "Text", "Ready", "Bereit", ""}},
     };
     ASSERT_EQ(Model.rowCount(), 2);

@@ -208,20 +208,22 @@ TEST_F(Filter, CtrlLReachesTheBoxAndEscapeClearsStepByStep)
     EXPECT_EQ(FocusedNative(), "Print");
 }
 
-// Top to bottom: the box, its toggles, the tree, then the editor panel.
+// Top to bottom: the box, its toggles, the tree, then the editor panel's
+// buttons and the translation (the native text is read only).
 TEST_F(Filter, TabRunsFromTheFilterThroughTheTreeToTheEditors)
 {
     Focus({0, 0});
     Edit()->setFocus();
     QStringList Order;
-    for (int Step = 0; Step < 7; ++Step) {
+    for (int Step = 0; Step < 12; ++Step) {
         QWidget *Current = QApplication::focusWidget();
         Order << (Current != nullptr ? Current->objectName() : QStringLiteral("<none>"));
         QTest::keyClick(Current, Qt::Key_Tab);
     }
     EXPECT_EQ(Order,
               QStringList({"FilterEdit", "FilterUnfinishedButton", "FilterProblemsButton", "FilterNewButton",
-                           "FilterChangedButton", "DBView", "IsTranslatedCheckbox"}));
+                           "FilterChangedButton", "DBView", "DeleteTranslationButton", "PreviousStringButton",
+                           "NextStringButton", "IsTranslatedCheckbox", "ContinueButton", "TranslationEdit"}));
 }
 
 TEST_F(Filter, OpeningAnotherProjectStartsUnfiltered)

@@ -60,6 +60,7 @@ const QStringList AllEditItems = {"MenuDeleteTranslation",
                                   "MenuMarkAllAsCompleted",
                                   "MenuPretranslate",
                                   "MenuValidateStrings",
+                                  "MenuCopyNative",
                                   "MenuCut",
                                   "MenuCopy",
                                   "MenuPaste",
@@ -118,6 +119,7 @@ TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
                                                                  "Pre-translate from Memory|",
                                                                  "Validate...|",
                                                                  "-",
+                                                                 "Copy Native Text to Translation|Ctrl+B",
                                                                  "Cut|Ctrl+X",
                                                                  "Copy|Ctrl+C",
                                                                  "Paste|Ctrl+V",
@@ -133,7 +135,8 @@ TEST_F(MainformFrame, MenusHoldEveryItemWithItsShortcutAndSeparators)
     QStringList Titles;
     for (const QAction *Title : Form->menuBar()->actions())
         Titles << Title->text();
-    EXPECT_EQ(Titles, QStringList({"File", "Edit", "Info"}));
+    // Each title underlines its first letter for Alt; the "&" is never shown.
+    EXPECT_EQ(Titles, QStringList({"&File", "&Edit", "&Info"}));
 }
 
 TEST_F(MainformFrame, ToolBarHasTenAlwaysEnabledButtonsWithHints)

@@ -101,7 +101,8 @@ TEST_F(Navigation, PreviousAndNextStringStepThroughTreeOrderAcrossCollapsedGroup
     EXPECT_FALSE(Form->Modified());
 }
 
-TEST_F(Navigation, UncompletedJumpsSkipGroupsAndCompleteStringsAndStopAtTheEnds)
+// A string not to be translated is no work left: c is passed over both ways.
+TEST_F(Navigation, UncompletedJumpsSkipGroupsCompleteAndNotToBeTranslatedStringsAndStopAtTheEnds)
 {
     Open({{.Group = "A", .OValue = "a", .Translated = true},
           {.Group = "A", .OValue = "b", .Translated = true},
@@ -110,8 +111,8 @@ TEST_F(Navigation, UncompletedJumpsSkipGroupsAndCompleteStringsAndStopAtTheEnds)
           {.Group = "B", .OValue = "e", .Translated = false},
           {.Group = "C", .OValue = "f", .Translated = true}});
     const TStepCase Cases[] = {
-        {{0, -1}, true, {1, 0}}, {{1, 0}, true, {1, 2}},  {{1, 2}, true, {1, 2}},    {{2, -1}, false, {1, 2}},
-        {{2, 0}, false, {1, 2}}, {{1, 0}, false, {1, 0}}, {{1, -1}, false, {1, -1}},
+        {{0, -1}, true, {1, 2}}, {{1, 0}, true, {1, 2}},  {{1, 2}, true, {1, 2}},    {{2, -1}, false, {1, 2}},
+        {{2, 0}, false, {1, 2}}, {{1, 0}, false, {1, 0}}, {{1, -1}, false, {1, -1}}, {{1, 2}, false, {1, 2}},
     };
     for (const TStepCase &Case : Cases) {
         SCOPED_TRACE(testing::Message() << Case.Start << (Case.Forward ? " next" : " previous"));

@@ -34,7 +34,7 @@ protected:
     std::unique_ptr<TMainform> Form;
 };
 
-TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEleven)
+TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllFourteen)
 {
     TMainform &Window = NewWindow();
     EXPECT_EQ(Window.size(), QSize(842, 730));
@@ -48,9 +48,9 @@ TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEleven)
     const QSettings Written = StoredSettings();
     QStringList Keys = Written.allKeys();
     Keys.sort();
-    EXPECT_EQ(Keys,
-              QStringList({"CheckSpelling", "Height", "HighlightStrings", "HighlightSyntax", "Left",
-                           "ProblemsList", "Suggestions", "Top", "WelcomeDialog", "Width", "WindowState"}));
+    EXPECT_EQ(Keys, QStringList({"CheckSpelling", "ContinueToUnfinished", "EditorPanelHeight", "Height",
+                                 "HighlightStrings", "HighlightSyntax", "Left", "ProblemsList", "Suggestions",
+                                 "Top", "TranslationFontSize", "WelcomeDialog", "Width", "WindowState"}));
     EXPECT_EQ(Written.value("Width").toInt(), 842);
     EXPECT_EQ(Written.value("Height").toInt(), 730);
     EXPECT_EQ(Written.value("Left").toInt(), Position.x());
@@ -60,6 +60,10 @@ TEST_F(Settings, FirstStartUsesTheDesignValuesAndTheFirstCloseWritesAllEleven)
         EXPECT_EQ(Written.value(QLatin1String(Name)).toString(), "1") << Name;
     EXPECT_EQ(Written.value("ProblemsList").toString(), "0");
     EXPECT_EQ(Written.value("Suggestions").toString(), "1");
+    // Off, so Continue goes to the next string; 0: the panel's own font and height.
+    EXPECT_EQ(Written.value("ContinueToUnfinished").toString(), "0");
+    EXPECT_EQ(Written.value("TranslationFontSize").toInt(), 0);
+    EXPECT_EQ(Written.value("EditorPanelHeight").toInt(), 0);
 }
 
 TEST_F(Settings, StoredValuesSetSizePositionAndPreferences)

@@ -439,23 +439,22 @@ TEST_F(TranslationEditor, PasteWithoutTextOnTheClipboardChangesNothing)
     EXPECT_FALSE(Form->Modified());
 }
 
-// Each way in to Cut, Copy and Paste, including the keys pressed in either
-// editor with part of its text selected: they always act on the whole
-// translation, never on the selection.
+// Each way in to Cut, Copy and Paste that acts on the whole translation:
+// the menu and the tool buttons whatever the editors have selected, the keys
+// in the tree and in the native text's editor without a selection.
 TEST_F(TranslationEditor, ClipboardKeysAndButtonsRunTheWindowsCommands)
 {
     struct TWay
     {
         const char *Name;
         std::function<void(Qt::Key, const char *, const char *)> Run;
+        bool Selection = true;
     };
     const TWay Ways[] = {
         {"menu", [&](Qt::Key, const char *Menu, const char *) { Trigger(Menu); }},
         {"tool button", [&](Qt::Key, const char *, const char *Tool) { ClickToolButton(Tool); }},
-        {"key in the translation editor",
-         [&](Qt::Key Key, const char *, const char *) { PressKey(TranslationEdit(), Key); }},
         {"key in the native editor",
-         [&](Qt::Key Key, const char *, const char *) { PressKey(DefaultEdit(), Key); }},
+         [&](Qt::Key Key, const char *, const char *) { PressKey(DefaultEdit(), Key); }, false},
         {"key in the tree", [&](Qt::Key Key, const char *, const char *) { PressKey(Tree(), Key); }},
     };
     std::vector<TTestString> Strings;
@@ -468,7 +467,7 @@ TEST_F(TranslationEditor, ClipboardKeysAndButtonsRunTheWindowsCommands)
         for (TRichEdit *Editor : {DefaultEdit(), TranslationEdit()}) {
             QTextCursor Part(Editor->document());
             Part.setPosition(2);
-            Part.setPosition(5, QTextCursor::KeepAnchor);
+            Part.setPosition(Ways[Row].Selection ? 5 : 2, QTextCursor::KeepAnchor);
             Editor->setTextCursor(Part);
         }
         SetClipboard(QStringLiteral("none"));
