@@ -10,9 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QFontInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
