@@ -209,7 +209,7 @@ TEST_F(Filter, CtrlLReachesTheBoxAndEscapeClearsStepByStep)
 }
 
 // Top to bottom: the box, its toggles, the tree, then the editor panel's
-// buttons and the translation (the native text is read only).
+// buttons and the editors.
 TEST_F(Filter, TabRunsFromTheFilterThroughTheTreeToTheEditors)
 {
     Focus({0, 0});
@@ -223,7 +223,7 @@ TEST_F(Filter, TabRunsFromTheFilterThroughTheTreeToTheEditors)
     EXPECT_EQ(Order,
               QStringList({"FilterEdit", "FilterUnfinishedButton", "FilterProblemsButton", "FilterNewButton",
                            "FilterChangedButton", "DBView", "DeleteTranslationButton", "PreviousStringButton",
-                           "NextStringButton", "IsTranslatedCheckbox", "ContinueButton", "TranslationEdit"}));
+                           "NextStringButton", "IsTranslatedCheckbox", "ContinueButton", "DefaultEdit"}));
 }
 
 TEST_F(Filter, OpeningAnotherProjectStartsUnfiltered)
