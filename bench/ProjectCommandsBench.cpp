@@ -2,11 +2,14 @@
 // offscreen platform, on a 100,000-string synthetic project: Validate, Mark
 // All Completed and Statistic (each with what it shows or rebuilds), Merge of
 // two such projects including reading the chosen file, and the language file
-// export from the window beside the same export straight from the core.
+// export from the window beside the same export straight from the core;
+// Replace's Find Next through the whole project without a match, and Replace
+// All changing every tenth translation, its rechecks included.
 #include "SyntheticProject.h"
 
 #include "TBenchPrompter.h"
 #include "TMainform.h"
+#include "TReplaceDialog.h"
 #include "WindowBenchMain.h"
 #include "operations/TLngProjectExporter.h"
 
@@ -115,13 +118,63 @@ void BM_ExportFromCore(benchmark::State &State)
         TLngProjectExporter().ProjectDBtoLng(FileName, Window.Form.DB(), false);
 }
 
+// The Replace dialog open on the window with Text to find.
+TReplaceDialog *OpenReplace(TBenchWindow &Window, const QString &Text, const QString &With)
+{
+    Window.Form.MenuReplaceClick();
+    auto *Dialog = Window.Form.findChild<TReplaceDialog *>(QStringLiteral("ReplaceDialog"));
+    if (Dialog != nullptr) {
+        Dialog->SetOptions({.Text = Text});
+        Dialog->SetReplacement(With);
+    }
+    return Dialog;
+}
+
+void BM_ReplaceFindNothing(benchmark::State &State)
+{
+    TBenchWindow Window(int(State.range(0)));
+    TReplaceDialog *Dialog = OpenReplace(Window, QStringLiteral("no such text anywhere"), QString());
+    if (Dialog == nullptr)
+        return State.SkipWithError("no Replace dialog");
+    for ([[maybe_unused]] auto Iteration : State)
+        emit Dialog->FindNext();
+    if (!Dialog->Outcome().startsWith(QLatin1String("Not found")))
+        State.SkipWithError("the search found something");
+}
+
+// Each pass is undone again outside the timing.
+void BM_ReplaceAll(benchmark::State &State)
+{
+    TBenchWindow Window(int(State.range(0)));
+    int Index = 0;
+    for (int G = 0; G < Window.Form.DB().GroupCount(); ++G)
+        for (TLngItem *Item : Window.Form.DB().GetValue(quint32(G))->Items)
+            if (Index++ % 10 == 0)
+                Item->TValue += QStringLiteral(" Zqx");
+    TReplaceDialog *Dialog = OpenReplace(Window, QStringLiteral("Zqx"), QStringLiteral("Zqy"));
+    if (Dialog == nullptr)
+        return State.SkipWithError("no Replace dialog");
+    Window.Prompter.DialogResult = QDialog::Accepted;
+    for ([[maybe_unused]] auto Iteration : State) {
+        emit Dialog->ReplaceAll();
+        QCoreApplication::processEvents();
+        State.PauseTiming();
+        if (Dialog->Outcome() != QStringLiteral("Replaced in %1 translations.").arg(Index / 10))
+            State.SkipWithError("Replace All did not replace every tenth translation");
+        Window.Form.MenuUndoClick();
+        State.ResumeTiming();
+    }
+}
+
 void RegisterAll()
 {
     for (auto [Name, Function] :
          {std::pair{"BM_Validate", &BM_Validate}, std::pair{"BM_MarkAllCompleted", &BM_MarkAllCompleted},
           std::pair{"BM_Statistic", &BM_Statistic}, std::pair{"BM_Merge", &BM_Merge},
           std::pair{"BM_ExportFromWindow", &BM_ExportFromWindow},
-          std::pair{"BM_ExportFromCore", &BM_ExportFromCore}})
+          std::pair{"BM_ExportFromCore", &BM_ExportFromCore},
+          std::pair{"BM_ReplaceFindNothing", &BM_ReplaceFindNothing},
+          std::pair{"BM_ReplaceAll", &BM_ReplaceAll}})
         benchmark::RegisterBenchmark(Name, Function)
             ->ArgName("strings")
             ->Arg(DefaultStrings)

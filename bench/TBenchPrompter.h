@@ -1,6 +1,6 @@
 // The prompter of the window benchmarks: no box ever opens. The file dialog
 // answers FileName (cancelled while it is empty), the input box InputAnswer,
-// a message box Answer, a modal dialog with Rejected; a popup is dismissed. Every box and unasked
+// a message box Answer, a modal dialog with DialogResult; a popup is dismissed. Every box and unasked
 // input is noted in Prompted, so a benchmark can tell a quiet run from one
 // that went wrong.
 #pragma once
@@ -15,6 +15,7 @@ public:
     QString FileName;
     QString InputAnswer; // null: the input box counts as unexpected
     TMessageButton Answer = TMessageButton::Cancel;
+    int DialogResult = QDialog::Rejected;
     bool Prompted = false;
     QString LastMessage;
 
@@ -40,7 +41,7 @@ public:
         Value = InputAnswer;
         return true;
     }
-    int ExecuteDialog(QDialog &) override { return QDialog::Rejected; }
+    int ExecuteDialog(QDialog &) override { return DialogResult; }
     QAction *ExecutePopupMenu(QMenu &, const QPoint &) override { return nullptr; }
     QString ClipboardText() override { return QString(); }
     void SetClipboardText(const QString &) override {}

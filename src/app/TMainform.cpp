@@ -74,7 +74,8 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::File, &TMainform::MenuImportTmx, "MenuImportTmx", "Import TMX into Memory...", "", &TMainform::MenuImportTmxClick, TEnabling::Always, false},
     {TMenuId::File, &TMainform::MenuExportTmx, "MenuExportTmx", "Export Memory as TMX...", "", &TMainform::MenuExportTmxClick, TEnabling::Always, true},
     {TMenuId::File, &TMainform::MenuExit, "MenuExit", "Exit", "Ctrl+Q", &TMainform::MenuExitClick, TEnabling::Always, false},
-    {TMenuId::Edit, &TMainform::MenuUndo, "MenuUndo", "Undo", "", &TMainform::MenuUndoClick, TEnabling::Always, true},
+    {TMenuId::Edit, &TMainform::MenuUndo, "MenuUndo", "Undo", "", &TMainform::MenuUndoClick, TEnabling::Always, false},
+    {TMenuId::Edit, &TMainform::MenuRedo, "MenuRedo", "Redo", "", &TMainform::MenuRedoClick, TEnabling::Always, true},
     {TMenuId::Edit, &TMainform::MenuDeleteTranslation, "MenuDeleteTranslation", "Revert Translation", "Ctrl+R", &TMainform::DeleteTranslationButtonClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuRevertAll, "MenuRevertAll", "Revert All", "", nullptr, TEnabling::Hidden, true},
     {TMenuId::Edit, &TMainform::MenuPreviousString, "MenuPreviousString", "Previous String", "Ctrl+,", &TMainform::PreviousStringButtonClick, TEnabling::WithProject, false},
@@ -94,6 +95,7 @@ const TMainform::TCommand TMainform::Commands[] = {
     {TMenuId::Edit, &TMainform::MenuCopy, "MenuCopy", "Copy", "Ctrl+C", &TMainform::MenuCopyClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuPaste, "MenuPaste", "Paste", "Ctrl+V", &TMainform::MenuPasteClick, TEnabling::WithProject, true},
     {TMenuId::Edit, &TMainform::MenuFind, "MenuFind", "Find...", "Ctrl+F", &TMainform::MenuFindClick, TEnabling::WithProject, false},
+    {TMenuId::Edit, &TMainform::MenuReplace, "MenuReplace", "Replace...", "Ctrl+Shift+H", &TMainform::MenuReplaceClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuGoTo, "MenuGoTo", "Go To...", "Ctrl+G", &TMainform::MenuGoToClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuFilter, "MenuFilter", "Filter Strings", "Ctrl+L", &TMainform::MenuFilterClick, TEnabling::WithProject, false},
     {TMenuId::Edit, &TMainform::MenuProblemsList, "MenuProblemsList", "Problems List", "Ctrl+Shift+P", &TMainform::MenuProblemsListClick, TEnabling::Always, false},
@@ -407,9 +409,12 @@ void TMainform::RecordChanged(const QModelIndex &Row)
 void TMainform::RecordReplaced(TProjectReplacement How)
 {
     FSession->ProjectReplaced(How);
-    if (How != TProjectReplacement::Pretranslated)
+    if (ReplacesStrings(How)) {
         FUndoStack->clear();
-    UpdateDBView();
+        UpdateDBView();
+    } else {
+        RefreshTreeKeepingPlace();
+    }
     ShowStringProblems();
     MemoryProjectChanged();
     SetModified(true);

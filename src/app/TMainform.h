@@ -40,6 +40,9 @@ class TDBViewModel;
 class TEditorPanel;
 class TFilterBar;
 class TFindDialog;
+class TReplaceDialog;
+class TTextSearch;
+struct TReplacement;
 class TProjectSession;
 class TSpellChecking;
 class TProjectProblems;
@@ -151,6 +154,7 @@ public:
     void MenuExportTmxClick();
     void MenuPretranslateClick();
     void MenuUndoClick();
+    void MenuRedoClick();
     void MenuSuggestionsClick();
     // Takes the suggestion at Index (0 for Ctrl+1) into the translation.
     void ApplySuggestion(int Index);
@@ -190,6 +194,7 @@ public:
     void FindDialogShow();
     void FindDialogFind();
     void MenuGoToClick();
+    void MenuReplaceClick();
     // Shows or hides the problems list as its checkable item says.
     void MenuProblemsListClick();
     static constexpr int ProblemsListHeight = 150;
@@ -336,6 +341,30 @@ private:
         TLngFlags FilledFlags;
     };
     void SwapFills(const std::vector<TFill> &Fills, bool Undo);
+    // Find and Replace, and the window's undo steps.
+    void ReplaceFindNext();
+    void ReplaceCurrent();
+    void ReplaceAllClick();
+    void SayReplaceOutcome(const QString &Text);
+    void FindFromFocused(const TTextSearch &Search);
+    bool ChooseReplacements(std::vector<TReplacement> &Found);
+    void SwapReplacements(const std::vector<TReplacement> &Replacements, bool Undo);
+    void CreateUndo();
+    static bool ReplacesStrings(TProjectReplacement How);
+    // The focused string's translation replaced through the editor as one
+    // step of the window's undo named Text.
+    void ReplaceUndoably(const QString &Text, const QString &Translation);
+    void SwapString(int Global, const QString &From, const QString &To);
+    struct TMark
+    {
+        int Global;
+        bool Complete;
+        TLngFlags Flags;
+    };
+    std::vector<TMark> MarksBeforeAll() const;
+    void SwapMarks(const std::vector<TMark> &Marks, bool Undo);
+    void FinishBulkStep(int First, bool Focus);
+    void RefreshTreeKeepingPlace();
     // The problems list follows the project only while it is shown.
     void RefreshProblemsList();
 
@@ -443,6 +472,7 @@ private:
     TFileDialog DBExportDialog;
     TFileDialog CSVExportDialog;
     TFindDialog *FindDialog = nullptr;
+    TReplaceDialog *ReplaceDialog = nullptr;
 
     QMenu *MenuFile = nullptr;
     QMenu *MenuEdit = nullptr;
@@ -461,6 +491,8 @@ private:
     QAction *MenuExportTmx = nullptr;
     QAction *MenuExit = nullptr;
     QAction *MenuUndo = nullptr;
+    QAction *MenuRedo = nullptr;
+    QAction *MenuReplace = nullptr;
     QAction *MenuDeleteTranslation = nullptr;
     QAction *MenuRevertAll = nullptr;
     QAction *MenuPreviousString = nullptr;

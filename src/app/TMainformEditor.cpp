@@ -16,6 +16,8 @@
 #include <QScopedValueRollback>
 #include <QTextDocument>
 
+using namespace Qt::StringLiterals;
+
 const QString TMainform::RevertQuestionText =
     QStringLiteral("Do you want to revert the translation to the default?");
 
@@ -161,7 +163,7 @@ void TMainform::DeleteTranslationButtonClick()
             return;
         // Looked up again: the record is not held across the question.
         if (const pLngItem Item = GetNodeValue(FocusedNode()))
-            EditorPanel->ReplaceTranslation(Item->OValue);
+            ReplaceUndoably(u"Revert Translation"_s, Item->OValue);
     });
 }
 

@@ -11,6 +11,8 @@
 #include "model/EKorlaneError.h"
 #include "operations/TranslationHistory.h"
 
+using namespace Qt::StringLiterals;
+
 int TMainform::FocusedGlobalIndex() const
 {
     return FDBValid ? FDBViewModel->GlobalIndexOf(FocusedNode()) : -1;
@@ -52,7 +54,8 @@ void TMainform::HistoryPopupMenuClick(int Global)
         int Position = 0;
         if (GetNodeValue(FocusedNode()) == nullptr || !FDB.FindValue(Global, Group, Position))
             return;
-        EditorPanel->ReplaceTranslation(FDB.GetValue(quint32(Group), quint32(Position))->TValue);
+        ReplaceUndoably(u"Translation from History"_s,
+                        FDB.GetValue(quint32(Group), quint32(Position))->TValue);
         UpdateHistory(true);
     });
 }

@@ -9,6 +9,7 @@
 #include "TEditorPanel.h"
 #include "TSuggestionsPanel.h"
 #include "TWaitCursor.h"
+#include "TWindowCommand.h"
 #include "memory/TMemoryService.h"
 #include "memory/TTranslationMemory.h"
 #include "model/EKorlaneError.h"
@@ -26,38 +27,12 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Filling and its undo as one step of the window's undo.
-class TPretranslateCommand : public QUndoCommand
-{
-public:
-    explicit TPretranslateCommand(std::function<void(bool Undo)> Apply)
-        : QUndoCommand(u"Pre-translate"_s), FApply(std::move(Apply))
-    {
-    }
-    // Done already when pushed.
-    void redo() override
-    {
-        if (FPushed)
-            FApply(false);
-        FPushed = true;
-    }
-    void undo() override { FApply(true); }
-
-private:
-    std::function<void(bool)> FApply;
-    bool FPushed = false;
-};
-
-} // namespace
-
 const QString TMainform::TmxFilter = u"Translation Memory Exchange (*.tmx)"_s;
 
 void TMainform::CreateMemory()
 {
     FMemory = new TMemoryService(this);
-    FUndoStack = new QUndoStack(this);
+    CreateUndo();
     SuggestionsPanel = new TSuggestionsPanel;
     connect(FMemory, &TMemoryService::Suggested, this, &TMainform::ShowSuggestions);
     connect(FMemory, &TMemoryService::Unavailable, this, [this](const QString &Message) {
@@ -72,11 +47,6 @@ void TMainform::CreateMemory()
         connect(Take, &QAction::triggered, this, [this, I] { ApplySuggestion(I); });
         addAction(Take);
     }
-    connect(FUndoStack, &QUndoStack::canUndoChanged, this, [this](bool Can) { MenuUndo->setEnabled(Can); });
-    connect(FUndoStack, &QUndoStack::undoTextChanged, this, [this](const QString &Text) {
-        MenuUndo->setText(Text.isEmpty() ? u"Undo"_s : u"Undo %1"_s.arg(Text));
-    });
-    MenuUndo->setEnabled(false);
 }
 
 void TMainform::SetMemoryFile(const QString &FileName)
@@ -167,7 +137,7 @@ void TMainform::ApplySuggestion(int Index)
     if (!FDBValid || String.Item == nullptr || Index >= SuggestionsPanel->Count() ||
         String.Global != FSuggestionsFor)
         return;
-    EditorPanel->ReplaceTranslation(SuggestionsPanel->At(Index).Translation);
+    ReplaceUndoably(u"Suggestion"_s, SuggestionsPanel->At(Index).Translation);
     ShowMessage(u"Suggestion %1 taken."_s.arg(Index + 1));
 }
 
@@ -289,7 +259,8 @@ void TMainform::FillFromMemory(const QHash<QString, QString> &Exact)
         Fills->push_back(
             {String.Global, std::move(String.OldTranslation), String.OldFlags, Item.TValue, Item.Flags});
     }
-    FUndoStack->push(new TPretranslateCommand([this, Fills](bool Undo) { SwapFills(*Fills, Undo); }));
+    FUndoStack->push(
+        new TWindowCommand(u"Pre-translate"_s, [this, Fills](bool Undo) { SwapFills(*Fills, Undo); }));
     RecordReplaced(TProjectReplacement::Pretranslated);
     FocusNode(FocusedNode());
     ShowMessage(
@@ -319,11 +290,6 @@ void TMainform::SwapFills(const std::vector<TFill> &Fills, bool Undo)
     ShowMessage(
         (Undo ? u"Pre-translation taken back from %1 strings."_s : u"Pre-translated %1 strings again."_s)
             .arg(Count));
-}
-
-void TMainform::MenuUndoClick()
-{
-    FUndoStack->undo();
 }
 
 // What the merge dropped, or reworded, is kept so nothing translated is lost.

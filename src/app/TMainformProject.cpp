@@ -8,6 +8,7 @@
 #include "TPropertiesForm.h"
 #include "TStatisticForm.h"
 #include "TWaitCursor.h"
+#include "TWindowCommand.h"
 #include "model/EKorlaneError.h"
 #include "operations/MergeReport.h"
 #include "operations/ProjectValidation.h"
@@ -19,6 +20,9 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QUndoStack>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -170,8 +174,12 @@ void TMainform::MenuMarkAllAsCompletedClick()
         return;
     RunCommand([this] {
         TWaitCursor Wait;
+        auto Marks = std::make_shared<const std::vector<TMark>>(MarksBeforeAll());
         FDB.MarkAllCompleted();
         Wait.Release();
+        if (!Marks->empty())
+            FUndoStack->push(new TWindowCommand(u"Mark All Completed"_s,
+                                                [this, Marks](bool Undo) { SwapMarks(*Marks, Undo); }));
         RecordReplaced(TProjectReplacement::AllMarked);
     });
 }

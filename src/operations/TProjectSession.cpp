@@ -98,7 +98,8 @@ void TProjectSession::ProjectReplaced(TProjectReplacement How)
 {
     if (How == TProjectReplacement::Opened || How == TProjectReplacement::Recovered)
         SetMergeChanges({});
-    if (How == TProjectReplacement::Merged || How == TProjectReplacement::Pretranslated)
+    if (How == TProjectReplacement::Merged || How == TProjectReplacement::Pretranslated ||
+        How == TProjectReplacement::Edited)
         Journal(JournalRecord::OfWholeProject(FDB));
     else if (How == TProjectReplacement::AllMarked)
         Journal(JournalRecord::OfMarkAll());

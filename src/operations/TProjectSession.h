@@ -34,7 +34,9 @@ struct TStringPlace
 
 // The ways the whole project changes at once.
 // Pretranslated: strings filled from the memory, or that filling taken back.
-enum class TProjectReplacement { Opened, Merged, Recovered, AllMarked, Pretranslated };
+// Edited: translations or marks of many strings changed at once (Replace
+// All, an undo or redo of a bulk step).
+enum class TProjectReplacement { Opened, Merged, Recovered, AllMarked, Pretranslated, Edited };
 
 // A journal found for the project just opened: its contents, or why they
 // could not be read.

@@ -7,6 +7,7 @@
 #include "EditorTestSupport.h"
 
 #include "TDBViewModel.h"
+#include "TReplaceDialog.h"
 #include "storage/TChangeJournal.h"
 #include "storage/TLngProjectWriter.h"
 
@@ -202,6 +203,28 @@ TEST_F(Journal, EachKindOfChangeReplaysToTheSameProjectAsTheUninterruptedSession
     EXPECT_EQ(SavedBytes(Form->DB(), TempPath("recovered.LngProject")), Expected);
     EXPECT_EQ(Form->DB().LangCode(), 1033);
     EXPECT_EQ(Form->DB().ValueCount(), 3);
+}
+
+// Replace All and the undo of Mark All change many strings at once; the
+// journal holds them whole.
+TEST_F(Journal, ReplaceAllAndAnUndoneMarkAllReplayToTheSameProject)
+{
+    Form->MenuReplaceClick();
+    auto *Dialog = Form->findChild<TReplaceDialog *>(QStringLiteral("ReplaceDialog"));
+    ASSERT_NE(Dialog, nullptr);
+    Dialog->SetOptions({.Text = QStringLiteral("o")});
+    Dialog->SetReplacement(QStringLiteral("0"));
+    Prompter.AnswerDialog([](QDialog &) { return int(QDialog::Accepted); });
+    QTest::mouseClick(Dialog->findChild<QPushButton *>(QStringLiteral("ReplaceAllButton")), Qt::LeftButton);
+    ASSERT_EQ(Form->DB().GetValue(1, 0)->TValue, "Cl0se");
+    Trigger("MenuMarkAllAsCompleted");
+    Trigger("MenuUndo");
+    const QByteArray Expected = SavedBytes(Form->DB(), TempPath("expected.LngProject"));
+    ASSERT_FALSE(Form->DB().GetValue(0, 0)->IsTranslated);
+
+    Restart();
+    Reopen(TMessageButton::Yes);
+    EXPECT_EQ(SavedBytes(Form->DB(), TempPath("recovered.LngProject")), Expected);
 }
 
 // Typing into a long translation journals its whole text once, then each

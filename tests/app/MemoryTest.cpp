@@ -85,6 +85,21 @@ TEST_F(Memory, ANearTranslationOfTheProjectIsSuggestedAndCtrl1TakesItAsOneUndoSt
     EXPECT_EQ(Record(0, 1).TValue, "");
 }
 
+TEST_F(Memory, ATakenSuggestionIsAStepOfEditUndoThatGoesBackToItsString)
+{
+    Open({{.Group = "Export", .OValue = "Export finished.", .TValue = "Export abgeschlossen."},
+          {.Group = "Export", .OValue = "Export has finished.", .TValue = ""}});
+    Focus({0, 1});
+    ASSERT_TRUE(SuggestionsFor("Export has finished."));
+    PressKey(TranslationEdit(), Qt::Key_1);
+    ASSERT_EQ(Record(0, 1).TValue, "Export abgeschlossen.");
+    EXPECT_EQ(Action("MenuUndo")->text(), "Undo Suggestion");
+    Focus({0, 0});
+    Trigger("MenuUndo");
+    EXPECT_EQ(Record(0, 1).TValue, "");
+    EXPECT_EQ(Focused(), (TRow{0, 1}));
+}
+
 TEST_F(Memory, AClickOnARowTakesItAndAKeyBeyondTheSuggestionsDoesNothing)
 {
     Open({{.Group = "A", .OValue = "Open file", .TValue = "Datei \u00f6ffnen", .Translated = true},

@@ -469,10 +469,10 @@ TEST_F(ProjectCommands, MarkAllCompletedMarksEveryStringAndEndsNewFlagsWithoutAs
         }
     }
     ExpectShowing(Project, true);
-    // The rebuilt tree starts at its first group, the editors empty.
-    EXPECT_EQ(Tree()->currentIndex(), Form->DBViewModel()->index(0, 0));
-    EXPECT_EQ(Child<QTextEdit>("TranslationEdit")->toPlainText(), "");
-    EXPECT_FALSE(Child<QTextEdit>("TranslationEdit")->isEnabled());
+    // The rebuilt tree keeps the focused string, its editors enabled.
+    EXPECT_EQ(Tree()->currentIndex(), Form->DBViewModel()->StringNode(1, 0));
+    EXPECT_EQ(Child<QTextEdit>("TranslationEdit")->toPlainText(), Form->DB().GetValue(1, 0)->TValue);
+    EXPECT_TRUE(Child<QTextEdit>("TranslationEdit")->isEnabled());
 }
 
 TEST_F(TMainformTest, ProjectCommandsDoNothingWithoutAProject)
