@@ -5,6 +5,8 @@
 // (TMemoryService); nothing here waits for it.
 #include "TMainform.h"
 
+#include "Counted.h"
+
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
 #include "TSuggestionsPanel.h"
@@ -166,7 +168,8 @@ void TMainform::MenuImportMemoryClick()
         }
         RunInMemory([Entries = std::move(Entries)](TTranslationMemory &Memory) {
             const int Added = Memory.Add(Entries);
-            return u"%1 translations imported into the memory, %2 of them new."_s.arg(Entries.size())
+            return u"%1 imported into the memory, %2 of them new."_s
+                .arg(Counted(qsizetype(Entries.size()), "translation", "translations"))
                 .arg(Added);
         });
     });
@@ -180,7 +183,9 @@ void TMainform::MenuImportTmxClick()
     RunInMemory([FileName = Dialog.FileName](TTranslationMemory &Memory) {
         const std::vector<TMemoryEntry> Entries = ReadTmx(FileName);
         const int Added = Memory.Add(Entries);
-        return u"%1 translations imported into the memory, %2 of them new."_s.arg(Entries.size()).arg(Added);
+        return u"%1 imported into the memory, %2 of them new."_s
+            .arg(Counted(qsizetype(Entries.size()), "translation", "translations"))
+            .arg(Added);
     });
 }
 
@@ -192,7 +197,8 @@ void TMainform::MenuExportTmxClick()
     RunInMemory([FileName = Dialog.FileName](TTranslationMemory &Memory) {
         const std::vector<TMemoryEntry> Entries = Memory.Entries();
         WriteTmx(FileName, Entries);
-        return u"%1 translations exported to \"%2\"."_s.arg(Entries.size())
+        return u"%1 exported to \"%2\"."_s
+            .arg(Counted(qsizetype(Entries.size()), "translation", "translations"))
             .arg(QDir::toNativeSeparators(FileName));
     });
 }
@@ -263,9 +269,8 @@ void TMainform::FillFromMemory(const QHash<QString, QString> &Exact)
         new TWindowCommand(u"Pre-translate"_s, [this, Fills](bool Undo) { SwapFills(*Fills, Undo); }));
     RecordReplaced(TProjectReplacement::Pretranslated);
     FocusNode(FocusedNode());
-    ShowMessage(
-        u"Pre-translated %1 strings from the memory; review them (Edit > Undo takes them back)."_s.arg(
-            Fills->size()));
+    ShowMessage(u"Pre-translated %1 from the memory; review them (Edit > Undo takes them back)."_s.arg(
+        Counted(qsizetype(Fills->size()), "string", "strings")));
 }
 
 // A string the translator changed since is left as it is now.
@@ -287,9 +292,8 @@ void TMainform::SwapFills(const std::vector<TFill> &Fills, bool Undo)
         RecordReplaced(TProjectReplacement::Pretranslated);
         LoadEditors(GetNodeValue(FocusedNode()));
     });
-    ShowMessage(
-        (Undo ? u"Pre-translation taken back from %1 strings."_s : u"Pre-translated %1 strings again."_s)
-            .arg(Count));
+    ShowMessage((Undo ? u"Pre-translation taken back from %1."_s : u"Pre-translated %1 again."_s)
+                    .arg(Counted(Count, "string", "strings")));
 }
 
 // What the merge dropped, or reworded, is kept so nothing translated is lost.

@@ -6,6 +6,8 @@
 // Find (TMainformNavigation.cpp) stays as it was.
 #include "TMainform.h"
 
+#include "Counted.h"
+
 #include "TReplaceDialog.h"
 #include "TWaitCursor.h"
 #include "TWindowCommand.h"
@@ -102,7 +104,8 @@ void TMainform::ReplaceAllClick()
         SwapReplacements(*Done, false);
         FUndoStack->push(
             new TWindowCommand(u"Replace All"_s, [this, Done](bool Undo) { SwapReplacements(*Done, Undo); }));
-        ReplaceDialog->SetOutcome(u"Replaced in %1 translations."_s.arg(Done->size()));
+        ReplaceDialog->SetOutcome(
+            u"Replaced in %1."_s.arg(Counted(qsizetype(Done->size()), "translation", "translations")));
     });
 }
 

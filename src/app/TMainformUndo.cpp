@@ -8,6 +8,8 @@
 // does; a bulk step goes through RecordReplaced and keeps the tree's place.
 #include "TMainform.h"
 
+#include "Counted.h"
+
 #include "TDBView.h"
 #include "TDBViewModel.h"
 #include "TEditorPanel.h"
@@ -136,8 +138,8 @@ void TMainform::SwapReplacements(const std::vector<TReplacement> &Replacements, 
         ++Count;
     }
     FinishBulkStep(First, Undo);
-    ShowMessage(Undo ? u"Replacement taken back from %1 translations."_s.arg(Count)
-                     : u"Replaced in %1 translations."_s.arg(Count));
+    ShowMessage(Undo ? u"Replacement taken back from %1."_s.arg(Counted(Count, "translation", "translations"))
+                     : u"Replaced in %1."_s.arg(Counted(Count, "translation", "translations")));
 }
 
 // An undo or redo goes to the first string it changed.

@@ -2,6 +2,8 @@
 // the dialog, which keeps its texts and options for the next opening.
 #include "TReplaceDialog.h"
 
+#include "Counted.h"
+
 #include "model/ParaMarkers.h"
 
 #include <QCheckBox>
@@ -204,7 +206,8 @@ TReplacePreview::TReplacePreview(QWidget *Parent, const std::vector<TRow> &Rows)
     auto *Buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     Buttons->button(QDialogButtonBox::Ok)->setText(u"&Replace"_s);
     Buttons->button(QDialogButtonBox::Ok)->setObjectName(u"ReplacePreviewOk"_s);
-    auto *Summary = new QLabel(u"%1 translations change:"_s.arg(Rows.size()));
+    auto *Summary =
+        new QLabel(u"%1 change:"_s.arg(Counted(qsizetype(Rows.size()), "translation", "translations")));
     Summary->setBuddy(FList);
     auto *Layout = new QVBoxLayout(this);
     Layout->addWidget(Summary);
