@@ -83,6 +83,14 @@ void TMemoryService::Start(const QString &FileName)
 void TMemoryService::SetProject(const QString &Language, std::vector<TProjectString> Strings)
 {
     Post([this, Language, Strings = std::move(Strings)](TState &State) mutable {
+        // The same language keeps the memory's entries: only the project's strings are new.
+        if (Language == State.Language && !Language.isEmpty()) {
+            for (const TProjectString &String : State.Project)
+                State.Index.SetProjectString(String.Global, String.Native, QString(), String.Group);
+            State.Project = std::move(Strings);
+            IndexProject(State);
+            return;
+        }
         State.Language = Language;
         State.Project = std::move(Strings);
         LoadIndex(State);
@@ -105,6 +113,11 @@ void TMemoryService::LoadIndex(TState &State) const
             // What could be read serves; the next write says what is wrong.
         }
     }
+    IndexProject(State);
+}
+
+void TMemoryService::IndexProject(TState &State)
+{
     for (const TProjectString &String : State.Project)
         State.Index.SetProjectString(String.Global, String.Native, String.Translation, String.Group);
 }

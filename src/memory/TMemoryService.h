@@ -67,6 +67,7 @@ private:
     // Results go to this object's thread, dropped when it is gone.
     void Answer(std::function<void()> Deliver);
     void LoadIndex(TState &State) const;
+    static void IndexProject(TState &State);
 
     QThread *FThread = nullptr;
     QObject *FContext = nullptr;

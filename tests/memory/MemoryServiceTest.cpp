@@ -94,3 +94,21 @@ TEST_F(MemoryService, WithoutAMemoryItSaysWhyAndTheProjectStillSuggests)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MemoryService, TheProjectChangedInTheSameLanguageKeepsTheMemorysEntries)
+{
+    Service.Start(Dir.filePath(u"memory.sqlite"_s));
+    Service.Keep({{u"Save files"_s, u"Dateien sichern"_s, u"de-DE"_s, u"P"_s, u"G"_s, {}, {}}});
+    // "Save file" is gone from the project, "Load files" came.
+    Service.SetProject(u"de-DE"_s, {{0, u"Load files"_s, u"Dateien laden"_s, u"Menu"_s}});
+    Service.Lookup(9, u"Save files"_s);
+    const auto [Global, Found] = Answer();
+    std::vector<QString> Translations;
+    for (const TSuggestion &Suggestion : Found)
+        Translations.push_back(Suggestion.Translation);
+    EXPECT_EQ(Translations, std::vector<QString>({u"Dateien sichern"_s, u"Dateien laden"_s}));
+}
+
+} // namespace
