@@ -41,7 +41,7 @@ Newer="$Work/new.LngProject"
 "$Generate" $((Strings * 1045 / 1000)) "$Newer" 1 >/dev/null
 "$Lng" export-lng "$Project" "$Work/plain.lng" --uncompressed
 # The header, the string count and the compression flag come before the stream.
-StreamFrom=945
+StreamFrom=940
 
 # Prints "cpu-seconds peak-kB" of one run of the command.
 Measure() {
