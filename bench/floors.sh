@@ -8,7 +8,8 @@
 #   export-lng  against zlib level 1 alone over the bytes the export
 #               compresses (its output must be byte for byte the export's)
 #   save-as     against decoding it and writing as many bytes, synced and renamed
-#   merge       against decoding the newer project (STRINGS * 1.045 strings)
+#   merge       against decoding the newer project (korlane-newerproject:
+#               about 4 % more strings, 0.5 % reworded, 0.5 % dropped)
 # Usage: bench/floors.sh [STRINGS]   (default 100000)
 # Environment: KORLANE_BENCH_BUILD_DIR (default build-bench), ROUNDS (default 5),
 # LNG (another korlane-lng to time), JOBS (default: all five, by name).
@@ -27,7 +28,7 @@ if [ ! -f "$BuildDir/CMakeCache.txt" ]; then
   cmake -S bench -B "$BuildDir" "${Generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
 # Another build may share the machine: one job only.
-cmake --build "$BuildDir" -j1 --target korlane-genproject korlane-lng korlane-floor >/dev/null
+cmake --build "$BuildDir" -j1 --target korlane-genproject korlane-newerproject korlane-lng korlane-floor >/dev/null
 Find() { find "$BuildDir" -maxdepth 2 -type f -name "$1" | head -1; }
 Lng=${LNG:-$BuildDir/tools/korlane-lng}
 Floor=$(Find korlane-floor)
@@ -38,7 +39,7 @@ trap 'rm -rf "$Work"' EXIT
 Project="$Work/old.LngProject"
 Newer="$Work/new.LngProject"
 "$Generate" "$Strings" "$Project" 1 >/dev/null
-"$Generate" $((Strings * 1045 / 1000)) "$Newer" 1 >/dev/null
+"$(Find korlane-newerproject)" "$Project" "$Newer" >/dev/null
 "$Lng" export-lng "$Project" "$Work/plain.lng" --uncompressed
 # The header, the string count and the compression flag come before the stream.
 StreamFrom=940
