@@ -1,5 +1,8 @@
 #include "HugePages.h"
 
+#include <QByteArray>
+#include <QtGlobal>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +14,35 @@
 namespace {
 
 constexpr std::uintptr_t HugePage = std::uintptr_t(2) << 20;
+constexpr std::size_t DefaultBudget = std::size_t(64) << 20;
+
+std::size_t BudgetFromEnvironment()
+{
+    bool Valid = false;
+    const qint64 MiB = qEnvironmentVariableIntValue("KORLANE_HUGE_PAGE_BUDGET", &Valid);
+    return Valid && MiB >= 0 ? std::size_t(MiB) << 20 : DefaultBudget;
+}
+
+struct TBudget
+{
+    std::atomic<std::size_t> Limit{BudgetFromEnvironment()};
+    std::atomic<std::size_t> Spent{0};
+};
+
+TBudget &Budget()
+{
+    static TBudget Instance;
+    return Instance;
+}
+
+// Takes Size from the budget; once refused, a request spends it all, so
+// advice never comes back for a later, smaller buffer of the same job.
+bool Spend(std::size_t Size)
+{
+    TBudget &B = Budget();
+    const std::size_t Before = B.Spent.fetch_add(Size);
+    return Before + Size >= Before && Before + Size <= B.Limit.load();
+}
 
 #if defined(__linux__)
 // Gives Advice for the whole pages of Page bytes (a power of two) inside
@@ -37,16 +69,30 @@ std::size_t HugePageAlignment(std::size_t Size)
     return alignof(std::max_align_t);
 }
 
-void AdviseHugePages(const void *Data, std::size_t Size)
+bool AdviseHugePages(const void *Data, std::size_t Size)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     // Only advice: where the kernel has no huge pages to give, nothing changes.
-    if (Data != nullptr && Size >= 2 * HugePage)
-        AdviseWholePages(Data, Size, HugePage, MADV_HUGEPAGE);
+    if (Data == nullptr || Size < 2 * HugePage || !Spend(Size))
+        return false;
+    AdviseWholePages(Data, Size, HugePage, MADV_HUGEPAGE);
+    return true;
 #else
     (void)Data;
     (void)Size;
+    return false;
 #endif
+}
+
+std::size_t HugePageBudget()
+{
+    return Budget().Limit.load();
+}
+
+void ResetHugePageBudget(std::size_t Bytes)
+{
+    Budget().Limit.store(Bytes);
+    Budget().Spent.store(0);
 }
 
 void ReleasePages(const void *Data, std::size_t Size)
