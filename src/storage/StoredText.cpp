@@ -7,9 +7,12 @@
 #include "model/AsciiText.h"
 
 #include <QStringDecoder>
-#include <QStringEncoder>
 #include <cstring>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 static_assert(std::size(RecordItem::Names) == RecordItem::Count);
 
@@ -71,6 +74,32 @@ qsizetype UnescapeInPlace(char16_t *Text, qsizetype Length)
     return D - Text;
 }
 
+// Writes the code units from At on that are ASCII and stand for themselves,
+// as bytes, and returns the first that is not (or End). With SSE2, eight at
+// a time; the plain loop gives the same.
+const char16_t *CopyPlainAscii(const char16_t *At, const char16_t *End, char *&Out)
+{
+#if defined(__SSE2__)
+    const __m128i NotAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i Zero = _mm_setzero_si128();
+    while (End - At >= 8) {
+        const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
+        __m128i Special = _mm_cmpeq_epi16(_mm_and_si128(Units, NotAscii), Zero);
+        Special = _mm_xor_si128(Special, _mm_cmpeq_epi16(Zero, Zero));
+        for (const short C : {'&', '\r', '\n', '"', '\'', '<', '>'})
+            Special = _mm_or_si128(Special, _mm_cmpeq_epi16(Units, _mm_set1_epi16(C)));
+        if (_mm_movemask_epi8(Special) != 0)
+            break;
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(Out), _mm_packus_epi16(Units, Units));
+        Out += 8;
+        At += 8;
+    }
+#endif
+    for (; At != End && *At < 0x80 && Entity(*At).empty(); ++At)
+        *Out++ = char(*At);
+    return At;
+}
+
 } // namespace
 
 namespace StoredText {
@@ -125,29 +154,37 @@ QString Escape(const QString &Text)
 
 char *WriteEscapedUtf8(const QString &Text, char *Out)
 {
-    // Runs between the characters to escape are encoded as they are. A
+    // Plain ASCII goes eight code units at a time, the rest one at a time. A
     // surrogate sends the text the long way: toUtf8 writes a lone one as
-    // '?', the encoder otherwise.
-    QStringEncoder Encoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    // '?', and a pair is rare.
     char *const Start = Out;
-    const char16_t *const Begin = reinterpret_cast<const char16_t *>(Text.constData());
-    const char16_t *const End = Begin + Text.size();
-    const char16_t *Run = Begin;
-    for (const char16_t *At = Begin; At != End; ++At) {
-        if (QChar::isSurrogate(*At)) {
+    const char16_t *At = reinterpret_cast<const char16_t *>(Text.constData());
+    const char16_t *const End = At + Text.size();
+    while (At != End) {
+        At = CopyPlainAscii(At, End, Out);
+        if (At == End)
+            break;
+        const char16_t C = *At++;
+        if (C < 0x80) {
+            const std::u16string_view Replacement = Entity(C);
+            if (Replacement.empty())
+                *Out++ = char(C);
+            for (const char16_t R : Replacement)
+                *Out++ = char(R);
+        } else if (QChar::isSurrogate(C)) {
             const QByteArray Bytes = Escape(Text).toUtf8();
             memcpy(Start, Bytes.constData(), size_t(Bytes.size()));
             return Start + Bytes.size();
+        } else if (C < 0x800) {
+            *Out++ = char(0xC0 | (C >> 6));
+            *Out++ = char(0x80 | (C & 0x3F));
+        } else {
+            *Out++ = char(0xE0 | (C >> 12));
+            *Out++ = char(0x80 | ((C >> 6) & 0x3F));
+            *Out++ = char(0x80 | (C & 0x3F));
         }
-        const std::u16string_view Replacement = Entity(*At);
-        if (Replacement.empty())
-            continue;
-        Out = Encoder.appendToBuffer(Out, QStringView(Run, At));
-        for (const char16_t C : Replacement)
-            *Out++ = char(C);
-        Run = At + 1;
     }
-    return Encoder.appendToBuffer(Out, QStringView(Run, End));
+    return Out;
 }
 
 QString Unescape(const QString &Text)

@@ -68,6 +68,29 @@ INSTANTIATE_TEST_SUITE_P(
                       TEscapeCase{u"tab\there", u"tab\there"}, TEscapeCase{u"&amp;quot;", u"&amp;amp;quot;"},
                       TEscapeCase{u"\u00c4 \U0001F600", u"\u00c4 \U0001F600"}, TEscapeCase{u"", u""}));
 
+// The writer encodes straight into the file's buffer, eight ASCII code units
+// at a time where it can: what it writes must be Escape(Text).toUtf8(), with
+// the special character at every place of a block of eight and at its ends.
+TEST(EscapedUtf8, WritesWhatEscapingAndEncodingGive)
+{
+    std::vector<QString> Texts;
+    const QString Specials[] = {u"&"_s,      u"\r"_s,     u"\n"_s,         u"\""_s,       u"'"_s,
+                                u"<"_s,      u">"_s,      u"\u00e4"_s,     u"\u20ac"_s,   u"\u07ff"_s,
+                                u"\u0800"_s, u"\u007f"_s, u"\U0001F600"_s, QChar(0xD800), QChar(0xDC00)};
+    for (const QString &Special : Specials)
+        for (int Before = 0; Before <= 17; ++Before)
+            for (const int After : {0, 1, 7, 8, 9})
+                Texts.push_back(QString(Before, u'a') + Special + QString(After, u'z'));
+    Texts.push_back(QString());
+    Texts.push_back(u"Plain text of more than eight characters, no entity at all"_s);
+    for (const QString &Text : Texts) {
+        QByteArray Out(StoredText::EscapedUtf8Room(Text) + 1, '\xff');
+        const qsizetype Length = StoredText::WriteEscapedUtf8(Text, Out.data()) - Out.constData();
+        ASSERT_LE(Length, StoredText::EscapedUtf8Room(Text));
+        EXPECT_EQ(Out.left(Length), StoredText::Escape(Text).toUtf8()) << Text.toStdString();
+    }
+}
+
 TEST(Unescaping, EntitiesIgnoreLetterCaseAndUnknownOnesStay)
 {
     EXPECT_EQ(StoredText::Unescape(u"&AMP; &Quot; &APOS; &LT;&GT;"_s), u"& \" ' <>"_s);
