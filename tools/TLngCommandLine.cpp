@@ -233,9 +233,11 @@ int TLngCommandLine::Merge(const QStringList &Files, const std::optional<QString
     TLngProjectDB NewDB;
     LoadProject(Files[0], OldDB);
     LoadProject(Files[1], NewDB);
-    TLngProjectMerger().MergeProjectDB(NewDB, NewDB, OldDB);
+    // Both projects stay until the end: copies of the old texts would only add to them.
+    const std::vector<int> Sources =
+        TLngProjectMerger().MergeInPlace(NewDB, OldDB, TLngProjectMerger::TOldTexts::Shared);
     TLngProjectWriter().SaveProjectDB(Files[2], NewDB);
-    const TMergeReport Report = BuildMergeReport(NewDB, OldDB);
+    const TMergeReport Report = BuildMergeReport(NewDB, OldDB, Sources);
     if (ReportFile) {
         TAtomicFileWriter Writer(*ReportFile);
         const QByteArray Json = MergeReportJson(Report);

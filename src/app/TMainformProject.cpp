@@ -91,7 +91,8 @@ void TMainform::MenuExportToCSVClick()
 
 // The chosen file is read whole before FDB changes, so a damaged file leaves
 // the project, its tree and its modified state as they were. The merge
-// builds its result apart and swaps it in; the tree is reset right after.
+// is made in the chosen file's database, which is swapped in; the tree is
+// reset right after.
 // What was before stays until the report is made of it.
 void TMainform::MenuMergeClick()
 {
@@ -106,11 +107,10 @@ void TMainform::MenuMergeClick()
         TWaitCursor Wait;
         TLngProjectDB NewDB;
         LoadLanguageProject(DBOpenDialog.FileName, NewDB);
-        TLngProjectDB Result;
-        TLngProjectMerger().MergeProjectDB(Result, NewDB, FDB);
-        TMergeReport Report = BuildMergeReport(Result, FDB);
+        const std::vector<int> Sources = TLngProjectMerger().MergeInPlace(NewDB, FDB);
+        TMergeReport Report = BuildMergeReport(NewDB, FDB, Sources);
         KeepDropped(Report, QFileInfo(FFileName).completeBaseName());
-        FDB.Swap(Result);
+        FDB.Swap(NewDB);
         FSession->SetMergeChanges(Report.Changed);
         RecordReplaced(TProjectReplacement::Merged);
         // The translations the merge carried, as a save would keep them.

@@ -309,6 +309,19 @@ int TLngProjectDB::ValueIndex(quint64 CRC) const
     return GlobalIndexOf(It->Group, It->Position);
 }
 
+int TLngProjectDB::IndexOfValue(quint64 ValueCRC, quint32 OwnerCRC) const
+{
+    EnsureFirstByValueOwner();
+    const auto It = FFirstByValueOwner.constFind(TValueOwnerKey{ValueCRC, OwnerCRC});
+    return It == FFirstByValueOwner.cend() ? -1 : GlobalIndexOf(It->Group, It->Position);
+}
+
+void TLngProjectDB::NativeTextsChanged()
+{
+    FAllByValue.clear();
+    FAllByValueValid = false;
+}
+
 pLngItem TLngProjectDB::FindValue(quint64 CRC) const
 {
     return FindValue(CRC, 0);

@@ -139,6 +139,11 @@ public:
     // hashes that do not follow its texts. The index behind it is built on
     // first use after a change of structure.
     const std::vector<int> &ValueIndexesWithText(const QString &OValue) const;
+    // Global index of the first record with both hashes; -1 when none has them.
+    int IndexOfValue(quint64 ValueCRC, quint32 OwnerCRC) const;
+    // To be called after native texts were changed through the records: the
+    // index by native text is built anew on its next use.
+    void NativeTextsChanged();
     // First record with value hash CRC and owner hash 0.
     pLngItem FindValue(quint64 CRC) const;
     pLngItem FindValue(quint64 ValueCRC, quint32 OwnerCRC) const;

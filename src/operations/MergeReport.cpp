@@ -39,22 +39,43 @@ TMergeReportString ReportString(const TPlace &Place, int Global)
     return {Place.Group->GroupName, Place.Item->OValue, Place.Item->TValue, Global};
 }
 
-// The old strings whose hashes the result has not.
-std::vector<int> DroppedOf(const TLngProjectDB &Result, const std::vector<TPlace> &Old)
+// The old strings whose hashes the result has not: those whose first string
+// with the same hashes no string of the result came from.
+std::vector<int> DroppedOf(const TLngProjectDB &OldDB, const std::vector<TPlace> &Old,
+                           const std::vector<int> &Sources)
 {
+    std::vector<bool> Taken(Old.size());
+    for (const int Source : Sources)
+        if (Source >= 0)
+            Taken[size_t(Source)] = true;
     std::vector<int> Dropped;
     for (size_t I = 0; I < Old.size(); ++I)
-        if (!Result.FindValue(Old[I].Item->OValueCRC, Old[I].Item->OwnerCRC))
+        if (!Taken[I] && !Taken[size_t(OldDB.IndexOfValue(Old[I].Item->OValueCRC, Old[I].Item->OwnerCRC))])
             Dropped.push_back(int(I));
     return Dropped;
 }
 
 } // namespace
 
+std::vector<int> MergeSourcesOf(const TLngProjectDB &Result, const TLngProjectDB &OldDB)
+{
+    std::vector<int> Sources;
+    Sources.reserve(size_t(Result.ValueCount()));
+    for (const TPlace &Place : PlacesOf(Result))
+        Sources.push_back(OldDB.IndexOfValue(Place.Item->OValueCRC, Place.Item->OwnerCRC));
+    return Sources;
+}
+
 TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB)
 {
+    return BuildMergeReport(Result, OldDB, MergeSourcesOf(Result, OldDB));
+}
+
+TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB,
+                              const std::vector<int> &Sources)
+{
     const std::vector<TPlace> Old = PlacesOf(OldDB);
-    const std::vector<int> Dropped = DroppedOf(Result, Old);
+    const std::vector<int> Dropped = DroppedOf(OldDB, Old, Sources);
     TMemoryIndex Index;
     for (const int I : Dropped)
         if (HasOwnTranslation(*Old[size_t(I)].Item))
@@ -63,12 +84,11 @@ TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &
     std::vector<bool> UsedAsOld(Old.size());
     const std::vector<TPlace> Places = PlacesOf(Result);
     for (size_t I = 0; I < Places.size(); ++I) {
-        const TLngItem &Item = *Places[I].Item;
-        if (OldDB.FindValue(Item.OValueCRC, Item.OwnerCRC)) {
+        if (Sources[I] >= 0) {
             Report.Kept.push_back(ReportString(Places[I], int(I)));
             continue;
         }
-        const std::vector<TSuggestion> Best = Index.Lookup(Item.OValue, 1, ChangedSimilarity);
+        const std::vector<TSuggestion> Best = Index.Lookup(Places[I].Item->OValue, 1, ChangedSimilarity);
         if (Best.empty()) {
             Report.New.push_back(ReportString(Places[I], int(I)));
             continue;

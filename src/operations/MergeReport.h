@@ -40,5 +40,11 @@ struct TMergeReport
 constexpr int ChangedSimilarity = 85;
 
 TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB);
+// The same with what the merge found: for each string of Result, the global
+// index of the old string it came from, -1 for a new one.
+TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB,
+                              const std::vector<int> &Sources);
+// Each string's source in OldDB as the merge finds it (its hashes' first string).
+std::vector<int> MergeSourcesOf(const TLngProjectDB &Result, const TLngProjectDB &OldDB);
 // One JSON object with the arrays "kept", "new", "changed" and "dropped".
 QByteArray MergeReportJson(const TMergeReport &Report);

@@ -3,9 +3,11 @@
 // inputs are only read, which is why ResultDB may be one of them.
 #include "TLngProjectMerger.h"
 
+#include "storage/SharedTextBlocks.h"
 #include "storage/TLngProjectReader.h"
 
 #include <QFileInfo>
+#include <cstring>
 
 void TLngProjectMerger::MergeProjectDB(TLngProjectDB &ResultDB, const TLngProjectDB &NewDB,
                                        const TLngProjectDB &OldDB)
@@ -44,4 +46,87 @@ void TLngProjectMerger::MergeIntoDB(TLngProjectDB &ResultDB, const TLngProjectDB
         }
     }
     ResultDB.Swap(Result);
+}
+
+namespace {
+
+// The old strings in database order, to reach one by its global index.
+std::vector<const TLngItem *> ItemsOf(const TLngProjectDB &DB)
+{
+    std::vector<const TLngItem *> Items;
+    Items.reserve(size_t(DB.ValueCount()));
+    for (int G = 0; G < DB.GroupCount(); ++G)
+        for (const TLngItem *Item : DB.GetValue(quint32(G))->Items)
+            Items.push_back(Item);
+    return Items;
+}
+
+// Copies texts into shared blocks of their own. Strings taken from the old
+// project as they are would hold its blocks, native texts and comments
+// included, for as long as the result lives.
+class TTextCopies
+{
+public:
+    TTextCopies(qint64 Room, bool Copied)
+        : FBlocks(Room, 8 * 1024 * 1024), FCopied(Copied && TextBlocksShared())
+    {
+    }
+
+    QString Copy(const QString &Text)
+    {
+        if (Text.isEmpty() || !FCopied)
+            return Text;
+        const qsizetype Length = Text.size();
+        TTextSpan Span = FBlocks.Take(Length + 1);
+        memcpy(Span.Data(), Text.utf16(), size_t(Length) * sizeof(char16_t));
+        Span.Data()[Length] = 0;
+        Span.Used = Length + 1;
+        return Span.Text(0, Length);
+    }
+
+private:
+    TTextBlocks FBlocks;
+    const bool FCopied;
+};
+
+} // namespace
+
+std::vector<int> TLngProjectMerger::MergeInPlace(TLngProjectDB &NewDB, const TLngProjectDB &OldDB,
+                                                 TOldTexts OldTexts)
+{
+    const std::vector<const TLngItem *> OldItems = ItemsOf(OldDB);
+    std::vector<int> Sources;
+    Sources.reserve(size_t(NewDB.ValueCount()));
+    qint64 Room = 0;
+    for (int G = 0; G < NewDB.GroupCount(); ++G)
+        for (const TLngItem *Item : NewDB.GetValue(quint32(G))->Items) {
+            Sources.push_back(OldDB.IndexOfValue(Item->OValueCRC, Item->OwnerCRC));
+            if (Sources.back() >= 0)
+                Room += OldItems[size_t(Sources.back())]->TValue.size() + 1;
+        }
+    TTextCopies Copies(Room, OldTexts == TOldTexts::Copied);
+    bool NativeChanged = false;
+    size_t Index = 0;
+    for (int G = 0; G < NewDB.GroupCount(); ++G)
+        for (TLngItem *Item : NewDB.GetValue(quint32(G))->Items) {
+            const int Source = Sources[Index++];
+            if (Source < 0) {
+                Item->Flags.Include(TLngFlag::NewValue);
+                continue;
+            }
+            const TLngItem &Old = *OldItems[size_t(Source)];
+            // The hashes match; the texts almost always do as well.
+            if (Item->OValue != Old.OValue) {
+                Item->OValue = Copies.Copy(Old.OValue);
+                NativeChanged = true;
+            }
+            Item->TValue = Copies.Copy(Old.TValue);
+            Item->IsTranslated = Old.IsTranslated;
+        }
+    if (NativeChanged)
+        NewDB.NativeTextsChanged();
+    TLngMetadata Metadata = OldDB.Metadata();
+    Metadata.Version = NewDB.LangVersion();
+    NewDB.SetMetadata(Metadata);
+    return Sources;
 }

@@ -33,6 +33,8 @@ protected:
                       StringHash64(u"Print the page"_s), 4, false, TLngFlags());
         Add(FOld, u"Edit"_s, u"Delete all item"_s, u"Alles l\u00f6schen?"_s, 6);
         Add(FOld, u"Edit"_s, u"Delete all items"_s, u"Alles l\u00f6schen"_s, 6);
+        // A second string with the hashes of a kept one is not dropped either.
+        Add(FOld, u"Edit"_s, u"Open"_s, u"\u00d6ffnen!"_s, 1);
 
         TLngProjectDB New;
         Add(New, u"Menu"_s, u"Open"_s, QString(), 1);

@@ -3,6 +3,8 @@
 
 #include "TestFiles.h"
 #include "model/StringHash.h"
+#include "operations/MergeReport.h"
+#include "storage/SharedTextBlocks.h"
 #include "storage/TLngProjectWriter.h"
 
 using namespace Qt::StringLiterals;
@@ -184,6 +186,52 @@ TEST(Merger, MatchedStringTakesOldTextsAndMarkButNewCommentAndFlags)
     EXPECT_FALSE(Second.IsTranslated);
     EXPECT_EQ(Second.Comment, QString());
     EXPECT_TRUE(Second.Flags.IsEmpty());
+}
+
+// Every field of every record, the hashes included, and the metadata.
+void ExpectSameProject(const TLngProjectDB &Actual, const TLngProjectDB &Expected)
+{
+    EXPECT_EQ(Actual.Metadata(), Expected.Metadata());
+    ASSERT_EQ(Actual.GroupCount(), Expected.GroupCount());
+    for (int G = 0; G < Actual.GroupCount(); ++G) {
+        const TLngGroup &A = *Actual.GetValue(G);
+        const TLngGroup &E = *Expected.GetValue(G);
+        EXPECT_EQ(A.GroupName, E.GroupName);
+        ASSERT_EQ(A.Items.size(), E.Items.size());
+        for (size_t P = 0; P < A.Items.size(); ++P) {
+            const TLngItem &X = *A.Items[P];
+            const TLngItem &Y = *E.Items[P];
+            EXPECT_TRUE(X.OValueCRC == Y.OValueCRC && X.OwnerCRC == Y.OwnerCRC && X.OValue == Y.OValue &&
+                        X.TValue == Y.TValue && X.IsTranslated == Y.IsTranslated && X.Flags == Y.Flags &&
+                        X.Comment == Y.Comment)
+                << "group " << G << ", string " << P;
+        }
+    }
+}
+
+// The merge made in the new project itself gives what a result apart gets,
+// tells where each string came from, and takes nothing of the old project's
+// memory along.
+TEST_F(MergerTest, InPlaceGivesTheSameAsAResultApart)
+{
+    // Equal hashes, other native texts: the old text is taken.
+    FOld.AddValue(u"G"_s, u"Old spelling"_s, u"Alte Schreibung"_s, QString(), 77, 5, true, TLngFlags());
+    FNew.AddValue(u"G"_s, u"New spelling"_s, u"New spelling"_s, QString(), 77, 5, false, TLngFlags());
+    TLngProjectDB Apart;
+    TLngProjectMerger().MergeProjectDB(Apart, FNew, FOld);
+    // Built before the merge, the index by native text must not outlive it.
+    ASSERT_EQ(FNew.ValueIndexesWithText(u"New spelling"_s).size(), 1u);
+
+    const std::vector<int> Sources = TLngProjectMerger().MergeInPlace(FNew, FOld);
+
+    ExpectSameProject(FNew, Apart);
+    EXPECT_EQ(Sources, (std::vector<int>{0, -1, -1, 4, 1}));
+    EXPECT_EQ(Sources, MergeSourcesOf(Apart, FOld));
+    EXPECT_EQ(FNew.ValueIndexesWithText(u"Old spelling"_s), std::vector<int>{3});
+    EXPECT_TRUE(FNew.ValueIndexesWithText(u"New spelling"_s).empty());
+    if (TextBlocksShared()) {
+        EXPECT_NE(FNew.GetValue(0, 0)->TValue.constData(), FOld.GetValue(0, 0)->TValue.constData());
+    }
 }
 
 TEST_F(MergerTest, EmptyNewProjectGivesEmptyResult)
