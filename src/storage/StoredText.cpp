@@ -7,6 +7,7 @@
 #include "model/AsciiText.h"
 
 #include <QStringDecoder>
+#include <bit>
 #include <cstring>
 #include <string_view>
 
@@ -76,23 +77,32 @@ qsizetype UnescapeInPlace(char16_t *Text, qsizetype Length)
 
 // Writes the code units from At on that are ASCII and stand for themselves,
 // as bytes, and returns the first that is not (or End). With SSE2, eight at
-// a time; the plain loop gives the same.
+// a time; the plain loop gives the same. The writer's room (six bytes a code
+// unit) always holds the eight bytes stored at once.
 const char16_t *CopyPlainAscii(const char16_t *At, const char16_t *End, char *&Out)
 {
 #if defined(__SSE2__)
     const __m128i NotAscii = _mm_set1_epi16(short(0xFF80));
     const __m128i Zero = _mm_setzero_si128();
+    const __m128i Amp = _mm_set1_epi16('&'), Cr = _mm_set1_epi16('\r'), Lf = _mm_set1_epi16('\n');
+    const __m128i Quot = _mm_set1_epi16('"'), Apos = _mm_set1_epi16('\''), Lt = _mm_set1_epi16('<');
+    const __m128i Gt = _mm_set1_epi16('>');
     while (End - At >= 8) {
         const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
-        __m128i Special = _mm_cmpeq_epi16(_mm_and_si128(Units, NotAscii), Zero);
-        Special = _mm_xor_si128(Special, _mm_cmpeq_epi16(Zero, Zero));
-        for (const short C : {'&', '\r', '\n', '"', '\'', '<', '>'})
-            Special = _mm_or_si128(Special, _mm_cmpeq_epi16(Units, _mm_set1_epi16(C)));
-        if (_mm_movemask_epi8(Special) != 0)
-            break;
+        const __m128i Ascii = _mm_cmpeq_epi16(_mm_and_si128(Units, NotAscii), Zero);
+        const __m128i Entities =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Units, Amp), _mm_cmpeq_epi16(Units, Cr)),
+                                      _mm_or_si128(_mm_cmpeq_epi16(Units, Lf), _mm_cmpeq_epi16(Units, Quot))),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi16(Units, Apos), _mm_cmpeq_epi16(Units, Lt)),
+                                      _mm_cmpeq_epi16(Units, Gt)));
+        // All eight are stored; only those before the first special one count.
         _mm_storel_epi64(reinterpret_cast<__m128i *>(Out), _mm_packus_epi16(Units, Units));
-        Out += 8;
-        At += 8;
+        const int Mask = _mm_movemask_epi8(_mm_andnot_si128(Entities, Ascii)) ^ 0xFFFF;
+        const int Plain = Mask == 0 ? 8 : std::countr_zero(unsigned(Mask)) / 2;
+        Out += Plain;
+        At += Plain;
+        if (Plain < 8)
+            return At;
     }
 #endif
     for (; At != End && *At < 0x80 && Entity(*At).empty(); ++At)
