@@ -126,13 +126,19 @@ void TMainform::ProblemsChanged(int GlobalIndex)
 }
 
 // An edit can change the marks of the strings that share its native text.
+// A string in a closed group is not drawn, and telling the tree of it costs
+// a walk over every row the tree shows: the spelling's findings for a large
+// project would take seconds.
 void TMainform::RepaintSameNative(int GlobalIndex)
 {
     for (const int Member : FSession->Problems().SameNative(GlobalIndex)) {
         int Group = 0;
         int Position = 0;
-        if (FDB.FindValue(Member, Group, Position))
-            FDBViewModel->RowChanged(FDBViewModel->StringNode(Group, Position));
+        if (!FDB.FindValue(Member, Group, Position))
+            continue;
+        const QModelIndex Row = FDBViewModel->StringNode(Group, Position);
+        if (Row.isValid() && DBView->isExpanded(Row.parent()))
+            FDBViewModel->RowChanged(Row);
     }
 }
 

@@ -88,9 +88,18 @@ TEST_F(LiveChecks, AnEditRepaintsTheStringsThatShareItsNativeText)
     QList<QModelIndex> Repainted;
     QObject::connect(Form->DBViewModel(), &QAbstractItemModel::dataChanged,
                      [&Repainted](const QModelIndex &From, const QModelIndex &) { Repainted << From; });
+    // In a closed group the row is not drawn: no repaint, which would cost
+    // the tree a walk over its rows; the mark is current when it opens.
+    Tree()->collapse(Index({0, -1}));
+    Type({1, 1}, "m");
+    EXPECT_FALSE(Repainted.contains(Index({0, 0})));
+    Tree()->expand(Index({0, -1}));
+    EXPECT_EQ(RowProblems({0, 0}), ProblemInconsistent);
+    Type({1, 1}, "\b");
+    EXPECT_EQ(RowProblems({0, 0}), 0);
+    EXPECT_TRUE(Repainted.contains(Index({0, 0}))) << Repainted.size();
     Type({1, 1}, "m");
     EXPECT_EQ(RowProblems({0, 0}), ProblemInconsistent);
-    EXPECT_TRUE(Repainted.contains(Index({0, 0}))) << Repainted.size();
     const std::vector<TProblemLine> Lines = Form->Problems().LinesOf(Form->DB(), 2);
     ASSERT_EQ(Lines.size(), 1u);
     EXPECT_EQ(Lines[0].Message, "Translated differently at position 1 in A");
