@@ -33,28 +33,40 @@ void TProjectProblems::Check(const TLngProjectDB &DB, const TIgnoredChecks *Igno
 
 // Sorted by value hash and then text, strings with the same native text
 // stand together, and a hash that does not follow its texts (a file may hold
-// such) costs no more than a sort.
+// such) costs no more than a sort. The hashes are sorted beside their
+// strings' indexes, not reached through the records: on a large project
+// every comparison would otherwise miss the cache.
 void TProjectProblems::GroupSameNatives(const std::vector<const TLngItem *> &Items)
 {
-    std::vector<int> ByNative(Items.size());
+    std::vector<std::pair<quint64, int>> ByHash(Items.size());
     for (size_t I = 0; I < Items.size(); ++I)
-        ByNative[I] = int(I);
-    const auto Native = [&Items](int Global) { return Items[size_t(Global)]; };
-    std::sort(ByNative.begin(), ByNative.end(), [&Native](int A, int B) {
-        const TLngItem *X = Native(A);
-        const TLngItem *Y = Native(B);
-        return X->OValueCRC != Y->OValueCRC ? X->OValueCRC < Y->OValueCRC : X->OValue < Y->OValue;
-    });
+        ByHash[I] = {Items[I]->OValueCRC, int(I)};
+    std::sort(ByHash.begin(), ByHash.end());
     FSame.assign(Items.size(), -1);
     FSlot.assign(Items.size(), -1);
-    const auto SameText = [&Native](int A, int B) {
-        return Native(A)->OValueCRC == Native(B)->OValueCRC && Native(A)->OValue == Native(B)->OValue;
-    };
-    for (size_t Start = 0, End = 0; Start < ByNative.size(); Start = End) {
-        for (End = Start + 1; End < ByNative.size() && SameText(ByNative[Start], ByNative[End]);)
+    std::vector<int> Run;
+    for (size_t Start = 0, End = 0; Start < ByHash.size(); Start = End) {
+        for (End = Start + 1; End < ByHash.size() && ByHash[End].first == ByHash[Start].first;)
+            ++End;
+        if (End - Start < 2)
+            continue;
+        Run.clear();
+        for (size_t I = Start; I < End; ++I)
+            Run.push_back(ByHash[I].second);
+        GroupSameTexts(Items, Run);
+    }
+}
+
+// Strings of one value hash, split by their native texts.
+void TProjectProblems::GroupSameTexts(const std::vector<const TLngItem *> &Items, std::vector<int> &Run)
+{
+    const auto Native = [&Items](int Global) -> const QString & { return Items[size_t(Global)]->OValue; };
+    std::stable_sort(Run.begin(), Run.end(), [&Native](int A, int B) { return Native(A) < Native(B); });
+    for (size_t Start = 0, End = 0; Start < Run.size(); Start = End) {
+        for (End = Start + 1; End < Run.size() && Native(Run[End]) == Native(Run[Start]);)
             ++End;
         if (End - Start > 1)
-            AddSameNative(Items, {ByNative.begin() + qsizetype(Start), ByNative.begin() + qsizetype(End)});
+            AddSameNative(Items, {Run.begin() + qsizetype(Start), Run.begin() + qsizetype(End)});
     }
 }
 

@@ -75,6 +75,7 @@ private:
     };
 
     void GroupSameNatives(const std::vector<const TLngItem *> &Items);
+    void GroupSameTexts(const std::vector<const TLngItem *> &Items, std::vector<int> &Run);
     void AddSameNative(const std::vector<const TLngItem *> &Items, std::span<const int> Members);
     int SlotOf(TSameNative &Same, const QString &TValue);
     void MoveCount(TSameNative &Same, int GlobalIndex, const QString &TValue);
