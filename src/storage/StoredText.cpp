@@ -110,6 +110,109 @@ const char16_t *CopyPlainAscii(const char16_t *At, const char16_t *End, char *&O
     return At;
 }
 
+// Eight ASCII bytes, none of them '&': they decode to themselves.
+bool PlainAscii(const uchar *At)
+{
+    quint64 Word;
+    memcpy(&Word, At, sizeof Word);
+    constexpr quint64 Ones = 0x0101010101010101ull;
+    constexpr quint64 Highs = 0x8080808080808080ull;
+    const quint64 Ampersands = Word ^ (Ones * '&');
+    return ((Word | ((Ampersands - Ones) & ~Ampersands)) & Highs) == 0;
+}
+
+// The entity at At, matched as UnescapeInPlace matches it in the decoded
+// text: entities are ASCII, so their bytes are their characters.
+qsizetype EntityAt(const uchar *At, const uchar *End, char16_t &Character)
+{
+    for (const auto &E : Entities) {
+        if (End - At < E.Entity.size())
+            continue;
+        qsizetype K = 1;
+        while (K < E.Entity.size() && AsciiUpper(At[K]) == AsciiUpper(E.Entity[K].unicode()))
+            ++K;
+        if (K == E.Entity.size()) {
+            Character = E.Character;
+            return K;
+        }
+    }
+    return 0;
+}
+
+bool Continues(uchar Byte)
+{
+    return (Byte & 0xC0) == 0x80;
+}
+
+// The code point of the well-formed sequence of two to four bytes at At and
+// its length; 0 for anything else.
+int SequenceAt(const uchar *At, const uchar *End, char32_t &Code)
+{
+    const uchar Lead = At[0];
+    const int Length = Lead >= 0xC2 && Lead <= 0xDF   ? 2
+                       : Lead >= 0xE0 && Lead <= 0xEF ? 3
+                       : Lead >= 0xF0 && Lead <= 0xF4 ? 4
+                                                      : 0;
+    if (Length == 0 || End - At < Length)
+        return 0;
+    Code = Lead & (0x7F >> Length);
+    for (int K = 1; K < Length; ++K) {
+        if (!Continues(At[K]))
+            return 0;
+        Code = (Code << 6) | (At[K] & 0x3F);
+    }
+    constexpr char32_t Least[5] = {0, 0, 0x80, 0x800, 0x10000};
+    if (Code < Least[Length] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
+        return 0;
+    return Length;
+}
+
+// Well-formed UTF-8, as the writer writes it, decoded and unescaped in one
+// pass; -1 as soon as the text holds anything else, which Qt's decoder then
+// decodes whole: its replacement of malformed bytes is the rule.
+qsizetype DecodeWellFormed(QByteArrayView Stored, char16_t *Out)
+{
+    const uchar *In = reinterpret_cast<const uchar *>(Stored.data());
+    const uchar *const End = In + Stored.size();
+    char16_t *const Start = Out;
+    while (In != End) {
+        const uchar Lead = *In;
+        if (Lead < 0x80) {
+            if (End - In >= 8 && PlainAscii(In)) {
+                for (int K = 0; K < 8; ++K)
+                    Out[K] = In[K];
+                In += 8;
+                Out += 8;
+                continue;
+            }
+            const qsizetype Entity = Lead == '&' ? EntityAt(In, End, *Out) : 0;
+            if (Entity == 0)
+                *Out = Lead;
+            ++Out;
+            In += qMax<qsizetype>(Entity, 1);
+            continue;
+        }
+        // Two bytes (U+0080 to U+07FF) are the most common by far.
+        if (Lead >= 0xC2 && Lead <= 0xDF && End - In >= 2 && Continues(In[1])) {
+            *Out++ = char16_t(((Lead & 0x1F) << 6) | (In[1] & 0x3F));
+            In += 2;
+            continue;
+        }
+        char32_t Code = 0;
+        const int Length = SequenceAt(In, End, Code);
+        if (Length == 0)
+            return -1;
+        if (Code >= 0x10000) {
+            *Out++ = QChar::highSurrogate(Code);
+            *Out++ = QChar::lowSurrogate(Code);
+        } else {
+            *Out++ = char16_t(Code);
+        }
+        In += Length;
+    }
+    return Out - Start;
+}
+
 } // namespace
 
 namespace StoredText {
@@ -125,6 +228,9 @@ QString Decode(QByteArrayView Stored)
 
 qsizetype DecodeInto(QByteArrayView Stored, char16_t *Out)
 {
+    const qsizetype WellFormed = DecodeWellFormed(Stored, Out);
+    if (WellFormed >= 0)
+        return WellFormed;
     // QString::fromUtf8 would drop a leading byte-order mark; in a stored
     // text it is a character (U+FEFF) and must come back. A stateless decoder
     // of its own per text: nothing carries over from the text before.

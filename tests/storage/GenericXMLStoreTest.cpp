@@ -127,6 +127,39 @@ TEST(Decoding, InvalidUtf8DecodesAsQtDoesAndALeadingBomStays)
     EXPECT_FALSE(StoredText::Decode(QByteArrayView("", 0)).isNull());
 }
 
+// Well-formed texts take a way of their own: every code point, alone and
+// beside ASCII runs and entities, must come out as Qt decodes and unescapes it.
+TEST(Decoding, EveryCodePointDecodesAsQtDoesBesideEntities)
+{
+    const auto Expected = [](const QByteArray &Bytes) {
+        return StoredText::Unescape(QString::fromUtf8(Bytes));
+    };
+    QByteArray Bytes;
+    for (char32_t Code = 1; Code <= 0x10FFFF; ++Code) {
+        if (QChar::isSurrogate(Code))
+            continue;
+        // A leading mark is dropped by fromUtf8 but kept here: never first.
+        Bytes += "x" + QString::fromUcs4(&Code, 1).toUtf8() + (Code % 3 ? "&amp;" : "abcdefghij&LT;");
+        if (Bytes.size() > 400 || Code == 0x10FFFF) {
+            ASSERT_EQ(StoredText::Decode(Bytes), Expected(Bytes)) << Bytes.toHex().data();
+            Bytes.clear();
+        }
+    }
+    const QByteArray Entities[] = {"&",
+                                   "a&",
+                                   "&am",
+                                   "&amp",
+                                   "&amp;&",
+                                   "&#1;",
+                                   "&#13;&#10;",
+                                   "\xc3\xa4&apos;&quot;&gt;",
+                                   "&&amp;;",
+                                   "&aMp;lt;",
+                                   "\xe2\x82\xac&#10;\xf0\x9f\x98\x80&Quot;"};
+    for (const QByteArray &Text : Entities)
+        EXPECT_EQ(StoredText::Decode(Text), Expected(Text)) << Text.data();
+}
+
 TEST(GenericXMLStore, WritesTheDocumentedLayout)
 {
     QTemporaryDir Dir;
