@@ -108,6 +108,40 @@ bool SplitItem(QByteArrayView Line, QByteArrayView &Name, QByteArrayView &Value)
     return FindAnyOf<'"', '<', '>'>(Value.data(), End - 1) == End - 1;
 }
 
+// The item line the writer puts at this position, named Expected: most
+// lines are, and need no search for their name's end. False for any other
+// line, which the general split then reads.
+bool SplitExpectedItem(QByteArrayView Line, QByteArrayView Expected, QByteArrayView &Value)
+{
+    const qsizetype ValueAt = Expected.size() + 4;
+    if (Line.size() <= ValueAt)
+        return false;
+    const qsizetype End = Line.size() - (Line.back() == '>' ? 1 : 0);
+    const char *const Data = Line.data();
+    if (End - ValueAt < 1 || Data[0] != '\t' || Data[1] != '\t' || Data[ValueAt - 2] != '=' ||
+        Data[ValueAt - 1] != '"' || Data[End - 1] != '"' ||
+        !SameBytes(Line.sliced(2, Expected.size()), Expected))
+        return false;
+    Value = QByteArrayView(Data + ValueAt, End - 1 - ValueAt);
+    return FindAnyOf<'"', '<', '>'>(Value.data(), Data + End - 1) == Data + End - 1;
+}
+
+// A hash as the writer writes it: plain decimal digits. Anything else, and
+// a number out of range, goes the general way.
+bool PlainDecimal(QByteArrayView Text, quint64 &Value)
+{
+    if (Text.isEmpty() || Text.size() > 20)
+        return false;
+    quint64 Result = 0;
+    for (const char C : Text) {
+        if (C < '0' || C > '9' || qMulOverflow(Result, quint64(10), &Result) ||
+            qAddOverflow(Result, quint64(C - '0'), &Result))
+            return false;
+    }
+    Value = Result;
+    return true;
+}
+
 } // namespace
 
 void TakeRecordItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected)
@@ -120,16 +154,18 @@ void TakeRecordItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Va
         if (F == RecordItem::Count)
             return;
     }
-    if (!Fields.Found[F]) {
-        Fields.Found[F] = true;
-        Fields.Stored[F] = Value;
-    }
+    TakeItem(Fields, F, Value);
 }
 
 bool OwnerHashValue(QByteArrayView Stored, quint32 &Hash)
 {
+    quint64 Plain = 0;
     qint64 Value = 0;
-    if (!TryTextToInt64(Stored, Value) || Value < 0 || Value > qint64(std::numeric_limits<quint32>::max()))
+    if (PlainDecimal(Stored, Plain))
+        Value = qint64(Plain);
+    else if (!TryTextToInt64(Stored, Value))
+        return false;
+    if (Value < 0 || Value > qint64(std::numeric_limits<quint32>::max()))
         return false;
     Hash = quint32(Value);
     return true;
@@ -209,6 +245,11 @@ TRegularScan::TResult TRegularScan::ScanItems(TBlockLines &Lines, QByteArrayView
         if (Line.size() == Name.size() + 4 && Line.startsWith("\t</") && Line.endsWith('>') &&
             SameBytes(Line.sliced(3, Name.size()), Name))
             return Finished;
+        if (Fields && Position < RecordItem::Count &&
+            SplitExpectedItem(Line, RecordItem::Names[Position], Value)) {
+            TakeItem(*Fields, Position, Value);
+            continue;
+        }
         if (!SplitItem(Line, ItemName, Value))
             return Irregular;
         if (Fields)
@@ -238,7 +279,8 @@ TRegularScan::TResult TRegularScan::KeepHead(QByteArrayView Name)
 TRegularScan::TResult TRegularScan::FinishRecord(TEntryFields &Fields, int &Count)
 {
     // A record the generic store would stop at, or fail on, is left to it.
-    if (!TryTextToUInt64(Fields.Stored[RecordItem::OValueHash], Fields.ValueCRC) ||
+    const QByteArrayView ValueHash = Fields.Stored[RecordItem::OValueHash];
+    if (!(PlainDecimal(ValueHash, Fields.ValueCRC) || TryTextToUInt64(ValueHash, Fields.ValueCRC)) ||
         !OwnerHashValue(Fields.Stored[RecordItem::OwnerHash], Fields.OwnerCRC) ||
         NextRecord == std::numeric_limits<qint32>::max() - 1)
         return Irregular;

@@ -32,6 +32,23 @@ struct TEntryFields
     quint32 OwnerCRC = 0;
 };
 
+// A flag item is set unless it is missing or the text "0"; no escaped form
+// decodes to "0".
+inline bool IsSet(const TEntryFields &Fields, RecordItem::TIndex F)
+{
+    const QByteArrayView Stored = Fields.Stored[F];
+    return Fields.Found[F] && !(Stored.size() == 1 && Stored[0] == '0');
+}
+
+// A field keeps its first item.
+inline void TakeItem(TEntryFields &Fields, int F, QByteArrayView Value)
+{
+    if (!Fields.Found[F]) {
+        Fields.Found[F] = true;
+        Fields.Stored[F] = Value;
+    }
+}
+
 // Each field is taken from its first item, names compared without letter
 // case; other items are ignored. Expected is the field the writer puts at
 // the item's position.
