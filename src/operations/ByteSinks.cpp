@@ -1,10 +1,12 @@
 // The compressor gathers small writes in a buffer, so records can be written
-// one field at a time without a deflate call per field.
+// one field at a time without a deflate call per field; a large write while
+// the buffer is empty is compressed where it stands.
 #include "ByteSinks.h"
 
 #include "model/EKorlaneError.h"
 
 #include <cstring>
+#include <utility>
 #include <zlib.h>
 
 namespace {
@@ -38,6 +40,10 @@ TDeflateSink::~TDeflateSink()
 void TDeflateSink::Write(const char *Data, qsizetype Size)
 {
     // The stream does not depend on how its input is cut into pieces.
+    if (FState->Used == 0 && Size >= BufferSize) {
+        Deflate(Data, Size, Z_NO_FLUSH);
+        return;
+    }
     while (Size > 0) {
         const qsizetype Part = qMin(Size, BufferSize - FState->Used);
         memcpy(FState->Input.data() + FState->Used, Data, size_t(Part));
@@ -45,22 +51,28 @@ void TDeflateSink::Write(const char *Data, qsizetype Size)
         Data += Part;
         Size -= Part;
         if (FState->Used == BufferSize)
-            Deflate(Z_NO_FLUSH);
+            DeflateBuffer(Z_NO_FLUSH);
     }
 }
 
 void TDeflateSink::Finish()
 {
-    Deflate(Z_FINISH);
+    DeflateBuffer(Z_FINISH);
     deflateEnd(&FState->Stream);
     FState->Open = false;
 }
 
-void TDeflateSink::Deflate(int Flush)
+void TDeflateSink::DeflateBuffer(int Flush)
+{
+    Deflate(FState->Input.constData(), FState->Used, Flush);
+    FState->Used = 0;
+}
+
+void TDeflateSink::Deflate(const char *Data, qsizetype Size, int Flush)
 {
     z_stream &Z = FState->Stream;
-    Z.next_in = reinterpret_cast<Bytef *>(FState->Input.data());
-    Z.avail_in = uInt(FState->Used);
+    Z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(Data));
+    Z.avail_in = uInt(Size);
     int Result = Z_OK;
     do {
         Z.next_out = reinterpret_cast<Bytef *>(FState->Output.data());
@@ -70,5 +82,41 @@ void TDeflateSink::Deflate(int Flush)
             throw EKorlaneError(QStringLiteral("The compressor failed."));
         FTarget.Write(FState->Output.constData(), FState->Output.size() - qsizetype(Z.avail_out));
     } while (Z.avail_out == 0 || (Flush == Z_FINISH && Result != Z_STREAM_END));
-    FState->Used = 0;
+}
+
+TThreadedSink::TThreadedSink(TByteSink &Target, qsizetype BufferSize)
+    : FTarget(Target), FRoom(qMax<qsizetype>(BufferSize, 1), Qt::Uninitialized),
+      FPassed(FRoom.size(), Qt::Uninitialized)
+{
+}
+
+void TThreadedSink::Finish()
+{
+    HandOver();
+    FWriter.Join();
+}
+
+void TThreadedSink::WriteOver(const char *Data, qsizetype Size)
+{
+    while (Size > 0) {
+        const qsizetype Part = qMin(Size, FRoom.size() - FUsed);
+        memcpy(FRoom.data() + FUsed, Data, size_t(Part));
+        FUsed += Part;
+        Data += Part;
+        Size -= Part;
+        if (FUsed == FRoom.size())
+            HandOver();
+    }
+}
+
+// The full buffer goes to the writer once it has passed on the one before;
+// a failure of Target comes back here.
+void TThreadedSink::HandOver()
+{
+    FWriter.Join();
+    FRoom.swap(FPassed);
+    const qsizetype Count = std::exchange(FUsed, 0);
+    const char *const Full = FPassed.constData();
+    if (Count > 0)
+        FWriter.Start([this, Full, Count] { FTarget.Write(Full, Count); });
 }

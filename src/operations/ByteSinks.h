@@ -1,10 +1,13 @@
-// The two byte sinks of the exporters: a file replaced atomically on Commit,
-// and a zlib compressor that writes its stream into another sink.
+// The byte sinks of the exporters: a file replaced atomically on Commit, a
+// zlib compressor that writes its stream into another sink, bytes kept in
+// memory, and a sink that passes its bytes on from a second thread.
 #pragma once
 
 #include "LngFileFormat.h"
 #include "storage/TAtomicFileWriter.h"
+#include "storage/TWorker.h"
 
+#include <cstring>
 #include <memory>
 
 class TFileSink : public TByteSink
@@ -31,9 +34,55 @@ public:
     void Finish();
 
 private:
-    void Deflate(int Flush);
+    void DeflateBuffer(int Flush);
+    void Deflate(const char *Data, qsizetype Size, int Flush);
 
     struct TState;
     std::unique_ptr<TState> FState;
     TByteSink &FTarget;
+};
+
+class TMemorySink : public TByteSink
+{
+public:
+    void Write(const char *Data, qsizetype Size) override { FBytes.append(Data, Size); }
+    using TByteSink::Write;
+    const QByteArray &Bytes() const { return FBytes; }
+
+private:
+    QByteArray FBytes;
+};
+
+// Passes every byte on to Target in order, from a second thread: writes fill
+// one buffer while the other's bytes go to Target, so a slow target (a
+// compressor) works beside the writer. Target must not be touched otherwise
+// until Finish returns.
+class TThreadedSink : public TByteSink
+{
+public:
+    explicit TThreadedSink(TByteSink &Target, qsizetype BufferSize = 1 << 18);
+    void Write(const char *Data, qsizetype Size) override
+    {
+        if (Size <= FRoom.size() - FUsed) {
+            memcpy(FRoom.data() + FUsed, Data, size_t(Size));
+            FUsed += Size;
+        } else {
+            WriteOver(Data, Size);
+        }
+    }
+    using TByteSink::Write;
+    // Passes on the rest and waits for Target; throws what Target threw.
+    void Finish();
+
+private:
+    void WriteOver(const char *Data, qsizetype Size);
+    void HandOver();
+
+    TByteSink &FTarget;
+    // The buffer being filled; the other one may be in Target's hands.
+    QByteArray FRoom;
+    QByteArray FPassed;
+    qsizetype FUsed = 0;
+    // Declared after the buffers, so it is joined before they go.
+    TWorker FWriter;
 };

@@ -17,16 +17,14 @@
 #include "SharedTextBlocks.h"
 #include "StoredText.h"
 #include "TLngProjectDBFile.h"
+#include "TWorker.h"
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
-#include <exception>
 #include <limits>
-#include <thread>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -57,42 +55,6 @@ quint32 OwnerHashFromText(QByteArrayView Stored, int Number)
         BadHash(Stored, Number, "owner", "OwnerHash");
     return Value;
 }
-
-// One thread at a time working beside the caller; it is always joined, also
-// when the caller leaves by an exception, and its own exception comes back
-// from Join.
-class TWorker
-{
-public:
-    ~TWorker()
-    {
-        if (FThread.joinable())
-            FThread.join();
-    }
-
-    template <typename Fn> void Start(Fn Work)
-    {
-        FThread = std::thread([this, Work] {
-            try {
-                Work();
-            } catch (...) {
-                FFailure = std::current_exception();
-            }
-        });
-    }
-
-    void Join()
-    {
-        if (FThread.joinable())
-            FThread.join();
-        if (FFailure)
-            std::rethrow_exception(std::exchange(FFailure, nullptr));
-    }
-
-private:
-    std::thread FThread;
-    std::exception_ptr FFailure;
-};
 
 constexpr RecordItem::TIndex TextFields[3] = {RecordItem::OValue, RecordItem::TValue, RecordItem::Comment};
 
@@ -199,21 +161,7 @@ void TLngProjectReader::LoadFromStore(const QString &FileName, TLngProjectDB &Pr
 
 void TLngProjectReader::ReadGeneral(const TLngProjectDBFile &Store, TLngProjectDB &ProjectDB)
 {
-    ProjectDB.SetLangAuthor(
-        Store.ReadString(QStringLiteral("General"), QStringLiteral("Author"), ProjectDB.LangAuthor()));
-    ProjectDB.SetLangComment(
-        Store.ReadString(QStringLiteral("General"), QStringLiteral("Comment"), ProjectDB.LangComment()));
-    ProjectDB.SetLangName(
-        Store.ReadString(QStringLiteral("Language"), QStringLiteral("Name"), ProjectDB.LangName()));
-    ProjectDB.SetLangCode(
-        Store.ReadInteger(QStringLiteral("Language"), QStringLiteral("Code"), ProjectDB.LangCode()));
-    TLngVersion Version = ProjectDB.LangVersion();
-    const QString Entry = QStringLiteral("Version");
-    Version.Major = quint16(Store.ReadInteger(Entry, QStringLiteral("Major"), Version.Major));
-    Version.Minor = quint16(Store.ReadInteger(Entry, QStringLiteral("Minor"), Version.Minor));
-    Version.High = quint16(Store.ReadInteger(Entry, QStringLiteral("High"), Version.High));
-    Version.Low = quint16(Store.ReadInteger(Entry, QStringLiteral("Low"), Version.Low));
-    ProjectDB.SetLangVersion(Version);
+    ProjectDB.SetMetadata(StoredMetadata(Store, ProjectDB.Metadata()));
 }
 
 // Entries go in batches: the items of a batch are found in order, their
@@ -284,8 +232,7 @@ void TLngProjectReader::AddEntries(std::vector<TEntryFields> &Batch, int Count, 
 void TLngProjectReader::AddEntry(TEntryFields &Fields, int Number, TLngProjectDB &ProjectDB)
 {
     using namespace RecordItem;
-    // Only the text "0" is false; no escaped form decodes to it.
-    const auto Bool = [&](TIndex F) { return Fields.Found[F] && !SameBytes(Fields.Stored[F], "0"); };
+    const auto Bool = [&](TIndex F) { return IsSet(Fields, F); };
     TLngFlags Flags;
     Flags.Set(TLngFlag::DontTranslate, Bool(DoNotTranslate));
     Flags.Set(TLngFlag::ProVersion, Bool(ProVersion));
@@ -494,4 +441,20 @@ void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB, TLng
     Reader.LoadProjectDB(FileName, ProjectDB);
     if (ProjectDB.ValueCount() == 0)
         throw ENoStringsError(FileName);
+}
+
+TLngMetadata StoredMetadata(const TLngProjectDBFile &Store, TLngMetadata Metadata)
+{
+    Metadata.Author = Store.ReadString(QStringLiteral("General"), QStringLiteral("Author"), Metadata.Author);
+    Metadata.Comment =
+        Store.ReadString(QStringLiteral("General"), QStringLiteral("Comment"), Metadata.Comment);
+    Metadata.Name = Store.ReadString(QStringLiteral("Language"), QStringLiteral("Name"), Metadata.Name);
+    Metadata.Code = Store.ReadInteger(QStringLiteral("Language"), QStringLiteral("Code"), Metadata.Code);
+    TLngVersion &Version = Metadata.Version;
+    const QString Entry = QStringLiteral("Version");
+    Version.Major = quint16(Store.ReadInteger(Entry, QStringLiteral("Major"), Version.Major));
+    Version.Minor = quint16(Store.ReadInteger(Entry, QStringLiteral("Minor"), Version.Minor));
+    Version.High = quint16(Store.ReadInteger(Entry, QStringLiteral("High"), Version.High));
+    Version.Low = quint16(Store.ReadInteger(Entry, QStringLiteral("Low"), Version.Low));
+    return Metadata;
 }

@@ -10,6 +10,7 @@ class TLngProjectDBFile;
 class TTextBlocks;
 class TTextSpan;
 struct TEntryFields;
+struct TLngMetadata;
 
 class TLngProjectReader
 {
@@ -86,3 +87,5 @@ private:
 // callers load into a database of their own.
 void LoadLanguageProject(const QString &FileName, TLngProjectDB &ProjectDB,
                          TLngProjectReader Reader = TLngProjectReader());
+// The metadata items Store holds, over Metadata's values for those it lacks.
+TLngMetadata StoredMetadata(const TLngProjectDBFile &Store, TLngMetadata Metadata);
