@@ -182,7 +182,7 @@ int TLngCommandLine::Run(const QStringList &Args)
     return ExitError;
 }
 
-void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB, bool TranslationsOnly)
+void TLngCommandLine::CheckInput(const QString &FileName)
 {
     const QString Shown = QDir::toNativeSeparators(FileName);
     const QFileInfo Info(FileName);
@@ -190,6 +190,11 @@ void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB, bo
         throw ECommandLineError(QStringLiteral("%1: no such file").arg(Shown));
     if (Info.isDir())
         throw ECommandLineError(QStringLiteral("%1: is a directory, not a file").arg(Shown));
+}
+
+void TLngCommandLine::LoadProject(const QString &FileName, TLngProjectDB &DB, bool TranslationsOnly)
+{
+    CheckInput(FileName);
     TLngProjectReader Reader;
     Reader.SetTranslationsOnly(TranslationsOnly);
     LoadLanguageProject(FileName, DB, Reader);
@@ -205,13 +210,22 @@ void TLngCommandLine::RefuseOutputOverInput(const QString &Input, const QString 
                                     .arg(QDir::toNativeSeparators(Output)));
 }
 
+// Stats, validate and export-lng read the project file straight where its
+// layout allows, and load it only where it does not: the same output and
+// errors either way.
 int TLngCommandLine::ExportLng(const QStringList &Files, bool Compressed, bool Official)
 {
+    CheckInput(Files[0]);
+    TLngProjectExporter Exporter;
+    Exporter.SetUseCompression(Compressed);
+    if (const std::optional<TLngStringTable> Table = Exporter.StreamStringTable(Files[0])) {
+        RefuseOutputOverInput(Files[0], Files[1]);
+        Exporter.StringTableToLng(Files[1], *Table, Official);
+        return ExitOk;
+    }
     TLngProjectDB DB;
     LoadProject(Files[0], DB, true);
     RefuseOutputOverInput(Files[0], Files[1]);
-    TLngProjectExporter Exporter;
-    Exporter.SetUseCompression(Compressed);
     Exporter.ProjectDBtoLng(Files[1], DB, Official);
     return ExitOk;
 }
@@ -289,11 +303,19 @@ int TLngCommandLine::Pretranslate(const QStringList &Files, const QHash<QString,
 
 // People read the percentage with their locale's decimal separator; a
 // pipeline reads JSON, whose numbers always take a point.
+TLngStatistic TLngCommandLine::StatisticOf(const QString &FileName)
+{
+    CheckInput(FileName);
+    if (const std::optional<TLngStatistic> Streamed = StreamStatistic(FileName))
+        return *Streamed;
+    TLngProjectDB DB;
+    LoadProject(FileName, DB);
+    return GenerateStatistic(DB);
+}
+
 int TLngCommandLine::Stats(const QStringList &Files, bool Json)
 {
-    TLngProjectDB DB;
-    LoadProject(Files[0], DB);
-    const TLngStatistic S = GenerateStatistic(DB);
+    const TLngStatistic S = StatisticOf(Files[0]);
     if (Json) {
         const QString Percentage = S.Total > 0 ? FormatPercentage(S.Total, S.Translated, u'.') : u"null"_s;
         FOut << "{\"total\":" << S.Total << ",\"translated\":" << S.Translated
@@ -310,11 +332,19 @@ int TLngCommandLine::Stats(const QStringList &Files, bool Json)
     return ExitOk;
 }
 
+QStringList TLngCommandLine::ValidationOf(const QString &FileName)
+{
+    CheckInput(FileName);
+    if (std::optional<QStringList> Streamed = StreamValidation(FileName))
+        return std::move(*Streamed);
+    TLngProjectDB DB;
+    LoadProject(FileName, DB);
+    return ValidateProject(DB);
+}
+
 int TLngCommandLine::Validate(const QStringList &Files)
 {
-    TLngProjectDB DB;
-    LoadProject(Files[0], DB);
-    const QStringList Report = ValidateProject(DB);
+    const QStringList Report = ValidationOf(Files[0]);
     if (Report.isEmpty())
         FOut << "No issues found.\n";
     for (const QString &Line : Report)

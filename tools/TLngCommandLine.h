@@ -10,6 +10,7 @@
 
 class TLngProjectDB;
 class TProjectSidecar;
+struct TLngStatistic;
 
 class TLngCommandLine
 {
@@ -34,7 +35,9 @@ private:
     // writes it to -o.
     int Pretranslate(const QStringList &Files, const QHash<QString, QString> &Values);
     int Stats(const QStringList &Files, bool Json);
+    TLngStatistic StatisticOf(const QString &FileName);
     int Validate(const QStringList &Files);
+    QStringList ValidationOf(const QString &FileName);
     int Check(const QStringList &Files, bool Json);
     int Spell(const QStringList &Files, bool Json, const QString &Dictionary);
     // The sidecar beside Project; an unreadable one is named on stderr and
@@ -42,6 +45,8 @@ private:
     TProjectSidecar SidecarOf(const QString &Project, const char *What);
     int SaveAs(const QStringList &Files);
 
+    // The input's errors that name it as the command line gave it.
+    void CheckInput(const QString &FileName);
     // An export needs only the translations (see TLngProjectReader::SetTranslationsOnly).
     void LoadProject(const QString &FileName, TLngProjectDB &DB, bool TranslationsOnly = false);
     void RefuseOutputOverInput(const QString &Input, const QString &Output);

@@ -2,6 +2,8 @@
 // rounds a binary tie such as 0.125 to even (0.12), the figure shown is 0.13.
 #include "ProjectStatistic.h"
 
+#include "storage/RegularRecordWalk.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +19,19 @@ TLngStatistic GenerateStatistic(const TLngProjectDB &DB)
         }
     }
     return Result;
+}
+
+// The figures do not depend on the order of the records.
+std::optional<TLngStatistic> StreamStatistic(const QString &FileName)
+{
+    TLngStatistic Result;
+    const bool Regular = TRegularRecordWalk().Run(FileName, [&Result](const TEntryFields &Fields) {
+        ++Result.Total;
+        Result.Translated += IsSet(Fields, RecordItem::Translated) ? 1 : 0;
+        Result.New += IsSet(Fields, RecordItem::NewValue) ? 1 : 0;
+        return true;
+    });
+    return Regular ? std::optional(Result) : std::nullopt;
 }
 
 QString FormatPercentage(int Total, int Translated, QChar DecimalPoint)

@@ -374,8 +374,11 @@ TStringProblems PlaceholderProblems(const TTextMarks &Native, const TTextMarks &
 
 TStringProblems ValidationProblemsOf(const TLngItem &Item)
 {
-    const QStringView O = Item.OValue;
-    const QStringView T = Item.TValue;
+    return ValidationProblemsOf(Item.OValue, Item.TValue);
+}
+
+TStringProblems ValidationProblemsOf(QStringView O, QStringView T)
+{
     const TStringProblems Ends = O.endsWith(Ellipsis) != T.endsWith(Ellipsis) ? ProblemEllipsis : 0;
     return PlaceholderProblems(MarksOf(O), MarksOf(T)) | Ends;
 }

@@ -45,6 +45,7 @@ constexpr TStringProblems ValidationProblems =
 TStringProblems CheckString(const TLngItem &Item, qint32 LangCode = 0);
 // Validate's rules only, exactly as Validate has always applied them.
 TStringProblems ValidationProblemsOf(const TLngItem &Item);
+TStringProblems ValidationProblemsOf(QStringView Native, QStringView Translation);
 
 // Errors keep a string from being marked complete by Continue; warnings
 // never block.

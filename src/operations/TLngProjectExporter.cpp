@@ -1,13 +1,17 @@
 // The language file is a 940-byte header and one record per string, in
 // database order, the records optionally as one zlib stream. Records are
-// streamed through the compressor as they are produced, so the export needs
-// no memory in proportion to the project.
+// streamed through the compressor, which runs on a second thread, as they are
+// produced, so the export of a database needs no memory in proportion to the
+// project. Made straight from a project file, the records are held
+// compressed until the count that comes before them is known.
 #include "TLngProjectExporter.h"
 
 #include "ByteSinks.h"
 #include "model/EKorlaneError.h"
 #include "model/ParaMarkers.h"
 #include "model/StringHash.h"
+#include "storage/RegularRecordWalk.h"
+#include "storage/TLngProjectReader.h"
 
 #include <iterator>
 
@@ -36,6 +40,42 @@ template <typename Fn> void ForEachRecord(const TLngProjectDB &ProjectDB, Fn &&V
             Visit(*Item, ++Number);
 }
 
+QString TooLong(quint32 Number, qsizetype Length)
+{
+    return QStringLiteral("String %1 has a translation of %2 characters; a language file "
+                          "holds at most %3 characters per string.")
+        .arg(Number)
+        .arg(Length)
+        .arg(MaxCountedLength);
+}
+
+void WriteRecord(TByteSink &Stream, quint32 OwnerCRC, quint64 OValueCRC, QStringView TValue)
+{
+    WriteUInt32(Stream, OwnerCRC);
+    WriteUInt64(Stream, OValueCRC);
+    WriteCountedString(Stream, TValue);
+}
+
+// After a translation too long the records are only counted: the file is
+// refused, unless a later record sends the export the long way.
+bool StreamRecords(TRegularRecordWalk &Walk, const QString &ProjectFile, TByteSink &Stream,
+                   TLngStringTable &Table)
+{
+    TGroupOrder Order;
+    TTextDecoder Translation;
+    return Walk.Run(ProjectFile, [&](const TEntryFields &Fields) {
+        if (!Order.Follows(Fields))
+            return false;
+        const QStringView Text = Translation.Decode(Fields, RecordItem::TValue);
+        ++Table.Count;
+        if (Text.size() > MaxCountedLength && Table.Refusal.isEmpty())
+            Table.Refusal = TooLong(Table.Count, Text.size());
+        if (Table.Refusal.isEmpty())
+            WriteRecord(Stream, Fields.OwnerCRC, Fields.ValueCRC, Text);
+        return true;
+    });
+}
+
 } // namespace
 
 void TLngProjectExporter::ProjectDBtoLng(const QString &FileName, const TLngProjectDB &ProjectDB,
@@ -44,17 +84,51 @@ void TLngProjectExporter::ProjectDBtoLng(const QString &FileName, const TLngProj
     // Refuse before the file is touched: the 16-bit length cannot count it.
     ForEachRecord(ProjectDB, [](const TLngItem &Item, int Number) {
         if (Item.TValue.size() > MaxCountedLength)
-            throw EKorlaneError(
-                QStringLiteral("String %1 has a translation of %2 characters; a language file "
-                               "holds at most %3 characters per string.")
-                    .arg(Number)
-                    .arg(Item.TValue.size())
-                    .arg(MaxCountedLength));
+            throw EKorlaneError(TooLong(quint32(Number), Item.TValue.size()));
     });
     TFileSink Stream(FileName);
     WriteFileHeader(Stream);
-    WriteLanguageHeader(Stream, ProjectDB, Official);
+    WriteLanguageHeader(Stream, ProjectDB.Metadata(), Official);
     WriteStringTable(Stream, ProjectDB);
+    Stream.Commit();
+}
+
+std::optional<TLngStringTable> TLngProjectExporter::StreamStringTable(const QString &ProjectFile) const
+{
+    TLngStringTable Table;
+    Table.Compressed = FUseCompression;
+    TMemorySink Records;
+    TRegularRecordWalk Walk;
+    bool Regular = false;
+    if (FUseCompression) {
+        TDeflateSink Compressor(Records);
+        TThreadedSink Beside(Compressor);
+        Regular = StreamRecords(Walk, ProjectFile, Beside, Table);
+        if (Regular) {
+            Beside.Finish();
+            Compressor.Finish();
+        }
+    } else {
+        Regular = StreamRecords(Walk, ProjectFile, Records, Table);
+    }
+    if (!Regular)
+        return std::nullopt;
+    Table.Metadata = StoredMetadata(Walk.Head(), TLngMetadata());
+    Table.Records = Records.Bytes();
+    return Table;
+}
+
+void TLngProjectExporter::StringTableToLng(const QString &FileName, const TLngStringTable &Table,
+                                           bool Official)
+{
+    if (!Table.Refusal.isEmpty())
+        throw EKorlaneError(Table.Refusal);
+    TFileSink Stream(FileName);
+    WriteFileHeader(Stream);
+    WriteLanguageHeader(Stream, Table.Metadata, Official);
+    WriteUInt32(Stream, Table.Count);
+    WriteUInt8(Stream, Table.Compressed ? 1 : 0);
+    Stream.Write(Table.Records);
     Stream.Commit();
 }
 
@@ -63,18 +137,17 @@ void TLngProjectExporter::WriteFileHeader(TByteSink &Stream)
     Stream.Write("BLF\x0D\0\0\0\0", 8);
 }
 
-void TLngProjectExporter::WriteLanguageHeader(TByteSink &Stream, const TLngProjectDB &ProjectDB,
-                                              bool Official)
+void TLngProjectExporter::WriteLanguageHeader(TByteSink &Stream, const TLngMetadata &Metadata, bool Official)
 {
     const QDate Today = FExportDate.value_or(QDate::currentDate());
-    WriteUInt32(Stream, quint32(ProjectDB.LangCode()));
-    WriteFixedString(Stream, ProjectDB.LangAuthor(), 100);
-    WriteFixedString(Stream, ProjectDB.LangName(), 100);
-    WriteFixedString(Stream, ProjectDB.LangComment(), 255);
+    WriteUInt32(Stream, quint32(Metadata.Code));
+    WriteFixedString(Stream, Metadata.Author, 100);
+    WriteFixedString(Stream, Metadata.Name, 100);
+    WriteFixedString(Stream, Metadata.Comment, 255);
     WriteUInt8(Stream, quint8(Clamp(Today.day(), 1, 31)));
     WriteUInt8(Stream, quint8(Clamp(Today.month(), 1, 12)));
     WriteUInt16(Stream, quint16(Clamp(Today.year(), 1, 9999)));
-    WriteVersion(Stream, ProjectDB.LangVersion());
+    WriteVersion(Stream, Metadata.Version);
     WriteUInt8(Stream, Official ? 1 : 0);
 }
 
@@ -87,16 +160,16 @@ void TLngProjectExporter::WriteStringTable(TByteSink &Stream, const TLngProjectD
         return;
     }
     TDeflateSink Compressor(Stream);
-    WriteStrings(Compressor, ProjectDB);
+    TThreadedSink Beside(Compressor);
+    WriteStrings(Beside, ProjectDB);
+    Beside.Finish();
     Compressor.Finish();
 }
 
 void TLngProjectExporter::WriteStrings(TByteSink &Stream, const TLngProjectDB &ProjectDB)
 {
     ForEachRecord(ProjectDB, [&Stream](const TLngItem &Item, int) {
-        WriteUInt32(Stream, Item.OwnerCRC);
-        WriteUInt64(Stream, Item.OValueCRC);
-        WriteCountedString(Stream, Item.TValue);
+        WriteRecord(Stream, Item.OwnerCRC, Item.OValueCRC, Item.TValue);
     });
 }
 

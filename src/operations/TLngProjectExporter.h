@@ -11,6 +11,18 @@
 
 class TByteSink;
 
+// A language file's string table made straight from a project file.
+struct TLngStringTable
+{
+    TLngMetadata Metadata;
+    quint32 Count = 0;
+    bool Compressed = true;
+    // The records, as one zlib stream when Compressed.
+    QByteArray Records;
+    // Why the export is refused (a translation too long); empty when it is not.
+    QString Refusal;
+};
+
 class TLngProjectExporter
 {
 public:
@@ -21,6 +33,14 @@ public:
     // Throws EFileError when the file cannot be written, EKorlaneError when a
     // translation is longer than the 65535 code units the format can count.
     void ProjectDBtoLng(const QString &FileName, const TLngProjectDB &ProjectDB, bool Official);
+    // The string table of a project file in the regular layout whose records
+    // come in database order, with only the translations decoded and no
+    // database; nullopt when the file must be loaded instead. Throws
+    // ENoStringsError for a file without strings.
+    std::optional<TLngStringTable> StreamStringTable(const QString &ProjectFile) const;
+    // The language file of Table, as ProjectDBtoLng writes it of the loaded
+    // project, with the same errors.
+    void StringTableToLng(const QString &FileName, const TLngStringTable &Table, bool Official);
     // UTF-16LE with byte-order mark, CR LF lines "key;native;translation;comment".
     void ProjectDBtoCSV(const QString &FileName, const TLngProjectDB &ProjectDB);
 
@@ -29,7 +49,7 @@ public:
 
 private:
     void WriteFileHeader(TByteSink &Stream);
-    void WriteLanguageHeader(TByteSink &Stream, const TLngProjectDB &ProjectDB, bool Official);
+    void WriteLanguageHeader(TByteSink &Stream, const TLngMetadata &Metadata, bool Official);
     void WriteStringTable(TByteSink &Stream, const TLngProjectDB &ProjectDB);
     void WriteStrings(TByteSink &Stream, const TLngProjectDB &ProjectDB);
 
