@@ -418,6 +418,49 @@ TEST_F(CommandLineTest, MergeAndSaveAsMayWriteOverTheirInput)
     EXPECT_EQ(Merged.GetValue(0, 0)->TValue, u"\u00d6ffnen"_s);
 }
 
+// The item lines of two entries change places; the entries keep their names.
+QByteArray &SwapBodies(QByteArray &Bytes, const QByteArray &First, const QByteArray &Second)
+{
+    const auto Body = [&Bytes](const QByteArray &Name) {
+        const qsizetype Start = Bytes.indexOf("\t<" + Name + "\r\n") + Name.size() + 4;
+        return std::pair(Start, Bytes.indexOf("\t</" + Name + ">", Start) - Start);
+    };
+    const auto [FirstAt, FirstSize] = Body(First);
+    const auto [SecondAt, SecondSize] = Body(Second);
+    const QByteArray Later = Bytes.mid(SecondAt, SecondSize);
+    Bytes.replace(SecondAt, SecondSize, Bytes.mid(FirstAt, FirstSize));
+    return Bytes.replace(FirstAt, FirstSize, Later);
+}
+
+// A project whose groups come back in its file is loaded, one as written is
+// read straight: the same project gives the same output either way.
+TEST_F(CommandLineTest, AFileReadStraightAndOneLoadedGiveTheSameOutput)
+{
+    TLngProjectDB DB;
+    DB.AddValue(u"A"_s, u"Open %s"_s, u"\u00d6ffnen"_s, QString(), 7, 0, true, TLngFlag::NewValue);
+    DB.AddValue(u"A"_s, u"Close..."_s, u"Schlie\u00dfen"_s, QString(), 8, 0, false, TLngFlags());
+    DB.AddValue(u"B"_s, u"Open %s"_s, u"%s"_s, QString(), 7, 0, true, TLngFlags());
+    DB.AddValue(u"B"_s, u"Print %d"_s, u"Drucken"_s, QString(), 9, 0, false, TLngFlags());
+    TLngProjectWriter().SaveProjectDB(Path(u"straight.LngProject"_s), DB);
+    // Entry-1 and Entry-2 change places: A, B, A, B in the file.
+    QByteArray Bytes = ReadAllBytes(Path(u"straight.LngProject"_s));
+    WriteAllBytes(Path(u"loaded.LngProject"_s), SwapBodies(Bytes, "Entry-1", "Entry-2"));
+    const auto Outputs = [this](const QString &Project) {
+        QStringList Out;
+        for (const QStringList &Args : {QStringList{u"stats"_s}, {u"stats"_s, u"--json"_s}, {u"validate"_s}})
+            Out << QString::number(Run(Args + QStringList{Path(Project)})) + FOut + FErr;
+        for (const QString &Option : {u"--official"_s, u"--uncompressed"_s}) {
+            Run({u"export-lng"_s, Path(Project), Path(u"out.lng"_s), Option});
+            // The export's date (at 922) is today's.
+            Out << FErr + QString::fromLatin1(ReadAllBytes(Path(u"out.lng"_s)).remove(922, 4).toHex());
+        }
+        return Out;
+    };
+    const QStringList Straight = Outputs(u"straight.LngProject"_s);
+    EXPECT_TRUE(Straight[2].startsWith(u"1String-1: Not matching %s usage\n"_s)) << Straight[2].toStdString();
+    EXPECT_EQ(Outputs(u"loaded.LngProject"_s), Straight);
+}
+
 struct TErrorCase
 {
     const char *Name;
