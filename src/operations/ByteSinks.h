@@ -60,7 +60,7 @@ private:
 class TThreadedSink : public TByteSink
 {
 public:
-    explicit TThreadedSink(TByteSink &Target, qsizetype BufferSize = 1 << 18);
+    explicit TThreadedSink(TByteSink &Target, qsizetype BufferSize = 1 << 20);
     void Write(const char *Data, qsizetype Size) override
     {
         if (Size <= FRoom.size() - FUsed) {

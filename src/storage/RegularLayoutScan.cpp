@@ -24,7 +24,44 @@ public:
     {
         if (FAt == FEnd)
             return false;
+        const char *const Start = FAt;
         const char *const LineEnd = FindLineEnd(FAt, FEnd);
+        if (!EndsWhole(LineEnd))
+            return false;
+        Line = QByteArrayView(Start, LineEnd - Start);
+        return true;
+    }
+
+    // The next line when it is the item Expected as the writer writes it,
+    // with its value searched once for both the markup and the line's end;
+    // otherwise false, and the line is left for Next.
+    bool NextItem(QByteArrayView Expected, QByteArrayView &Value)
+    {
+        const qsizetype ValueAt = Expected.size() + 4;
+        if (FEnd - FAt <= ValueAt || FAt[0] != '\t' || FAt[1] != '\t' || FAt[ValueAt - 2] != '=' ||
+            FAt[ValueAt - 1] != '"' || !SameBytes(QByteArrayView(FAt + 2, Expected.size()), Expected))
+            return false;
+        const char *const Begin = FAt + ValueAt;
+        const char *const Quote = FindAnyOf<'"', '<', '>', '\r', '\n'>(Begin, FEnd);
+        if (Quote == FEnd || *Quote != '"')
+            return false;
+        const char *LineEnd = Quote + 1;
+        if (LineEnd != FEnd && *LineEnd == '>')
+            ++LineEnd;
+        if ((LineEnd != FEnd && *LineEnd != '\r' && *LineEnd != '\n') || !EndsWhole(LineEnd))
+            return false;
+        Value = QByteArrayView(Begin, Quote - Begin);
+        return true;
+    }
+
+    const char *At() const { return FAt; }
+    bool AtEnd() const { return FAt == FEnd; }
+
+private:
+    // Moves behind the line ending at LineEnd (its CR, LF or the block's
+    // end) when the line is whole.
+    bool EndsWhole(const char *LineEnd)
+    {
         const char *Next = LineEnd + 1;
         if (LineEnd == FEnd || (*LineEnd == '\r' && LineEnd + 1 == FEnd)) {
             if (!FFileEnds)
@@ -33,15 +70,10 @@ public:
         } else if (*LineEnd == '\r' && LineEnd[1] == '\n') {
             Next = LineEnd + 2;
         }
-        Line = QByteArrayView(FAt, LineEnd - FAt);
         FAt = Next;
         return true;
     }
 
-    const char *At() const { return FAt; }
-    bool AtEnd() const { return FAt == FEnd; }
-
-private:
     const char *FAt;
     const char *FEnd;
     bool FFileEnds;
@@ -106,24 +138,6 @@ bool SplitItem(QByteArrayView Line, QByteArrayView &Name, QByteArrayView &Value)
     Name = QByteArrayView(Begin, NameEnd - Begin);
     Value = QByteArrayView(NameEnd + 2, End - 1 - (NameEnd + 2));
     return FindAnyOf<'"', '<', '>'>(Value.data(), End - 1) == End - 1;
-}
-
-// The item line the writer puts at this position, named Expected: most
-// lines are, and need no search for their name's end. False for any other
-// line, which the general split then reads.
-bool SplitExpectedItem(QByteArrayView Line, QByteArrayView Expected, QByteArrayView &Value)
-{
-    const qsizetype ValueAt = Expected.size() + 4;
-    if (Line.size() <= ValueAt)
-        return false;
-    const qsizetype End = Line.size() - (Line.back() == '>' ? 1 : 0);
-    const char *const Data = Line.data();
-    if (End - ValueAt < 1 || Data[0] != '\t' || Data[1] != '\t' || Data[ValueAt - 2] != '=' ||
-        Data[ValueAt - 1] != '"' || Data[End - 1] != '"' ||
-        !SameBytes(Line.sliced(2, Expected.size()), Expected))
-        return false;
-    Value = QByteArrayView(Data + ValueAt, End - 1 - ValueAt);
-    return FindAnyOf<'"', '<', '>'>(Value.data(), Data + End - 1) == Data + End - 1;
 }
 
 // A hash as the writer writes it: plain decimal digits. Anything else, and
@@ -240,16 +254,15 @@ TRegularScan::TResult TRegularScan::ScanItems(TBlockLines &Lines, QByteArrayView
     QByteArrayView ItemName;
     QByteArrayView Value;
     for (int Position = 0;; ++Position) {
+        if (Fields && Position < RecordItem::Count && Lines.NextItem(RecordItem::Names[Position], Value)) {
+            TakeItem(*Fields, Position, Value);
+            continue;
+        }
         if (!Lines.Next(Line))
             return NeedMore;
         if (Line.size() == Name.size() + 4 && Line.startsWith("\t</") && Line.endsWith('>') &&
             SameBytes(Line.sliced(3, Name.size()), Name))
             return Finished;
-        if (Fields && Position < RecordItem::Count &&
-            SplitExpectedItem(Line, RecordItem::Names[Position], Value)) {
-            TakeItem(*Fields, Position, Value);
-            continue;
-        }
         if (!SplitItem(Line, ItemName, Value))
             return Irregular;
         if (Fields)
