@@ -128,7 +128,10 @@ void TLngProjectExporter::StringTableToLng(const QString &FileName, const TLngSt
     WriteLanguageHeader(Stream, Table.Metadata, Official);
     WriteUInt32(Stream, Table.Count);
     WriteUInt8(Stream, Table.Compressed ? 1 : 0);
-    Stream.Write(Table.Records);
+    // In pieces: the file's buffer would grow to take one large write whole.
+    constexpr qsizetype Piece = 1 << 18;
+    for (qsizetype At = 0; At < Table.Records.size(); At += Piece)
+        Stream.Write(Table.Records.constData() + At, qMin(Piece, Table.Records.size() - At));
     Stream.Commit();
 }
 

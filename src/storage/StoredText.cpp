@@ -110,15 +110,33 @@ const char16_t *CopyPlainAscii(const char16_t *At, const char16_t *End, char *&O
     return At;
 }
 
-// Eight ASCII bytes, none of them '&': they decode to themselves.
-bool PlainAscii(const uchar *At)
+// How many of the eight bytes at At are ASCII other than '&', from the
+// first on: they decode to themselves.
+int PlainAsciiRun(const uchar *At)
 {
     quint64 Word;
     memcpy(&Word, At, sizeof Word);
     constexpr quint64 Ones = 0x0101010101010101ull;
     constexpr quint64 Highs = 0x8080808080808080ull;
+    // A byte's high bit marks it: its own, or the borrow of a byte that was
+    // '&' (a borrow marks only bytes after the first '&').
     const quint64 Ampersands = Word ^ (Ones * '&');
-    return ((Word | ((Ampersands - Ones) & ~Ampersands)) & Highs) == 0;
+    const quint64 Stops = (Word | ((Ampersands - Ones) & ~Ampersands)) & Highs;
+    if constexpr (std::endian::native == std::endian::little)
+        return std::countr_zero(Stops) / 8;
+    else
+        return Stops == 0 ? 8 : 0;
+}
+
+void WidenEight(const uchar *In, char16_t *Out)
+{
+#if defined(__SSE2__)
+    const __m128i Bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i *>(In));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(Out), _mm_unpacklo_epi8(Bytes, _mm_setzero_si128()));
+#else
+    for (int K = 0; K < 8; ++K)
+        Out[K] = In[K];
+#endif
 }
 
 // The entity at At, matched as UnescapeInPlace matches it in the decoded
@@ -177,14 +195,16 @@ qsizetype DecodeWellFormed(QByteArrayView Stored, char16_t *Out)
     char16_t *const Start = Out;
     while (In != End) {
         const uchar Lead = *In;
+        if (Lead < 0x80 && Lead != '&' && End - In >= 8) {
+            // All eight are written; the output has room, as it never
+            // runs ahead of the input.
+            const int Run = qMax(PlainAsciiRun(In), 1);
+            WidenEight(In, Out);
+            In += Run;
+            Out += Run;
+            continue;
+        }
         if (Lead < 0x80) {
-            if (End - In >= 8 && PlainAscii(In)) {
-                for (int K = 0; K < 8; ++K)
-                    Out[K] = In[K];
-                In += 8;
-                Out += 8;
-                continue;
-            }
             const qsizetype Entity = Lead == '&' ? EntityAt(In, End, *Out) : 0;
             if (Entity == 0)
                 *Out = Lead;
