@@ -11,10 +11,7 @@
 #include <QFileInfo>
 #include <cstring>
 
-namespace {
-
-// Reads until the buffer is full or the file ends; false on a read error.
-bool Fill(QFile &File, QByteArray &Buffer, qsizetype &Filled, bool &FileEnds)
+bool FillBuffer(QFile &File, QByteArray &Buffer, qsizetype &Filled, bool &FileEnds)
 {
     while (!FileEnds && Filled < Buffer.size()) {
         const qint64 Read = File.read(Buffer.data() + Filled, Buffer.size() - Filled);
@@ -25,8 +22,6 @@ bool Fill(QFile &File, QByteArray &Buffer, qsizetype &Filled, bool &FileEnds)
     }
     return true;
 }
-
-} // namespace
 
 TRegularRecordWalk::TRegularRecordWalk(qsizetype BlockSize) : FBlockSize(qMax<qsizetype>(BlockSize, 1))
 {
@@ -54,7 +49,7 @@ bool TRegularRecordWalk::Walk(QFile &File, TRegularScan &Scan, const TVisit &Vis
     bool FileEnds = false;
     std::vector<TEntryFields> Batch;
     for (;;) {
-        if (!Fill(File, Buffer, Filled, FileEnds))
+        if (!FillBuffer(File, Buffer, Filled, FileEnds))
             return false;
         qsizetype From = 0;
         int Count = 0;

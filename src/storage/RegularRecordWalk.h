@@ -38,6 +38,10 @@ private:
     TLngProjectDBFile FHead;
 };
 
+// Reads behind the Filled bytes of Buffer until it is full or the file
+// ends; false on a read error.
+bool FillBuffer(QFile &File, QByteArray &Buffer, qsizetype &Filled, bool &FileEnds);
+
 // Whether records come in the database's order: records go to the end of
 // their group, groups in order of first appearance, names compared without
 // ASCII letter case. That is file order until a group comes back after

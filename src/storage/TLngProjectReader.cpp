@@ -14,6 +14,7 @@
 #include "ByteSearch.h"
 #include "IntegerText.h"
 #include "RegularLayoutScan.h"
+#include "RegularRecordWalk.h"
 #include "SharedTextBlocks.h"
 #include "StoredText.h"
 #include "TLngProjectDBFile.h"
@@ -299,7 +300,6 @@ private:
         TTextSpan Spans[2];
     };
 
-    bool Fill(TBlock &Block, bool &FileEnds);
     void Grow(TBlock &Block, qsizetype From);
     void ReserveOnce(qsizetype From, int Count);
     void StartDecoding(TBlock &Block);
@@ -328,7 +328,7 @@ bool TLngProjectReader::TRegularLoad::Run()
         TBlock &Block = FBlocks[FCurrent];
         TBlock &Other = FBlocks[1 - FCurrent];
         bool FileEnds = false;
-        if (!Fill(Block, FileEnds))
+        if (!FillBuffer(FFile, Block.Buffer, Block.Filled, FileEnds))
             return false;
         qsizetype From = 0;
         const TRegularScan::TResult Result =
@@ -358,20 +358,6 @@ bool TLngProjectReader::TRegularLoad::Run()
         HandOver(Block, Other, From);
         FCurrent = 1 - FCurrent;
     }
-}
-
-// Reads until the buffer is full or the file ends.
-bool TLngProjectReader::TRegularLoad::Fill(TBlock &Block, bool &FileEnds)
-{
-    while (!FileEnds && Block.Filled < Block.Buffer.size()) {
-        const qint64 Read =
-            FFile.read(Block.Buffer.data() + Block.Filled, Block.Buffer.size() - Block.Filled);
-        if (Read < 0)
-            return false;
-        FileEnds = Read == 0;
-        Block.Filled += qsizetype(Read);
-    }
-    return true;
 }
 
 // No whole record yet: an entry longer than what was read. The buffer
