@@ -3,12 +3,13 @@
 // translation editor (the key press, the highlighting and the write into the
 // record), the same with the repaint it causes, a row change (loading a
 // string and its history), Find through the whole project to a hit in its
-// last string, Go To to the last string, and a change of the filter's text
-// or of a toggle up to the tree painted, and the problems list: shown, paged
-// through and following a keystroke. The keystroke and the row change run on
-// 1,000 and 100,000 strings: their cost must not grow with the project. A translation of 5,000,000 characters
-// is selected, and typed into, up to the window painted: their cost must not grow with the text beyond
-// reading it once.
+// last string, Go To to the last string, a change of the filter's text or of
+// a toggle up to the tree painted, a word typed into the filter a key at a
+// time, and the problems list: shown, paged through and following a
+// keystroke. The keystroke and the row change run on 1,000, 100,000 and
+// 1,000,000 strings: their cost must not grow with the project. A translation
+// of 5,000,000 characters is selected, and typed into, up to the window
+// painted: their cost must not grow with the text beyond reading it once.
 #include "SyntheticProject.h"
 
 #include "TBenchPrompter.h"
@@ -23,7 +24,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -55,9 +55,6 @@ struct TBenchWindow
     // work, not the pass's findings arriving meanwhile.
     explicit TBenchWindow(int Strings) : Form(Prompter)
     {
-        static int Windows = 0;
-        const QString FileName = BenchDir() + QStringLiteral("/keystrokes-%1.LngProject").arg(++Windows);
-        QFile::copy(SyntheticProjectFile(Strings), FileName);
         QEventLoop Spelling;
         bool Done = !Form.CheckSpelling();
         QObject::connect(&Form.Spelling(), &TSpellChecking::Found, &Spelling,
@@ -70,7 +67,7 @@ struct TBenchWindow
             Done = true;
             Spelling.quit();
         });
-        Form.OpenProjectFile(FileName);
+        Form.OpenProjectFile(OwnProjectFile(Strings));
         Form.show();
         QCoreApplication::processEvents();
         QTimer::singleShot(120000, &Spelling, &QEventLoop::quit);
@@ -316,6 +313,49 @@ void BM_FilterToggle(benchmark::State &State)
     });
 }
 
+// A word typed into the filter box a key at a time, as key events, each key
+// timed up to the tree painted (counters key1_ms...), then the box cleared
+// with Escape, timed as clear_ms. The time of an iteration is the word's keys.
+void BM_FilterTyping(benchmark::State &State)
+{
+    const QString Word = QStringLiteral("password");
+    TBenchWindow Window(int(State.range(0)));
+    auto *Edit = Window.Form.findChild<QLineEdit *>(QStringLiteral("FilterEdit"));
+    QTreeView *View = Window.Tree();
+    const auto Shown = [&] {
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(View->viewport()->grab().cacheKey());
+    };
+    Edit->setFocus();
+    std::vector<double> KeyMs(size_t(Word.size()), 0.0);
+    double ClearMs = 0;
+    bool AllOk = true;
+    for ([[maybe_unused]] auto Iteration : State) {
+        for (qsizetype At = 0; At < Word.size(); ++At) {
+            QElapsedTimer Key;
+            Key.start();
+            SendKey(Edit, Qt::Key(Word[At].toUpper().unicode()), Word.mid(At, 1));
+            Shown();
+            KeyMs[size_t(At)] += double(Key.nsecsElapsed()) / 1e6;
+        }
+        State.PauseTiming();
+        AllOk = AllOk && Edit->text() == Word && Window.Form.DBViewModel()->ShownCount() > 0;
+        QElapsedTimer Clear;
+        Clear.start();
+        SendKey(Edit, Qt::Key_Escape, QString());
+        Shown();
+        ClearMs += double(Clear.nsecsElapsed()) / 1e6;
+        AllOk = AllOk && !Window.Form.DBViewModel()->IsFiltered();
+        State.ResumeTiming();
+    }
+    if (!AllOk || Window.Prompter.Prompted)
+        State.SkipWithError("the filter did not follow the keys or asked something");
+    for (size_t At = 0; At < KeyMs.size(); ++At)
+        State.counters["key" + std::to_string(At + 1) + "_ms"] =
+            benchmark::Counter(KeyMs[At], benchmark::Counter::kAvgIterations);
+    State.counters["clear_ms"] = benchmark::Counter(ClearMs, benchmark::Counter::kAvgIterations);
+}
+
 // A long text as translators paste it: sentences, with keywords in each
 // (five in 90 characters, as in marked-up text) or in none, a paragraph
 // break now and then, Length code units in all.
@@ -442,11 +482,13 @@ void BM_KeystrokeInLongTranslation(benchmark::State &State)
 void RegisterAll()
 {
     for (const auto &[Name, Function] :
-         {std::pair{"BM_FilterText", &BM_FilterText}, std::pair{"BM_FilterToggle", &BM_FilterToggle}})
+         {std::pair{"BM_FilterText", &BM_FilterText}, std::pair{"BM_FilterToggle", &BM_FilterToggle},
+          std::pair{"BM_FilterTyping", &BM_FilterTyping}})
         benchmark::RegisterBenchmark(Name, Function)
             ->ArgName("strings")
             ->Args({SmallStrings})
             ->Args({DefaultStrings})
+            ->Args({LargeStrings})
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     benchmark::RegisterBenchmark("BM_EditorKeystrokeWithoutJournal", &BM_EditorKeystrokeWithoutJournal)
@@ -471,6 +513,7 @@ void RegisterAll()
         ->ArgName("strings")
         ->Args({SmallStrings})
         ->Args({DefaultStrings})
+        ->Args({LargeStrings})
         ->Unit(benchmark::kMicrosecond)
         ->UseRealTime();
     for (const auto &[Name, Function] :
@@ -478,13 +521,14 @@ void RegisterAll()
           std::pair{"BM_EditorKeystrokeWithRepaint", &BM_EditorKeystrokeWithRepaint}})
         benchmark::RegisterBenchmark(Name, Function)
             ->ArgNames({"strings", "expanded"})
-            ->ArgsProduct({{SmallStrings, DefaultStrings}, {0, 1}})
+            ->ArgsProduct({{SmallStrings, DefaultStrings, LargeStrings}, {0, 1}})
             ->Unit(benchmark::kMicrosecond)
             ->UseRealTime();
     for (const auto &[Name, Function] : {std::pair{"BM_FindToLastString", &BM_FindToLastString},
                                          std::pair{"BM_GoToLastString", &BM_GoToLastString}})
         benchmark::RegisterBenchmark(Name, Function)
             ->Arg(DefaultStrings)
+            ->Arg(LargeStrings)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     for (const auto &[Name, Function] :

@@ -1,38 +1,52 @@
 // The commands on the whole project in the real main window on Qt's
-// offscreen platform, on a 100,000-string synthetic project: Validate, Mark
-// All Completed and Statistic (each with what it shows or rebuilds), Merge of
-// two such projects including reading the chosen file, and the language file
-// export from the window beside the same export straight from the core;
-// Replace's Find Next through the whole project without a match, and Replace
-// All changing every tenth translation, its rechecks included.
+// offscreen platform, on synthetic projects of 100,000 and 1,000,000 strings:
+// Validate, Mark All Completed and Statistic (each with what it shows or
+// rebuilds), Merge of two such projects including reading the chosen file,
+// and the language file export from the window beside the same export
+// straight from the core; Replace's Find Next through the whole project
+// without a match, and Replace All changing every tenth translation, its
+// rechecks included.
 #include "SyntheticProject.h"
 
 #include "TBenchPrompter.h"
+#include "TDBViewModel.h"
 #include "TMainform.h"
 #include "TReplaceDialog.h"
 #include "WindowBenchMain.h"
+#include "memory/TMemoryService.h"
 #include "operations/TLngProjectExporter.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <benchmark/benchmark.h>
 #include <memory>
 
 namespace {
 
 // A shown window holding the synthetic project of Strings strings, opened
-// from its file as a translator would.
+// from a file of its own as a translator would.
 struct TBenchWindow
 {
     explicit TBenchWindow(int Strings) : Form(Prompter)
     {
-        Prompter.FileName = SyntheticProjectFile(Strings);
+        Prompter.FileName = OwnProjectFile(Strings);
         Form.MenuOpenClick();
         Form.show();
         QCoreApplication::processEvents();
         Prompter.FileName.clear();
     }
     bool Quiet() const { return !Prompter.Prompted && Form.DBValid(); }
+    // What went wrong, with whatever the window asked or said.
+    void Fail(benchmark::State &State, const QString &What) const
+    {
+        const QString Said =
+            Prompter.Messages.isEmpty()
+                ? QString()
+                : QStringLiteral(" (said: %1)").arg(Prompter.Messages.join(u" | ").left(300));
+        State.SkipWithError((What + Said).toStdString().c_str());
+    }
 
     TBenchPrompter Prompter;
     TMainform Form;
@@ -58,45 +72,81 @@ void BM_Validate(benchmark::State &State)
     State.counters["lines"] = double(Window.Prompter.LastMessage.count(QLatin1Char('\r')));
 }
 
-// Marking an already complete project costs the same walk and rebuild.
+// Each pass marks the project as opened, half of it complete; the undo
+// that brings it back runs outside the timing.
 void BM_MarkAllCompleted(benchmark::State &State)
 {
     TBenchWindow Window(int(State.range(0)));
-    bool AllOk = Window.Quiet();
+    const TDBViewModel &Model = *Window.Form.DBViewModel();
+    const int DoneBefore = Model.DoneCount();
+    bool AllOk = Window.Quiet() && DoneBefore < Window.Form.DB().ValueCount();
     for ([[maybe_unused]] auto Iteration : State) {
         Window.Form.MenuMarkAllAsCompletedClick();
         QCoreApplication::processEvents();
+        State.PauseTiming();
+        AllOk = AllOk && Model.DoneCount() == Window.Form.DB().ValueCount() && Window.Form.Modified();
+        Window.Form.MenuUndoClick();
+        QCoreApplication::processEvents();
+        AllOk = AllOk && Model.DoneCount() == DoneBefore;
+        State.ResumeTiming();
     }
-    AllOk = AllOk && Window.Quiet() && Window.Form.Modified();
-    if (!AllOk)
-        State.SkipWithError("Mark All Completed did not run quietly");
+    if (!AllOk || !Window.Quiet())
+        Window.Fail(State,
+                    QStringLiteral("Mark All Completed did not mark every string, or asked something"));
 }
 
+// The dialog's figures are read as the prompter closes it.
 void BM_Statistic(benchmark::State &State)
 {
     TBenchWindow Window(int(State.range(0)));
+    QString Total;
+    Window.Prompter.Inspect = [&Total](QDialog &Dialog) {
+        if (const auto *Label = Dialog.findChild<QLabel *>(QStringLiteral("StatLab1")))
+            Total = Label->text();
+    };
     bool AllOk = Window.Quiet();
-    for ([[maybe_unused]] auto Iteration : State)
+    for ([[maybe_unused]] auto Iteration : State) {
+        Total.clear();
         Window.Form.MenuStatisticClick();
+        AllOk = AllOk && Total == QString::number(State.range(0));
+    }
     if (!AllOk || !Window.Quiet())
-        State.SkipWithError("Statistic did not run quietly");
+        Window.Fail(State, QStringLiteral("Statistic did not count every string, or asked something"));
 }
 
-// The open project merged with its own file: both have every string.
+// Keeps what a command handed to the memory's thread out of the next pass.
+void WaitForMemory(TMainform &Form)
+{
+    auto *Memory = Form.findChild<TMemoryService *>();
+    if (Memory == nullptr)
+        return;
+    QEventLoop Idle;
+    Memory->Run([](TTranslationMemory *) { return QString(); }, [&Idle](const QString &) { Idle.quit(); });
+    Idle.exec();
+}
+
+// The open project merged with its own file: both have every string, so
+// every pass keeps them all, asks the same question and gives the same report.
 void BM_Merge(benchmark::State &State)
 {
-    TBenchWindow Window(int(State.range(0)));
+    const int Strings = int(State.range(0));
+    TBenchWindow Window(Strings);
     bool AllOk = Window.Quiet();
-    Window.Prompter.FileName = SyntheticProjectFile(int(State.range(0)));
+    Window.Prompter.FileName = SyntheticProjectFile(Strings);
+    Window.Prompter.Answer = TMessageButton::Yes;
+    const QStringList Expected{TMainform::MergeQuestionText,
+                               QStringLiteral("Merged: %1 kept, 0 new, 0 changed, 0 dropped.").arg(Strings)};
     for ([[maybe_unused]] auto Iteration : State) {
-        Window.Prompter.Answer = TMessageButton::Yes;
-        Window.Prompter.Prompted = false;
+        Window.Prompter.Messages.clear();
         Window.Form.MenuMergeClick();
         QCoreApplication::processEvents();
-        AllOk = AllOk && Window.Form.DB().ValueCount() == int(State.range(0));
+        State.PauseTiming();
+        AllOk = AllOk && Window.Form.DB().ValueCount() == Strings && Window.Prompter.Messages == Expected;
+        WaitForMemory(Window.Form);
+        State.ResumeTiming();
     }
-    if (!AllOk || Window.Prompter.LastMessage != TMainform::MergeQuestionText)
-        State.SkipWithError("the merge did not run");
+    if (!AllOk)
+        Window.Fail(State, QStringLiteral("the merge did not keep every string"));
 }
 
 void BM_ExportFromWindow(benchmark::State &State)
@@ -107,7 +157,7 @@ void BM_ExportFromWindow(benchmark::State &State)
     for ([[maybe_unused]] auto Iteration : State)
         Window.Form.MenuExportClick();
     if (!AllOk || !Window.Quiet() || !QFileInfo::exists(Window.Prompter.FileName))
-        State.SkipWithError("the export did not run quietly");
+        Window.Fail(State, QStringLiteral("the export did not run quietly"));
 }
 
 void BM_ExportFromCore(benchmark::State &State)
@@ -178,6 +228,7 @@ void RegisterAll()
         benchmark::RegisterBenchmark(Name, Function)
             ->ArgName("strings")
             ->Arg(DefaultStrings)
+            ->Arg(LargeStrings)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
 }

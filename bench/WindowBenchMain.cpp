@@ -3,9 +3,18 @@
 #include "SyntheticProject.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+QString OwnProjectFile(int Strings)
+{
+    static int Copies = 0;
+    const QString FileName = BenchDir() + QStringLiteral("/window-%1.LngProject").arg(++Copies);
+    QFile::copy(SyntheticProjectFile(Strings), FileName);
+    return FileName;
+}
 
 int RunWindowBenchmarks(int argc, char **argv, void (*Register)())
 {
