@@ -68,6 +68,21 @@ void TDBViewModel::Rebuild(bool Valid, std::optional<TShownStrings> Shown)
 {
     beginResetModel();
     FValid = Valid;
+    SetShown(std::move(Shown));
+    CountProgress();
+    endResetModel();
+    emit ProgressChanged();
+}
+
+void TDBViewModel::Refilter(std::optional<TShownStrings> Shown)
+{
+    beginResetModel();
+    SetShown(std::move(Shown));
+    endResetModel();
+}
+
+void TDBViewModel::SetShown(std::optional<TShownStrings> Shown)
+{
     FShown = std::move(Shown);
     FGroupRows.clear();
     if (FShown) {
@@ -75,9 +90,6 @@ void TDBViewModel::Rebuild(bool Valid, std::optional<TShownStrings> Shown)
         for (size_t Row = 0; Row < FShown->Groups.size(); ++Row)
             FGroupRows[size_t(FShown->Groups[Row])] = int(Row);
     }
-    CountProgress();
-    endResetModel();
-    emit ProgressChanged();
 }
 
 void TDBViewModel::CountProgress()

@@ -42,6 +42,10 @@ public:
     // Drops every row and shows the database afresh (or nothing when not
     // Valid): every string, or only those of Shown.
     void Rebuild(bool Valid, std::optional<TShownStrings> Shown = std::nullopt);
+    // Shows another choice of the same project's strings: only the rows are
+    // made again, the counts stay.
+    void Refilter(std::optional<TShownStrings> Shown);
+    const std::optional<TShownStrings> &Shown() const { return FShown; }
     bool IsFiltered() const { return FShown.has_value(); }
     // The number of string rows.
     int ShownCount() const;
@@ -87,6 +91,7 @@ signals:
     void ProgressChanged();
 
 private:
+    void SetShown(std::optional<TShownStrings> Shown);
     void CountProgress();
     void StringCompletionChanged(int GroupIndex, int Position);
     QVariant GroupData(int GroupIndex, int Column, int Role) const;

@@ -400,6 +400,7 @@ void TMainform::SetFileName(const QString &FileName)
 // repainted, so a keystroke costs work in proportion to the string.
 void TMainform::RecordChanged(const QModelIndex &Row)
 {
+    ++FContentRevision;
     FDBViewModel->RowChanged(Row);
     MemoryStringChanged(Row);
     ShowStringProblems();
@@ -408,6 +409,7 @@ void TMainform::RecordChanged(const QModelIndex &Row)
 
 void TMainform::RecordReplaced(TProjectReplacement How)
 {
+    ++FContentRevision;
     FSession->ProjectReplaced(How);
     if (ReplacesStrings(How)) {
         FUndoStack->clear();

@@ -307,7 +307,8 @@ private:
     QModelIndex RevealString(int GroupIndex, int Position);
     // Shows the tree for the current filter, keeping the focused string when it is shown.
     void ShowFilteredTree();
-    std::optional<TShownStrings> ShownStrings() const;
+    std::optional<TShownStrings> ShownStrings();
+    bool CanNarrowShown() const;
     void ShowProblemCount();
     void ProblemsChanged(int GlobalIndex);
     void RepaintSameNative(int GlobalIndex);
@@ -453,6 +454,18 @@ private:
     // The live checks, the journal and whatever else comes with the project.
     std::unique_ptr<TProjectSession> FSession;
     TStringFilter FFilter;
+    // Every change of the strings, their marks or the project's structure
+    // moves the first, every change of a string's problems the second.
+    quint64 FContentRevision = 0;
+    quint64 FProblemsRevision = 0;
+    // What the list of strings the tree shows was made from: while neither
+    // revision it depends on moved, a narrower filter looks only at that list.
+    struct TShownBasis
+    {
+        TStringFilter Filter;
+        quint64 Content = 0;
+        quint64 Problems = 0;
+    } FShownBasis;
     bool FKeepEditors = false;
     // The groups open before a filter was set, opened again when it is cleared.
     std::vector<int> FExpandedBeforeFilter;

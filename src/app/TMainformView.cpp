@@ -21,6 +21,7 @@
 
 void TMainform::UpdateDBView()
 {
+    ++FContentRevision;
     // The rows are rebuilt from scratch even when the group count is unchanged.
     if (FDB.ValueCount() < 1) {
         FDBValid = false;
@@ -101,11 +102,27 @@ void TMainform::DBViewToolButtonClick()
     });
 }
 
-std::optional<TShownStrings> TMainform::ShownStrings() const
+// A key that adds to the filter's text looks only at the strings shown.
+std::optional<TShownStrings> TMainform::ShownStrings()
 {
     if (!FFilter.IsActive())
         return std::nullopt;
-    return FilterProject(FDB, FSession->Problems(), FFilter, FSession->ChangedStrings());
+    const TProjectProblems &Problems = FSession->Problems();
+    TShownStrings Shown =
+        CanNarrowShown()
+            ? NarrowShown(FDB, Problems, FFilter, *FDBViewModel->Shown(), FSession->ChangedStrings())
+            : FilterProject(FDB, Problems, FFilter, FSession->ChangedStrings());
+    FShownBasis = {FFilter, FContentRevision, FProblemsRevision};
+    return Shown;
+}
+
+// The list shown is exact for its filter only while nothing it was made
+// from has changed; an edited string stays shown whether it matches or not.
+bool TMainform::CanNarrowShown() const
+{
+    return FDBViewModel->IsFiltered() && FShownBasis.Content == FContentRevision &&
+           (!FShownBasis.Filter.Problems || FShownBasis.Problems == FProblemsRevision) &&
+           Narrows(FShownBasis.Filter, FFilter);
 }
 
 void TMainform::ShowProblemCount()
@@ -115,6 +132,7 @@ void TMainform::ShowProblemCount()
 
 void TMainform::ProblemsChanged(int GlobalIndex)
 {
+    ++FProblemsRevision;
     ShowProblemCount();
     if (GlobalIndex < 0) {
         RefreshProblemsList();
@@ -189,7 +207,7 @@ void TMainform::ShowFilteredTree()
     int Position = -1;
     if (!FDBViewModel->RecordPlace(Old, Group, Position) && Old.isValid())
         Group = FDBViewModel->GroupIndexOf(Old.siblingAtColumn(0));
-    FDBViewModel->Rebuild(true, ShownStrings());
+    FDBViewModel->Refilter(ShownStrings());
     if (FDBViewModel->IsFiltered()) {
         DBView->expandAll();
     } else {

@@ -1,6 +1,11 @@
 #include "StringFilter.h"
 
+#include <algorithm>
+#include <functional>
+#include <future>
+#include <iterator>
 #include <memory>
+#include <system_error>
 
 namespace {
 
@@ -65,29 +70,183 @@ bool TStringMatcher::Matches(const TLngItem &Item, TStringProblems Problems, boo
     return Contains(Item.OValue) || Contains(Item.TValue) || Contains(Item.Comment);
 }
 
+namespace {
+
+// One pass over some of a project's strings, in database order: the global
+// indexes rise, so the merge's changed strings are walked alongside.
+class TFilterPass
+{
+public:
+    TFilterPass(const TLngProjectDB &DB, const TProjectProblems &Problems, const TStringFilter &Filter,
+                const std::vector<int> &Changed, int FirstGlobal)
+        : FDB(DB), FProblems(Problems), FMatcher(Filter), FChanged(Changed),
+          FNextChanged(std::lower_bound(Changed.begin(), Changed.end(), FirstGlobal))
+    {
+    }
+    bool Matches(int Group, int Position, int Global)
+    {
+        return Matches(*FDB.GetValue(quint32(Group))->Items[size_t(Position)], Global);
+    }
+    bool Matches(const TLngItem &Item, int Global)
+    {
+        while (FNextChanged != FChanged.end() && *FNextChanged < Global)
+            ++FNextChanged;
+        const bool IsChanged = FNextChanged != FChanged.end() && *FNextChanged == Global;
+        return FMatcher.Matches(Item, FProblems.Of(Global), IsChanged);
+    }
+
+private:
+    const TLngProjectDB &FDB;
+    const TProjectProblems &FProblems;
+    const TStringMatcher FMatcher;
+    const std::vector<int> &FChanged;
+    std::vector<int>::const_iterator FNextChanged;
+};
+
+void AddGroup(TShownStrings &Shown, int Group, std::vector<int> &&Positions)
+{
+    if (Positions.empty())
+        return;
+    Shown.Count += int(Positions.size());
+    Shown.Groups.push_back(Group);
+    Shown.Positions.push_back(std::move(Positions));
+}
+
+// The global index of each group's first string, and the string count at the end.
+std::vector<int> GroupStarts(const TLngProjectDB &DB)
+{
+    std::vector<int> Starts(size_t(DB.GroupCount()) + 1, 0);
+    for (int G = 0; G < DB.GroupCount(); ++G)
+        Starts[size_t(G) + 1] = Starts[size_t(G)] + int(DB.GetValue(quint32(G))->Items.size());
+    return Starts;
+}
+
+// Below this many strings to look at a second thread costs more than it saves.
+constexpr int SplitFrom = 20000;
+
+// Part(First, Last) for 0..Half and Half..End, on two threads when Split, joined in order.
+TShownStrings InTwoParts(bool Split, int Half, int End, const std::function<TShownStrings(int, int)> &Part)
+{
+    if (!Split)
+        return Part(0, End);
+    std::future<TShownStrings> Second;
+    try {
+        Second = std::async(std::launch::async, Part, Half, End);
+    } catch (const std::system_error &) {
+        return Part(0, End); // no thread to be had: one does it all
+    }
+    TShownStrings Shown = Part(0, Half);
+    TShownStrings More = Second.get();
+    Shown.Count += More.Count;
+    Shown.Groups.insert(Shown.Groups.end(), More.Groups.begin(), More.Groups.end());
+    std::move(More.Positions.begin(), More.Positions.end(), std::back_inserter(Shown.Positions));
+    return Shown;
+}
+
+// The first place whose start is at or past half of the last (the total).
+int HalfWay(const std::vector<int> &Starts)
+{
+    return int(std::lower_bound(Starts.begin(), Starts.end(), Starts.back() / 2) - Starts.begin());
+}
+
+// The records of rows First..Last of Shown, in order.
+std::vector<const TLngItem *> ItemsOf(const TLngProjectDB &DB, const TShownStrings &Shown, size_t First,
+                                      size_t Last)
+{
+    std::vector<const TLngItem *> Items;
+    for (size_t Row = First; Row < Last; ++Row) {
+        const auto &GroupItems = DB.GetValue(quint32(Shown.Groups[Row]))->Items;
+        for (const int P : Shown.Positions[Row])
+            Items.push_back(GroupItems[size_t(P)]);
+    }
+    return Items;
+}
+
+void Prefetch(const void *Address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(Address);
+#else
+    Q_UNUSED(Address);
+#endif
+}
+
+// The strings left after a key lie scattered in memory, each a wait for it
+// when compared in turn: while one is, the record of one further on and the
+// texts of a nearer one are fetched.
+void FetchAhead(const std::vector<const TLngItem *> &Items, size_t Next)
+{
+    constexpr size_t Ahead = 16;
+    if (Next + 2 * Ahead < Items.size())
+        Prefetch(Items[Next + 2 * Ahead]);
+    if (Next + Ahead < Items.size()) {
+        Prefetch(Items[Next + Ahead]->OValue.constData());
+        Prefetch(Items[Next + Ahead]->TValue.constData());
+    }
+}
+
+bool HasSurrogate(const QString &Text)
+{
+    return std::any_of(Text.begin(), Text.end(), [](QChar C) { return C.isSurrogate(); });
+}
+
+} // namespace
+
 TShownStrings FilterProject(const TLngProjectDB &DB, const TProjectProblems &Problems,
                             const TStringFilter &Filter, const std::vector<int> &Changed)
 {
-    const TStringMatcher Matcher(Filter);
-    TShownStrings Shown;
-    int Global = 0;
-    std::vector<int> Positions;
-    auto NextChanged = Changed.begin();
-    for (int G = 0; G < DB.GroupCount(); ++G) {
-        const auto &Items = DB.GetValue(quint32(G))->Items;
-        for (int P = 0; P < int(Items.size()); ++P, ++Global) {
-            while (NextChanged != Changed.end() && *NextChanged < Global)
-                ++NextChanged;
-            const bool IsChanged = NextChanged != Changed.end() && *NextChanged == Global;
-            if (Matcher.Matches(*Items[size_t(P)], Problems.Of(Global), IsChanged))
-                Positions.push_back(P);
+    const std::vector<int> Starts = GroupStarts(DB);
+    const auto Groups = [&](int First, int Last) {
+        TFilterPass Pass(DB, Problems, Filter, Changed, Starts[size_t(First)]);
+        TShownStrings Shown;
+        for (int G = First; G < Last; ++G) {
+            std::vector<int> Positions;
+            for (int P = 0; Starts[size_t(G)] + P < Starts[size_t(G) + 1]; ++P)
+                if (Pass.Matches(G, P, Starts[size_t(G)] + P))
+                    Positions.push_back(P);
+            AddGroup(Shown, G, std::move(Positions));
         }
-        if (Positions.empty())
-            continue;
-        Shown.Count += int(Positions.size());
-        Shown.Groups.push_back(G);
-        Shown.Positions.push_back(std::move(Positions));
-        Positions = {};
-    }
-    return Shown;
+        return Shown;
+    };
+    return InTwoParts(Starts.back() >= SplitFrom, HalfWay(Starts), DB.GroupCount(), Groups);
+}
+
+bool Narrows(const TStringFilter &Wider, const TStringFilter &Narrower)
+{
+    const auto Keeps = [](bool Wide, bool Narrow) { return !Wide || Narrow; };
+    if (!Keeps(Wider.Unfinished, Narrower.Unfinished) || !Keeps(Wider.Problems, Narrower.Problems) ||
+        !Keeps(Wider.New, Narrower.New) || !Keeps(Wider.Changed, Narrower.Changed))
+        return false;
+    const QString Text = Narrower.Text.toCaseFolded();
+    return !HasSurrogate(Text) && !HasSurrogate(Wider.Text) && Text.contains(Wider.Text.toCaseFolded());
+}
+
+TShownStrings NarrowShown(const TLngProjectDB &DB, const TProjectProblems &Problems,
+                          const TStringFilter &Filter, const TShownStrings &Within,
+                          const std::vector<int> &Changed)
+{
+    const std::vector<int> Starts = GroupStarts(DB);
+    const auto Rows = [&](int First, int Last) {
+        TShownStrings Shown;
+        const std::vector<const TLngItem *> Items = ItemsOf(DB, Within, size_t(First), size_t(Last));
+        if (Items.empty())
+            return Shown;
+        TFilterPass Pass(DB, Problems, Filter, Changed, Starts[size_t(Within.Groups[size_t(First)])]);
+        size_t Next = 0;
+        for (size_t Row = size_t(First); Row < size_t(Last); ++Row) {
+            const int Group = Within.Groups[Row];
+            std::vector<int> Positions;
+            for (const int P : Within.Positions[Row]) {
+                FetchAhead(Items, Next);
+                if (Pass.Matches(*Items[Next++], Starts[size_t(Group)] + P))
+                    Positions.push_back(P);
+            }
+            AddGroup(Shown, Group, std::move(Positions));
+        }
+        return Shown;
+    };
+    std::vector<int> RowStarts{0};
+    for (const std::vector<int> &Positions : Within.Positions)
+        RowStarts.push_back(RowStarts.back() + int(Positions.size()));
+    return InTwoParts(Within.Count >= SplitFrom, HalfWay(RowStarts), int(Within.Groups.size()), Rows);
 }

@@ -41,6 +41,19 @@ struct TShownStrings
     int Count = 0;
 };
 
-// Changed holds the global indexes of the strings the last merge changed, sorted.
+// Changed holds the global indexes of the strings the last merge changed,
+// sorted. A large project is scanned in two halves at once.
 TShownStrings FilterProject(const TLngProjectDB &DB, const TProjectProblems &Problems,
                             const TStringFilter &Filter, const std::vector<int> &Changed = {});
+
+// True when no string can match Narrower without matching Wider: Narrower's
+// text holds Wider's, both folded, and it has every toggle Wider has on. A
+// text with a surrogate is compared by whole code points, so it never narrows.
+bool Narrows(const TStringFilter &Wider, const TStringFilter &Narrower);
+
+// The strings of Within that match Filter. When Within is FilterProject's
+// answer for a filter that Filter narrows, and the project and its problems
+// are as they were then, this is FilterProject's answer for Filter.
+TShownStrings NarrowShown(const TLngProjectDB &DB, const TProjectProblems &Problems,
+                          const TStringFilter &Filter, const TShownStrings &Within,
+                          const std::vector<int> &Changed = {});

@@ -16,6 +16,9 @@ namespace {
 
 constexpr quint8 NewValue = 4;
 
+// A translator's step at the filter bar, or between two keys typed into it.
+enum class TDo { Type, Erase, Retype, Toggle, EditTranslation, Complete, MarkAll, Undo };
+
 class Filter : public TEditorWindowTest
 {
 protected:
@@ -44,6 +47,54 @@ protected:
                 Rows << Model->index(Row, TDBViewModel::NativeTextColumn, GroupNode).data().toString();
         }
         return Rows;
+    }
+    // The rows FilterProject gives for the window's filter, as ShownRows lists them.
+    QStringList RowsOfAWholeScan() const
+    {
+        const TShownStrings Shown = FilterProject(Form->DB(), Form->Problems(), Form->Filter());
+        QStringList Rows;
+        for (size_t Row = 0; Row < Shown.Groups.size(); ++Row) {
+            const TLngGroup &Group = *Form->DB().GetValue(quint32(Shown.Groups[Row]));
+            Rows << Group.GroupName + QLatin1Char(':');
+            for (const int Position : Shown.Positions[Row])
+                Rows << Group.Items[size_t(Position)]->OValue;
+        }
+        return Rows;
+    }
+    void Take(TDo Do, const QString &Arg, QString &Typed)
+    {
+        switch (Do) {
+        case TDo::Type: // at the end of the box
+            Edit()->setFocus();
+            QTest::keyClick(Edit(), Qt::Key_End);
+            QTest::keyClicks(Edit(), Arg);
+            Typed += Arg;
+            return;
+        case TDo::Erase: // the last character, with Backspace
+            Edit()->setFocus();
+            QTest::keyClick(Edit(), Qt::Key_End);
+            QTest::keyClick(Edit(), Qt::Key_Backspace);
+            Typed.chop(1);
+            return;
+        case TDo::Retype: // over the whole text
+            Edit()->setFocus();
+            Edit()->selectAll();
+            QTest::keyClicks(Edit(), Arg);
+            Typed = Arg;
+            return;
+        case TDo::Toggle:
+            return QTest::mouseClick(Toggle(Arg.toLatin1().constData()), Qt::LeftButton);
+        case TDo::EditTranslation: // of the focused string
+            TranslationEdit()->setFocus();
+            TranslationEdit()->selectAll();
+            return QTest::keyClicks(TranslationEdit(), Arg);
+        case TDo::Complete:
+            return Trigger("MenuTranslationComplete");
+        case TDo::MarkAll:
+            return Trigger("MenuMarkAllAsCompleted");
+        case TDo::Undo:
+            return Trigger("MenuUndo");
+        }
     }
     QString FocusedNative() const
     {
@@ -234,6 +285,75 @@ TEST_F(Filter, OpeningAnotherProjectStartsUnfiltered)
     EXPECT_EQ(Edit()->text(), "");
     EXPECT_EQ(ShownRows(), QStringList({"Group:", "x", "y"}));
     EXPECT_EQ(StatusText(4), "");
+}
+
+// Every step a translator takes at the filter bar (keys typed into the box,
+// taken back, the text replaced, toggles) shows what a scan of every string
+// shows, also after an edit, a mark or Mark All Completed and its undo
+// between two keys; the cases run one after another on the same window.
+TEST_F(Filter, EachKeyShowsWhatAWholeScanShows)
+{
+    Open({{.Group = "Menu", .OValue = "Save file", .TValue = "Datei sichern", .Translated = true},
+          {.Group = "Menu", .OValue = "Save as...", .TValue = "Speichern unter", .Flags = NewValue},
+          {.Group = "Menu", .OValue = "Safe mode", .TValue = "Abgesichert", .Comment = "save the world"},
+          {.Group = "Edit", .OValue = "Paste", .TValue = "Einf\u00fcgen", .Translated = true},
+          {.Group = "Edit", .OValue = "Sample", .TValue = "Beispiel", .Flags = NewValue},
+          {.Group = "Edit", .OValue = "Sad", .TValue = ""},
+          {.Group = "Help", .OValue = "Save help", .TValue = "Hilfe sichern"},
+          {.Group = "Help", .OValue = "About", .TValue = "Info", .Translated = true}});
+    struct TStep
+    {
+        TDo Do;
+        const char *Arg = "";
+    };
+    struct TCase
+    {
+        const char *Name;
+        std::vector<TStep> Steps;
+    };
+    const TCase Cases[] = {
+        {"grow", {{TDo::Type, "s"}, {TDo::Type, "a"}, {TDo::Type, "V"}, {TDo::Type, "e"}, {TDo::Type, " f"}}},
+        {"shrink", {{TDo::Type, "sav"}, {TDo::Erase}, {TDo::Erase}, {TDo::Erase}}},
+        {"replace the text", {{TDo::Type, "sa"}, {TDo::Retype, "pa"}, {TDo::Type, "s"}}},
+        {"toggles on and off",
+         {{TDo::Type, "sa"},
+          {TDo::Toggle, "FilterUnfinishedButton"},
+          {TDo::Type, "v"},
+          {TDo::Toggle, "FilterUnfinishedButton"},
+          {TDo::Toggle, "FilterNewButton"},
+          {TDo::Type, "e"},
+          {TDo::Toggle, "FilterProblemsButton"}}},
+        {"an edit between keys",
+         {{TDo::Toggle, "FilterUnfinishedButton"},
+          {TDo::Type, "s"},
+          {TDo::EditTranslation, "Sichern unter"},
+          {TDo::Type, "i"},
+          {TDo::Complete},
+          {TDo::Type, "c"}}},
+        {"Mark All Completed and its undo between keys",
+         {{TDo::Toggle, "FilterUnfinishedButton"},
+          {TDo::Type, "s"},
+          {TDo::MarkAll},
+          {TDo::Undo},
+          {TDo::Type, "a"}}},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        Edit()->setFocus();
+        QTest::keyClick(Edit(), Qt::Key_Escape);
+        QTest::keyClick(Edit(), Qt::Key_Escape);
+        ASSERT_FALSE(Form->DBViewModel()->IsFiltered());
+        QString Typed;
+        for (const TStep &Step : Case.Steps) {
+            SCOPED_TRACE(int(Step.Do));
+            // A string edited or marked stays shown until the filter changes.
+            const bool Stays = Step.Do == TDo::EditTranslation || Step.Do == TDo::Complete;
+            const QStringList Before = ShownRows();
+            Take(Step.Do, QString::fromUtf8(Step.Arg), Typed);
+            EXPECT_EQ(Edit()->text(), Typed);
+            EXPECT_EQ(ShownRows(), Stays ? Before : RowsOfAWholeScan());
+        }
+    }
 }
 
 } // namespace

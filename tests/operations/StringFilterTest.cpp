@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TRecord
@@ -170,6 +172,115 @@ TEST(StringFilter, MatchAtTheEndOfATextAndNeedlesLongerThanIt)
     EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, {.Text = "BC"})), "A0");
     EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, {.Text = "abcd"})), "");
     EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, {.Text = "aab"})), "");
+}
+
+// A filter whose text grows, and whose toggles stay or come on, looks only
+// at the strings shown before; anything else starts again from every string.
+TEST(StringFilter, NarrowsOnlyWhenNoStringCanComeBack)
+{
+    struct TCase
+    {
+        TStringFilter Wider;
+        TStringFilter Narrower;
+        bool Narrows;
+    };
+    const TCase Cases[] = {
+        {{}, {.Text = "s"}, true},
+        {{.Text = "sa"}, {.Text = "SAV"}, true},  // folded, a key added at the end
+        {{.Text = "av"}, {.Text = "save"}, true}, // or at the start
+        {{.Text = "sa"}, {.Text = "sa"}, true},   // the same filter
+        {{.Text = "sav"}, {.Text = "sa"}, false}, // a key taken back
+        {{.Text = "sa"}, {.Text = "pa"}, false},  // the text replaced
+        {{.Text = "sa"}, {.Text = "sa", .Unfinished = true}, true},
+        {{.Text = "sa", .New = true}, {.Text = "sav", .Problems = true, .New = true}, true},
+        {{.Text = "sa", .Problems = true}, {.Text = "sav"}, false}, // a toggle off
+        {{.Text = {}, .Changed = true}, {.Text = "s"}, false},
+        {{.Text = "stra\u00dfe"}, {.Text = "STRA\u1e9eE!"}, true}, // ß and ẞ fold alike
+        {{.Text = "\U00010400"}, {.Text = "\U00010400x"}, false},  // beyond 16 bits: never
+        {{.Text = "x"}, {.Text = "x\U00010400"}, false},
+    };
+    for (const TCase &Case : Cases)
+        EXPECT_EQ(Narrows(Case.Wider, Case.Narrower), Case.Narrows)
+            << Case.Wider.Text.toStdString() << " -> " << Case.Narrower.Text.toStdString();
+}
+
+// Each sequence is what a translator types and clicks; wherever a step
+// narrows, the strings narrowed from the step before are the strings a
+// whole scan finds.
+TEST(StringFilter, NarrowingShowsWhatAWholeScanShows)
+{
+    TLngProjectDB DB;
+    Fill(DB, {{"A", "Save file", "Datei sichern", true},
+              {"A", "Save as...", "Speichern unter", false, TLngFlag::NewValue},
+              {"A", "Safe mode", "Abgesicherter Modus", false, {}, "SAVE the world"},
+              {"B", "Stra\u00dfe", "STRASSE", true},
+              {"B", "Paste %s", "Einf\u00fcgen", false, TLngFlag::NewValue},
+              {"C", "\u212a\u017fave", "k-save", false},
+              {"C", "Sample \U00010400", "Beispiel \U00010428", true}});
+    TProjectProblems Problems;
+    Problems.Check(DB);
+    const std::vector<int> Changed{1, 4, 6};
+    const std::vector<std::vector<TStringFilter>> Sequences = {
+        {{.Text = "s"}, {.Text = "sa"}, {.Text = "sav"}, {.Text = "save"}, {.Text = "saved"}},
+        {{.Text = "a"}, {.Text = "av"}, {.Text = "save"}, {.Text = "save "}, {.Text = "SAVE THE"}},
+        {{.Text = "s", .Unfinished = true}, {.Text = "sa", .Unfinished = true, .New = true}},
+        {{.Text = {}, .Problems = true}, {.Text = "s", .Problems = true}, {.Text = "st", .Problems = true}},
+        {{.Text = {}, .Changed = true}, {.Text = "e", .Changed = true}, {.Text = "ei", .Changed = true}},
+        {{.Text = "stra"}, {.Text = "stra\u00df"}, {.Text = "STRA\u1e9eE"}},
+        {{.Text = "\u017f"}, {.Text = "sa"}, {.Text = "KSAVE"}}, // ſ and the Kelvin sign fold to s and k
+    };
+    for (const std::vector<TStringFilter> &Steps : Sequences)
+        for (size_t Step = 1; Step < Steps.size(); ++Step) {
+            SCOPED_TRACE(Steps[Step].Text.toStdString());
+            ASSERT_TRUE(Narrows(Steps[Step - 1], Steps[Step]));
+            const TShownStrings Before = FilterProject(DB, Problems, Steps[Step - 1], Changed);
+            EXPECT_EQ(Shown(DB, NarrowShown(DB, Problems, Steps[Step], Before, Changed)),
+                      Shown(DB, FilterProject(DB, Problems, Steps[Step], Changed)));
+        }
+}
+
+// A project large enough to be scanned in two halves at once, groups of
+// every size (empty ones too), against a plain walk with the same matcher.
+TEST(StringFilter, TwoHalvesScanLikeOneWalk)
+{
+    TLngProjectDB DB;
+    for (int G = 0, Global = 0; G < 700; ++G) {
+        const QString Group = QStringLiteral("G%1").arg(G);
+        for (int P = 0; P < (G * 7) % 83; ++P, ++Global)
+            DB.AddValue(Group,
+                        QStringLiteral("Native %1 %2").arg(Global).arg(Global % 7 == 0 ? "save" : "open"),
+                        Global % 3 == 0 ? QString() : QStringLiteral("T %1").arg(Global % 11), QString(),
+                        quint64(Global) + 1, 0, Global % 2 == 0,
+                        Global % 5 == 0 ? TLngFlags(TLngFlag::NewValue) : TLngFlags());
+    }
+    ASSERT_GT(DB.ValueCount(), 25000);
+    TProjectProblems Problems;
+    Problems.Check(DB);
+    std::vector<int> Changed;
+    for (int Global = 13; Global < DB.ValueCount(); Global += 97)
+        Changed.push_back(Global);
+    for (const TStringFilter &Filter : {TStringFilter{.Text = "save"}, TStringFilter{.Text = "T 1"},
+                                        TStringFilter{.Text = "e", .Unfinished = true, .New = true},
+                                        TStringFilter{.Text = {}, .Changed = true}}) {
+        const TStringMatcher Matcher(Filter);
+        std::string Walk;
+        int Count = 0;
+        for (int G = 0, Global = 0; G < DB.GroupCount(); ++G)
+            for (int P = 0; P < int(DB.GetValue(quint32(G))->Items.size()); ++P, ++Global)
+                if (Matcher.Matches(*DB.GetValue(quint32(G), quint32(P)), Problems.Of(Global),
+                                    std::binary_search(Changed.begin(), Changed.end(), Global))) {
+                    Walk += (Walk.empty() ? "" : " ") + DB.GetValue(quint32(G))->GroupName.toStdString() +
+                            std::to_string(P);
+                    ++Count;
+                }
+        SCOPED_TRACE(Filter.Text.toStdString());
+        ASSERT_GT(Count, 100);
+        EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, Filter, Changed)), Walk);
+        const TShownStrings All = FilterProject(DB, Problems, {.Text = "e"}, Changed);
+        if (Narrows({.Text = "e"}, Filter)) {
+            EXPECT_EQ(Shown(DB, NarrowShown(DB, Problems, Filter, All, Changed)), Walk);
+        }
+    }
 }
 
 } // namespace
