@@ -316,10 +316,13 @@ void BM_FilterToggle(benchmark::State &State)
 // A word typed into the filter box a key at a time, as key events, each key
 // timed up to the tree painted (counters key1_ms...), then the box cleared
 // with Escape, timed as clear_ms. The time of an iteration is the word's keys.
+// A string is loaded first, as a translator at work has done: the first
+// string loaded builds the index of native texts for the history once.
 void BM_FilterTyping(benchmark::State &State)
 {
     const QString Word = QStringLiteral("password");
     TBenchWindow Window(int(State.range(0)));
+    Window.GoTo(int(State.range(0)) / 2);
     auto *Edit = Window.Form.findChild<QLineEdit *>(QStringLiteral("FilterEdit"));
     QTreeView *View = Window.Tree();
     const auto Shown = [&] {
