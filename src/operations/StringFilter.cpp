@@ -1,8 +1,9 @@
 #include "StringFilter.h"
 
+#include "storage/TWorker.h"
+
 #include <algorithm>
 #include <functional>
-#include <future>
 #include <iterator>
 #include <memory>
 #include <system_error>
@@ -129,14 +130,15 @@ TShownStrings InTwoParts(bool Split, int Half, int End, const std::function<TSho
 {
     if (!Split)
         return Part(0, End);
-    std::future<TShownStrings> Second;
+    TShownStrings More;
+    TWorker Second;
     try {
-        Second = std::async(std::launch::async, Part, Half, End);
+        Second.Start([&More, &Part, Half, End] { More = Part(Half, End); });
     } catch (const std::system_error &) {
         return Part(0, End); // no thread to be had: one does it all
     }
     TShownStrings Shown = Part(0, Half);
-    TShownStrings More = Second.get();
+    Second.Join();
     Shown.Count += More.Count;
     Shown.Groups.insert(Shown.Groups.end(), More.Groups.begin(), More.Groups.end());
     std::move(More.Positions.begin(), More.Positions.end(), std::back_inserter(Shown.Positions));
