@@ -8,17 +8,23 @@
 // saved file must give the same metadata, groups and records, and saving that
 // again the same bytes. The operations that walk a loaded project
 // (statistics, validation, merge, both exports) run on it too, for the
-// sanitizers' sake.
+// sanitizers' sake. The merge made in place must give what a result apart
+// gets, and the jobs streamed straight from the file what the loaded project
+// gives, or leave the file to loading.
 #include "FuzzSupport.h"
 
 #include "model/EKorlaneError.h"
 #include "model/TLngProjectDB.h"
+#include "operations/MergeReport.h"
 #include "operations/ProjectStatistic.h"
 #include "operations/ProjectValidation.h"
 #include "operations/TLngProjectExporter.h"
 #include "operations/TLngProjectMerger.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
+
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -73,6 +79,14 @@ void RunOperations(const TLngProjectDB &Loaded, const TLngProjectDB &Reloaded, b
     TLngProjectDB Merged;
     TLngProjectMerger().MergeProjectDB(Merged, Loaded, Reloaded);
     FUZZ_CHECK(Merged.ValueCount() == Loaded.ValueCount(), QString::number(Merged.ValueCount()));
+    TLngProjectDB InPlace;
+    InPlace.Assign(Loaded);
+    const std::vector<int> Sources = TLngProjectMerger().MergeInPlace(InPlace, Reloaded);
+    CheckSameProject(InPlace, Merged);
+    FUZZ_CHECK(Sources == MergeSourcesOf(Merged, Reloaded), QStringLiteral("merge sources differ"));
+    const TMergeReport Report = BuildMergeReport(InPlace, Reloaded, Sources);
+    FUZZ_CHECK(Report.Kept.size() + Report.New.size() + Report.Changed.size() == size_t(Merged.ValueCount()),
+               QString::number(Report.Kept.size()));
     if (Loaded.ValueCount() == 0)
         return;
     TLngProjectExporter Exporter;
@@ -113,6 +127,64 @@ bool LoadBothWays(const QString &Path, qsizetype BlockSize, TLngProjectDB &Loade
     return !Errors[0].isEmpty();
 }
 
+// What a job gives: its text, or its error.
+template <typename Fn> QString Outcome(Fn &&Job)
+{
+    try {
+        return Job();
+    } catch (const EKorlaneError &Error) {
+        return QStringLiteral("error: ") + Error.Message();
+    }
+}
+
+QString Figures(const TLngStatistic &S)
+{
+    return QStringLiteral("%1 %2 %3").arg(S.Total).arg(S.Translated).arg(S.New);
+}
+
+// Each streamed job gives what the job gives of the loaded project, or
+// leaves the file to loading.
+void CheckStreamedJobs(const QString &Path)
+{
+    const auto Loaded = [&Path](const std::function<QString(const TLngProjectDB &)> &Job) {
+        return Outcome([&] {
+            TLngProjectDB DB;
+            LoadLanguageProject(Path, DB);
+            return Job(DB);
+        });
+    };
+    const auto Check = [](const char *Job, const QString &Streamed, const QString &FromLoaded) {
+        FUZZ_CHECK(Streamed == QStringLiteral("(loads)") || Streamed == FromLoaded,
+                   QLatin1StringView(Job) + QStringLiteral(": ") + Streamed + QStringLiteral(" / ") +
+                       FromLoaded);
+    };
+    Check("stats", Outcome([&] {
+              const std::optional<TLngStatistic> S = StreamStatistic(Path);
+              return S ? Figures(*S) : QStringLiteral("(loads)");
+          }),
+          Loaded([](const TLngProjectDB &DB) { return Figures(GenerateStatistic(DB)); }));
+    Check("validate", Outcome([&] {
+              const std::optional<QStringList> Report = StreamValidation(Path);
+              return Report ? Report->join(u'\n') : QStringLiteral("(loads)");
+          }),
+          Loaded([](const TLngProjectDB &DB) { return ValidateProject(DB).join(u'\n'); }));
+    TLngProjectExporter Exporter;
+    Exporter.SetExportDate(QDate(2025, 1, 19));
+    const QString Out = ScratchPath("streamed.lng");
+    const auto Bytes = [&Out] { return QString::fromLatin1(ReadScratchFile(Out).toHex()); };
+    Check("export", Outcome([&] {
+              const std::optional<TLngStringTable> Table = Exporter.StreamStringTable(Path);
+              if (!Table)
+                  return QStringLiteral("(loads)");
+              Exporter.StringTableToLng(Out, *Table, true);
+              return Bytes();
+          }),
+          Loaded([&](const TLngProjectDB &DB) {
+              Exporter.ProjectDBtoLng(Out, DB, true);
+              return Bytes();
+          }));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
@@ -122,6 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     TLngProjectDB Loaded;
     // The records before a damaged entry stay loaded; they are checked below.
     LoadBothWays(Input, qsizetype(1 + Size % 97), Loaded);
+    CheckStreamedJobs(Input);
 
     const QString Saved = ScratchPath("saved.LngProject");
     TLngProjectWriter().SaveProjectDB(Saved, Loaded);
