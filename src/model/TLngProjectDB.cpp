@@ -309,6 +309,15 @@ int TLngProjectDB::ValueIndex(quint64 CRC) const
     return GlobalIndexOf(It->Group, It->Position);
 }
 
+std::vector<const TLngItem *> TLngProjectDB::ItemsInOrder() const
+{
+    std::vector<const TLngItem *> Items;
+    Items.reserve(size_t(FValueCount));
+    for (const auto &Group : FGroups)
+        Items.insert(Items.end(), Group->Items.begin(), Group->Items.end());
+    return Items;
+}
+
 int TLngProjectDB::IndexOfValue(quint64 ValueCRC, quint32 OwnerCRC) const
 {
     EnsureFirstByValueOwner();

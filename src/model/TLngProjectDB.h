@@ -126,6 +126,8 @@ public:
     void Reserve(int Values);
 
     int GroupCount() const { return int(FGroups.size()); }
+    // Every record in database order, to reach one by its global index.
+    std::vector<const TLngItem *> ItemsInOrder() const;
     int ValueCount() const { return FValueCount; }
 
     // Throw EListIndexError for an index not below the count.

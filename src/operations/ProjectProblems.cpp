@@ -10,11 +10,7 @@ void TProjectProblems::Check(const TLngProjectDB &DB, const TIgnoredChecks *Igno
 {
     Clear();
     FLangCode = DB.LangCode();
-    std::vector<const TLngItem *> Items;
-    Items.reserve(size_t(DB.ValueCount()));
-    for (int G = 0; G < DB.GroupCount(); ++G)
-        for (const TLngItem *Item : DB.GetValue(quint32(G))->Items)
-            Items.push_back(Item);
+    const std::vector<const TLngItem *> Items = DB.ItemsInOrder();
     FProblems.reserve(Items.size());
     for (const TLngItem *Item : Items)
         FProblems.push_back(CheckString(*Item, FLangCode));

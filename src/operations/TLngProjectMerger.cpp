@@ -50,17 +50,6 @@ void TLngProjectMerger::MergeIntoDB(TLngProjectDB &ResultDB, const TLngProjectDB
 
 namespace {
 
-// The old strings in database order, to reach one by its global index.
-std::vector<const TLngItem *> ItemsOf(const TLngProjectDB &DB)
-{
-    std::vector<const TLngItem *> Items;
-    Items.reserve(size_t(DB.ValueCount()));
-    for (int G = 0; G < DB.GroupCount(); ++G)
-        for (const TLngItem *Item : DB.GetValue(quint32(G))->Items)
-            Items.push_back(Item);
-    return Items;
-}
-
 // Copies texts into shared blocks of their own. Strings taken from the old
 // project as they are would hold its blocks, native texts and comments
 // included, for as long as the result lives.
@@ -94,7 +83,7 @@ private:
 std::vector<int> TLngProjectMerger::MergeInPlace(TLngProjectDB &NewDB, const TLngProjectDB &OldDB,
                                                  TOldTexts OldTexts)
 {
-    const std::vector<const TLngItem *> OldItems = ItemsOf(OldDB);
+    const std::vector<const TLngItem *> OldItems = OldDB.ItemsInOrder();
     std::vector<int> Sources;
     Sources.reserve(size_t(NewDB.ValueCount()));
     qint64 Room = 0;
