@@ -140,6 +140,8 @@ public:
     // folder gives up the journal it owns (left on disk) and takes the one in
     // the new folder with its next change.
     void SetJournalFolder(const QString &Folder);
+    // Projects of at least Strings strings are shown before they are checked.
+    void SetBackgroundCheckFrom(int Strings);
     // Where dictionaries are looked for and the translator's own words kept
     // (by default the system's and the user's data folders).
     void SetSpellingFolders(const QStringList &Dictionaries, const QString &OwnWords);

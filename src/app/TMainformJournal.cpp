@@ -43,6 +43,11 @@ void TMainform::SetJournalFolder(const QString &Folder)
     FSession->SetJournalFolder(Folder);
 }
 
+void TMainform::SetBackgroundCheckFrom(int Strings)
+{
+    FSession->SetBackgroundCheckFrom(Strings);
+}
+
 QString TMainform::JournalFile() const
 {
     return FSession->JournalFile();

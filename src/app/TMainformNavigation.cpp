@@ -83,6 +83,7 @@ void TMainform::MenuNextProblemClick()
 
 void TMainform::FocusProblem(bool Forward)
 {
+    FSession->FinishChecks();
     FocusNextString(Forward, QStringLiteral("problems"), [this](const QModelIndex &Node) {
         return FSession->Problems().Of(FDBViewModel->GlobalIndexOf(Node)) != 0;
     });
@@ -146,6 +147,7 @@ bool TMainform::HasErrors(TStringProblems Problems)
 
 bool TMainform::RefuseCompletion(const TStringPlace &String)
 {
+    FSession->FinishChecks();
     if (!HasErrors(FSession->Problems().Of(String.Global)))
         return false;
     EditorPanel->HighlightProblems();

@@ -76,6 +76,7 @@ void TMainform::MenuExportClick()
 
 int TMainform::ErrorCount() const
 {
+    FSession->FinishChecks();
     const TProjectProblems &Problems = FSession->Problems();
     int Count = 0;
     for (int Global = 0; Global < Problems.Size(); ++Global)

@@ -107,6 +107,8 @@ std::optional<TShownStrings> TMainform::ShownStrings()
 {
     if (!FFilter.IsActive())
         return std::nullopt;
+    if (FFilter.Problems)
+        FSession->FinishChecks();
     const TProjectProblems &Problems = FSession->Problems();
     TShownStrings Shown =
         CanNarrowShown()
@@ -127,7 +129,10 @@ bool TMainform::CanNarrowShown() const
 
 void TMainform::ShowProblemCount()
 {
-    SetStatusText(3, FDBValid ? QStringLiteral("Problems: %1").arg(FSession->Problems().Count()) : QString());
+    SetStatusText(3, !FDBValid ? QString()
+                     : FSession->Checking()
+                         ? QStringLiteral("Problems: checking")
+                         : QStringLiteral("Problems: %1").arg(FSession->Problems().Count()));
 }
 
 void TMainform::ProblemsChanged(int GlobalIndex)

@@ -8,16 +8,28 @@ using namespace Qt::StringLiterals;
 
 void TProjectProblems::Check(const TLngProjectDB &DB, const TIgnoredChecks *Ignored)
 {
+    Check(DB.ItemsInOrder(), DB.LangCode(), Ignored);
+}
+
+void TProjectProblems::Check(const std::vector<const TLngItem *> &Items, qint32 LangCode,
+                             const TIgnoredChecks *Ignored, const std::atomic<bool> *Stop)
+{
+    constexpr size_t StopEvery = 4096;
+    const auto Stopped = [Stop] { return Stop != nullptr && Stop->load(std::memory_order_relaxed); };
     Clear();
-    FLangCode = DB.LangCode();
-    const std::vector<const TLngItem *> Items = DB.ItemsInOrder();
+    FLangCode = LangCode;
     FProblems.reserve(Items.size());
-    for (const TLngItem *Item : Items)
+    for (const TLngItem *Item : Items) {
         FProblems.push_back(CheckString(*Item, FLangCode));
+        if (FProblems.size() % StopEvery == 0 && Stopped())
+            return;
+    }
     FIgnored.assign(Items.size(), 0);
     if (Ignored != nullptr && !Ignored->IsEmpty())
         for (size_t I = 0; I < Items.size(); ++I)
             FIgnored[I] = Ignored->MaskOf(*Items[I]);
+    if (Stopped())
+        return;
     GroupSameNatives(Items);
     for (size_t I = 0; I < Items.size(); ++I) {
         if (IsInconsistent(int(I)))

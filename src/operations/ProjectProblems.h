@@ -14,6 +14,7 @@
 
 #include <QStringList>
 
+#include <atomic>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -25,6 +26,11 @@ class TProjectProblems
 public:
     // Checks ignored for a string are left out of its problems.
     void Check(const TLngProjectDB &DB, const TIgnoredChecks *Ignored = nullptr);
+    // The same over Items in database order, for a check made apart from the
+    // database (on another thread, over copies). Gives up, leaving the
+    // problems incomplete, as soon as it sees Stop set.
+    void Check(const std::vector<const TLngItem *> &Items, qint32 LangCode, const TIgnoredChecks *Ignored,
+               const std::atomic<bool> *Stop = nullptr);
     void Clear();
     // Checks the string at GlobalIndex again (its native text unchanged);
     // true when its problems, or those of a string with its native text, changed.

@@ -12,6 +12,7 @@
 
 #include "model/EKorlaneError.h"
 #include "storage/TAtomicFileWriter.h"
+#include "storage/TWorker.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,6 +32,40 @@ constexpr int SyncDelayMs = 2000;
 
 } // namespace
 
+// The check of a large project, made on copies of its strings (which share
+// their texts) so that the window may change the project meanwhile.
+struct TProjectSession::TBackgroundCheck
+{
+    explicit TBackgroundCheck(const TLngProjectDB &DB, const TIgnoredChecks &IgnoredChecks, quint64 Number)
+        : Ignored(IgnoredChecks), LangCode(DB.LangCode()), Generation(Number)
+    {
+        const std::vector<const TLngItem *> InOrder = DB.ItemsInOrder();
+        Copies.reserve(InOrder.size());
+        for (const TLngItem *Item : InOrder)
+            Copies.push_back({Item->OValueCRC, Item->OwnerCRC, Item->OValue, Item->TValue, Item->IsTranslated,
+                              Item->Flags, QString()});
+    }
+    ~TBackgroundCheck() { Stop = true; }
+
+    std::vector<const TLngItem *> Items() const
+    {
+        std::vector<const TLngItem *> Result;
+        Result.reserve(Copies.size());
+        for (const TLngItem &Copy : Copies)
+            Result.push_back(&Copy);
+        return Result;
+    }
+
+    std::vector<TLngItem> Copies;
+    TIgnoredChecks Ignored;
+    qint32 LangCode = 0;
+    quint64 Generation = 0;
+    TProjectProblems Result;
+    std::atomic<bool> Stop = false;
+    // Last: joined before the rest goes.
+    TWorker Worker;
+};
+
 TProjectSession::TProjectSession(TLngProjectDB &DB, QObject *Parent)
     : QObject(Parent), FDB(DB), FSpelling(new TSpellChecking(this))
 {
@@ -39,7 +74,10 @@ TProjectSession::TProjectSession(TLngProjectDB &DB, QObject *Parent)
     connect(FSpelling, &TSpellChecking::Found, this, &TProjectSession::SpellingFound);
 }
 
-TProjectSession::~TProjectSession() = default;
+TProjectSession::~TProjectSession()
+{
+    FCheck.reset();
+}
 
 QString TProjectSession::DefaultJournalFolder()
 {
@@ -72,6 +110,7 @@ bool TProjectSession::TranslationEdited(const TStringPlace &String, QString TVal
         FEditBaseJournal = FJournal.get();
         Item.TValue = std::move(TValue);
     }
+    CheckedMeanwhile(String.Global);
     const bool Changed = FProblems.Recheck(String.Global, Item);
     if (!(RecheckSpelling(String.Global, Item) || Changed))
         return false;
@@ -83,6 +122,7 @@ bool TProjectSession::TranslationEdited(const TStringPlace &String, QString TVal
 void TProjectSession::CompletionSet(const TStringPlace &String, bool Complete)
 {
     SetCompletion(*String.Item, Complete);
+    CheckedMeanwhile(String.Global);
     Journal(JournalRecord::OfCompletion(StringRefOf(String), Complete));
 }
 
@@ -124,14 +164,77 @@ const TMergeChange *TProjectSession::MergeChangeOf(int GlobalIndex) const
     return &FMergeChanges[size_t(At - FChangedStrings.begin())];
 }
 
+// A large project is shown at once and its problems follow; a check still
+// running for what the project was is given up.
 void TProjectSession::CheckAll()
 {
+    FCheck.reset();
+    FCheckedMeanwhile.clear();
+    if (FDB.ValueCount() >= std::max(FBackgroundCheckFrom, 1)) {
+        CheckInBackground();
+        return;
+    }
     if (FDB.ValueCount() < 1)
         FProblems.Clear();
     else
         FProblems.Check(FDB, &FSidecar.Ignored);
     emit ProblemsChanged(-1);
     StartSpelling();
+}
+
+void TProjectSession::CheckInBackground()
+{
+    FProblems.Clear();
+    FSpelling->Stop();
+    FCheck = std::make_unique<TBackgroundCheck>(FDB, FSidecar.Ignored, ++FCheckGeneration);
+    TBackgroundCheck &Check = *FCheck;
+    Check.Worker.Start([this, &Check] {
+        Check.Result.Check(Check.Items(), Check.LangCode, &Check.Ignored, &Check.Stop);
+        QMetaObject::invokeMethod(
+            this, [this, Generation = Check.Generation] { CheckFinished(Generation); }, Qt::QueuedConnection);
+    });
+    emit ProblemsChanged(-1);
+}
+
+void TProjectSession::CheckFinished(quint64 Generation)
+{
+    if (FCheck && FCheck->Generation == Generation)
+        TakeCheckResult();
+}
+
+void TProjectSession::FinishChecks()
+{
+    if (FCheck)
+        TakeCheckResult();
+}
+
+// Out of memory on the way, the check is made here instead.
+void TProjectSession::TakeCheckResult()
+{
+    try {
+        FCheck->Worker.Join();
+        FProblems = std::move(FCheck->Result);
+    } catch (const std::bad_alloc &) {
+        FCheck.reset();
+        FProblems.Check(FDB, &FSidecar.Ignored);
+    }
+    FCheck.reset();
+    for (const int Global : std::exchange(FCheckedMeanwhile, {})) {
+        int Group = 0;
+        int Position = 0;
+        if (!FDB.FindValue(Global, Group, Position))
+            continue;
+        const TLngItem &Item = *FDB.GetValue(quint32(Group), quint32(Position));
+        FProblems.SetIgnored(Global, Item, FSidecar.Ignored.MaskOf(Item));
+    }
+    emit ProblemsChanged(-1);
+    StartSpelling();
+}
+
+void TProjectSession::CheckedMeanwhile(int GlobalIndex)
+{
+    if (FCheck)
+        FCheckedMeanwhile.push_back(GlobalIndex);
 }
 
 // The journal of the project shown so far goes with it when its changes
@@ -209,6 +312,7 @@ QString TProjectSession::RestoreChecks(const TStringPlace &String)
 
 QString TProjectSession::IgnoredChanged(const TStringPlace &String)
 {
+    CheckedMeanwhile(String.Global);
     if (FProblems.SetIgnored(String.Global, *String.Item, FSidecar.Ignored.MaskOf(*String.Item)))
         emit ProblemsChanged(String.Global);
     return WriteSidecar(FProjectFile);

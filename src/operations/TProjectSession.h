@@ -66,7 +66,14 @@ public:
     explicit TProjectSession(TLngProjectDB &DB, QObject *Parent = nullptr);
     ~TProjectSession() override;
 
+    // While a large project is checked in the background (Checking), no
+    // string has problems yet; FinishChecks waits for the check, for the
+    // commands that need every problem.
     const TProjectProblems &Problems() const { return FProblems; }
+    bool Checking() const { return FCheck != nullptr; }
+    void FinishChecks();
+    // Projects of at least Strings strings are checked in the background.
+    void SetBackgroundCheckFrom(int Strings) { FBackgroundCheckFrom = Strings; }
     const TIgnoredChecks &IgnoredChecks() const { return FSidecar.Ignored; }
 
     // Spelling: the translations checked in the background after the project
@@ -159,6 +166,10 @@ private:
     void LeaveJournal(bool GiveUp);
     TJournalHeader NewHeader() const;
     void CheckAll();
+    void CheckInBackground();
+    void CheckFinished(quint64 Generation);
+    void TakeCheckResult();
+    void CheckedMeanwhile(int GlobalIndex);
 
     TLngProjectDB &FDB;
     TProjectProblems FProblems;
@@ -186,4 +197,11 @@ private:
     QTimer FSyncTimer;
     std::vector<TMergeChange> FMergeChanges;
     std::vector<int> FChangedStrings;
+    int FBackgroundCheckFrom = 100000;
+    quint64 FCheckGeneration = 0;
+    // The strings changed while the check ran, checked again when it ends.
+    std::vector<int> FCheckedMeanwhile;
+    struct TBackgroundCheck;
+    // Last, so that its thread is stopped before anything else goes.
+    std::unique_ptr<TBackgroundCheck> FCheck;
 };

@@ -167,4 +167,26 @@ TEST_F(LiveChecks, NextAndPreviousProblemStopAtBothEnds)
     EXPECT_EQ(Focused(), (TRow{0, 1}));
 }
 
+// A large project is painted before it is checked; the marks and the count
+// follow, and a command that needs every problem waits for them.
+TEST_F(LiveChecks, ALargeProjectsChecksFollowItsFirstPaint)
+{
+    Form->SetBackgroundCheckFrom(1);
+    Open({{.Group = "A", .OValue = "ok", .TValue = "ok"},
+          {.Group = "A", .OValue = "bad %s", .TValue = "schlecht"},
+          {.Group = "B", .OValue = "&x", .TValue = "x"}});
+    EXPECT_EQ(StatusText(3), "Problems: checking");
+    EXPECT_EQ(RowProblems({0, 1}), 0);
+    Focus({0, 0});
+    PressKey(Qt::Key_F8, Qt::NoModifier);
+    EXPECT_EQ(Focused(), (TRow{0, 1}));
+    ExpectChecksCurrent();
+
+    Trigger("MenuMarkAllAsCompleted");
+    EXPECT_EQ(StatusText(3), "Problems: checking");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return StatusText(3) != "Problems: checking"; }, 60000));
+    EXPECT_EQ(RowProblems({0, 1}), ProblemUsageS | ProblemCountS);
+    ExpectChecksCurrent();
+}
+
 } // namespace

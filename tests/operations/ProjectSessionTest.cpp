@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -258,4 +259,59 @@ TEST_F(ProjectSession, TheChangesOfAMergeAreFoundByStringUntilAnotherProjectCome
     Session->SetMergeChanges({ChangeAt(1)});
     Session->ProjectOpened(ProjectFile, FileStampOf(ProjectFile));
     EXPECT_EQ(Session->MergeChangeOf(1), nullptr);
+}
+
+// A large project is shown before it is checked: its problems come from the
+// background, with every change made meanwhile counted as if made after.
+TEST_F(ProjectSession, ALargeProjectIsCheckedInTheBackgroundWithTheChangesMadeMeanwhile)
+{
+    for (const bool WaitForEvents : {true, false}) {
+        SCOPED_TRACE(WaitForEvents ? "the check's own ending" : "a command that waits for it");
+        TLngProjectDB Project;
+        Fill(Project);
+        auto Session = std::make_unique<TProjectSession>(Project);
+        Session->SetJournalFolder(Dir.filePath(u"journals"_s));
+        Session->SetBackgroundCheckFrom(1);
+        Session->ProjectOpened(ProjectFile, FileStampOf(ProjectFile));
+        ASSERT_TRUE(Session->Checking());
+        EXPECT_EQ(Session->Problems().Size(), 0);
+
+        // The placeholder and the dots go; "Close" is marked.
+        Session->TranslationEdited(Place(Project, 0), u"Öffnen"_s);
+        Session->CompletionSet(Place(Project, 1), true);
+        if (WaitForEvents)
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !Session->Checking(); }, 60000));
+        else
+            Session->FinishChecks();
+        EXPECT_FALSE(Session->Checking());
+
+        TProjectProblems Whole;
+        Whole.Check(Project);
+        ASSERT_EQ(Session->Problems().Size(), 2);
+        EXPECT_EQ(Session->Problems().Count(), 1);
+        for (int Global = 0; Global < 2; ++Global)
+            EXPECT_EQ(Session->Problems().Of(Global), Whole.Of(Global)) << Global;
+    }
+}
+
+// A check given up for a newer one, or for a session that goes, is stopped
+// and waited for; the newer project's problems are the ones kept.
+TEST_F(ProjectSession, ABackgroundCheckGivesWayToTheNextAndToTheSessionsEnd)
+{
+    auto Session = std::make_unique<TProjectSession>(DB);
+    Session->SetJournalFolder(Dir.filePath(u"journals"_s));
+    Session->SetBackgroundCheckFrom(1);
+    Session->ProjectOpened(ProjectFile, FileStampOf(ProjectFile));
+    DB.AddValue(u"Menu"_s, u"Save %s"_s, u"Speichern"_s, QString(), StringHash64(u"Save %s"_s), 0, false,
+                TLngFlags());
+    Session->ProjectReplaced(TProjectReplacement::Merged);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Session->Checking(); }, 60000));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Session->Problems().Size(), 3);
+    EXPECT_EQ(Session->Problems().Count(), 1);
+
+    Session->ProjectReplaced(TProjectReplacement::Edited);
+    EXPECT_TRUE(Session->Checking());
+    Session.reset();
+    QCoreApplication::processEvents();
 }
