@@ -107,12 +107,14 @@ void TMainform::MenuMergeClick()
             return;
         TWaitCursor Wait;
         TLngProjectDB NewDB;
+        const TFileStamp Stamp = FileStampOf(DBOpenDialog.FileName);
         LoadLanguageProject(DBOpenDialog.FileName, NewDB);
         const std::vector<int> Sources = TLngProjectMerger().MergeInPlace(NewDB, FDB);
         TMergeReport Report = BuildMergeReport(NewDB, FDB, Sources);
         KeepDropped(Report, QFileInfo(FFileName).completeBaseName());
         FDB.Swap(NewDB);
         FSession->SetMergeChanges(Report.Changed);
+        FSession->SetMergeFile(DBOpenDialog.FileName, Stamp);
         RecordReplaced(TProjectReplacement::Merged);
         // The translations the merge carried, as a save would keep them.
         KeepInMemory();

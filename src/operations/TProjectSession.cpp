@@ -9,11 +9,15 @@
 #include "TProjectSession.h"
 
 #include <algorithm>
+#include <unistd.h>
 
 #include "model/EKorlaneError.h"
+#include "operations/TLngProjectMerger.h"
 #include "storage/TAtomicFileWriter.h"
+#include "storage/TLngProjectReader.h"
 #include "storage/TWorker.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
@@ -29,6 +33,20 @@ const QString TProjectSession::JournalFailedText =
 namespace {
 
 constexpr int SyncDelayMs = 2000;
+
+// The merge as the window makes it, from the file the journal kept.
+bool RedoMerge(const QString &File, const TLngProjectDB &Before, TLngProjectDB &Merged)
+{
+    try {
+        LoadLanguageProject(File, Merged);
+    } catch (const EKorlaneError &) {
+        return false;
+    }
+    if (Merged.ValueCount() < 1)
+        return false;
+    TLngProjectMerger().MergeInPlace(Merged, Before);
+    return true;
+}
 
 } // namespace
 
@@ -138,12 +156,45 @@ void TProjectSession::ProjectReplaced(TProjectReplacement How)
 {
     if (How == TProjectReplacement::Opened || How == TProjectReplacement::Recovered)
         SetMergeChanges({});
-    if (How == TProjectReplacement::Merged || How == TProjectReplacement::Pretranslated ||
-        How == TProjectReplacement::Edited)
+    if (How == TProjectReplacement::Merged)
+        Journal(MergeRecord());
+    else if (How == TProjectReplacement::Pretranslated || How == TProjectReplacement::Edited)
         Journal(JournalRecord::OfWholeProject(FDB));
     else if (How == TProjectReplacement::AllMarked)
         Journal(JournalRecord::OfMarkAll());
     CheckAll();
+}
+
+QByteArray TProjectSession::MergeRecord()
+{
+    const std::optional<TMergeSource> Source = KeepMergeFile();
+    FMergeFile = {};
+    return Source ? JournalRecord::OfMerge(*Source) : JournalRecord::OfWholeProject(FDB);
+}
+
+// A second name for the chosen file costs no room and outlives the file's
+// being replaced or deleted; on another file system it is copied. Either way
+// it must still be the file that was read, or the whole project is journalled.
+std::optional<TMergeSource> TProjectSession::KeepMergeFile()
+{
+    if (FMergeFile.Name.isEmpty() || FProjectFile.isEmpty() || FJournalFailed || FJournalElsewhere)
+        return std::nullopt;
+    const QString Stem = JournalFile() + u".merge-"_s + QString::number(QDateTime::currentMSecsSinceEpoch());
+    QString Kept = Stem;
+    for (int Try = 2; QFileInfo::exists(Kept); ++Try)
+        Kept = u"%1-%2"_s.arg(Stem).arg(Try);
+    QDir().mkpath(QFileInfo(Kept).absolutePath());
+    const bool Linked =
+        ::link(QFile::encodeName(FMergeFile.Name).constData(), QFile::encodeName(Kept).constData()) == 0;
+    if (!Linked && !QFile::copy(FMergeFile.Name, Kept))
+        return std::nullopt;
+    const TFileStamp Stamp = FileStampOf(Kept);
+    if (FileStampOf(FMergeFile.Name) != FMergeFile.Stamp || (Linked && Stamp != FMergeFile.Stamp)) {
+        QFile::remove(Kept);
+        return std::nullopt;
+    }
+    FKeptMergeFiles << Kept;
+    return TMergeSource{Kept, Stamp, QFileInfo(FMergeFile.Name).absoluteFilePath(), ProjectDigest(FDB)};
 }
 
 void TProjectSession::SetMergeChanges(std::vector<TMergeChange> Changes)
@@ -406,8 +457,12 @@ void TProjectSession::EndJournal(bool Saved)
 {
     FSyncTimer.stop();
     FJournal.reset();
-    if (FJournalLock)
+    if (FJournalLock) {
         QFile::remove(FJournalName);
+        for (const QString &Kept : std::as_const(FKeptMergeFiles))
+            QFile::remove(Kept);
+    }
+    FKeptMergeFiles.clear();
     if (Saved) {
         for (const QString &Kept : std::as_const(FJournalsKeptUntilSaved))
             QFile::remove(Kept);
@@ -459,6 +514,7 @@ void TProjectSession::LeaveJournal(bool GiveUp)
     FJournalLock.reset();
     FJournalName.clear();
     FJournalsKeptUntilSaved.clear();
+    FKeptMergeFiles.clear();
     FJournalElsewhere = false;
     FJournalFailed = false;
     emit JournalStatusChanged(QString());
@@ -498,8 +554,8 @@ void TProjectSession::DeclineJournal()
 TRecoveryResult TProjectSession::RecoverJournal(const TJournalContents &Contents, bool FileChanged)
 {
     TRecoveryResult Result;
-    Result.Replay = ReplayJournal(Contents.Records, FDB,
-                                  FileChanged ? TReplayScope::StringsOnly : TReplayScope::Everything);
+    Result.Replay = ReplayJournal(
+        Contents.Records, FDB, FileChanged ? TReplayScope::StringsOnly : TReplayScope::Everything, RedoMerge);
     const int Skipped = Result.Replay.Skipped;
     const QString NewName = FJournalName + u".new"_s;
     try {
@@ -517,7 +573,12 @@ TRecoveryResult TProjectSession::RecoverJournal(const TJournalContents &Contents
         JournalFailed();
         Result.Failure = Error.Message();
     }
+    // The merges' files go with the journal that names them.
+    const QStringList MergeFiles = JournalRecord::KeptMergeFiles(Contents.Records);
     if (!Result.KeptAs.isEmpty() && Skipped == 0)
-        FJournalsKeptUntilSaved.append(Result.KeptAs);
+        FJournalsKeptUntilSaved << Result.KeptAs << MergeFiles;
+    else if (Result.KeptAs.isEmpty() && Result.Failure.isEmpty())
+        for (const QString &File : MergeFiles)
+            QFile::remove(File);
     return Result;
 }

@@ -108,6 +108,9 @@ public:
     QString IgnoreCheck(const TStringPlace &String, const QString &Check);
     QString RestoreChecks(const TStringPlace &String);
     void ProjectReplaced(TProjectReplacement How);
+    // The file the next merge comes from, as it was seen before it was read:
+    // the journal keeps the merge by that file, not by the whole project.
+    void SetMergeFile(const QString &FileName, const TFileStamp &Stamp) { FMergeFile = {FileName, Stamp}; }
     // What the last merge found reworded, each change's string and what it
     // was before; another project, or a recovered one, has none.
     void SetMergeChanges(std::vector<TMergeChange> Changes);
@@ -165,6 +168,8 @@ private:
     void TakeFreshJournal();
     void LeaveJournal(bool GiveUp);
     TJournalHeader NewHeader() const;
+    QByteArray MergeRecord();
+    std::optional<TMergeSource> KeepMergeFile();
     void CheckAll();
     void CheckInBackground();
     void CheckFinished(quint64 Generation);
@@ -192,6 +197,14 @@ private:
     bool FJournalFailed = false;
     bool FChangesGivenUp = false;
     QStringList FJournalsKeptUntilSaved;
+    struct TMergeFile
+    {
+        QString Name;
+        TFileStamp Stamp;
+    };
+    TMergeFile FMergeFile;
+    // The chosen files of this journal's merges, kept beside it.
+    QStringList FKeptMergeFiles;
     // The project's file as it was read or last saved here.
     TFileStamp FFileStamp;
     QTimer FSyncTimer;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <xxhash.h>
 #include <zlib.h>
 
 #ifdef Q_OS_UNIX
@@ -285,7 +286,28 @@ bool ReplayTranslationEdit(QDataStream &Stream, TLngProjectDB &DB)
     return Item != nullptr && Edit.ApplyTo(Item->TValue);
 }
 
-bool Replay(const QByteArray &Body, TLngProjectDB &DB)
+bool ReadMergeSource(QDataStream &Stream, TMergeSource &Source)
+{
+    Stream >> Source.File >> Source.Stamp.Size >> Source.Stamp.ModifiedNs >> Source.Stamp.Device >>
+        Source.Stamp.Inode >> Source.ChosenFile >> Source.ResultDigest;
+    return Stream.status() == QDataStream::Ok;
+}
+
+// The kept file must be the one kept, and the merge redone from it must
+// give the project it gave.
+bool ReplayMerge(QDataStream &Stream, TLngProjectDB &DB, const TRedoMerge &RedoMerge)
+{
+    TMergeSource Source;
+    if (!RedoMerge || !ReadMergeSource(Stream, Source) || FileStampOf(Source.File) != Source.Stamp)
+        return false;
+    TLngProjectDB Merged;
+    if (!RedoMerge(Source.File, DB, Merged) || ProjectDigest(Merged) != Source.ResultDigest)
+        return false;
+    DB.Swap(Merged);
+    return true;
+}
+
+bool Replay(const QByteArray &Body, TLngProjectDB &DB, const TRedoMerge &RedoMerge)
 {
     QDataStream Stream(Body);
     Stream.setVersion(QDataStream::Qt_6_0);
@@ -320,6 +342,8 @@ bool Replay(const QByteArray &Body, TLngProjectDB &DB)
         return ReadWholeProject(Stream, DB);
     case JournalRecord::TranslationEdit:
         return ReplayTranslationEdit(Stream, DB);
+    case JournalRecord::Merge:
+        return ReplayMerge(Stream, DB, RedoMerge);
     default:
         return false;
     }
@@ -356,7 +380,7 @@ public:
     }
     void Applied(const QByteArray &Body)
     {
-        if (Kind(Body) == JournalRecord::WholeProject) {
+        if (ReplacesAll(Body)) {
             FAllBroken = false;
             FBroken.clear();
             FRebased.clear();
@@ -368,7 +392,7 @@ public:
     }
     void Skipped(const QByteArray &Body)
     {
-        if (Kind(Body) == JournalRecord::WholeProject) {
+        if (ReplacesAll(Body)) {
             FAllBroken = true;
             FRebased.clear();
         } else if (const std::optional<TStringKey> Key = StringOf(Body);
@@ -381,6 +405,10 @@ public:
 
 private:
     static quint8 Kind(const QByteArray &Body) { return Body.isEmpty() ? 0 : quint8(Body[0]); }
+    static bool ReplacesAll(const QByteArray &Body)
+    {
+        return Kind(Body) == JournalRecord::WholeProject || Kind(Body) == JournalRecord::Merge;
+    }
     static std::optional<TStringKey> StringOf(const QByteArray &Body)
     {
         QDataStream Stream(Body);
@@ -540,6 +568,29 @@ QByteArray OfProperties(const TLngProjectDB &DB)
     return Record(Properties, [&](QDataStream &Stream) { WriteProperties(Stream, DB); });
 }
 
+QByteArray OfMerge(const TMergeSource &Source)
+{
+    return Record(Merge, [&](QDataStream &Stream) {
+        Stream << Source.File << Source.Stamp.Size << Source.Stamp.ModifiedNs << Source.Stamp.Device
+               << Source.Stamp.Inode << Source.ChosenFile << Source.ResultDigest;
+    });
+}
+
+QStringList KeptMergeFiles(const std::vector<QByteArray> &Records)
+{
+    QStringList Files;
+    for (const QByteArray &Body : Records) {
+        QDataStream Stream(Body);
+        Stream.setVersion(QDataStream::Qt_6_0);
+        quint8 Kind = 0;
+        TMergeSource Source;
+        Stream >> Kind;
+        if (Kind == Merge && ReadMergeSource(Stream, Source))
+            Files << Source.File;
+    }
+    return Files;
+}
+
 QByteArray OfWholeProject(const TLngProjectDB &DB)
 {
     return Record(WholeProject, [&](QDataStream &Stream) {
@@ -555,6 +606,62 @@ QByteArray OfWholeProject(const TLngProjectDB &DB)
 }
 
 } // namespace JournalRecord
+
+namespace {
+
+class TDigest
+{
+public:
+    TDigest() { XXH3_64bits_reset(FState.get()); }
+    TDigest &operator<<(const QString &Text)
+    {
+        return Add(Text.constData(), size_t(Text.size()) * sizeof(QChar));
+    }
+    TDigest &operator<<(const QByteArray &Bytes) { return Add(Bytes.constData(), size_t(Bytes.size())); }
+    template <typename T> TDigest &operator<<(T Value) requires std::is_integral_v<T>
+    {
+        XXH3_64bits_update(FState.get(), &Value, sizeof Value);
+        return *this;
+    }
+    quint64 Value() const { return XXH3_64bits_digest(FState.get()); }
+
+private:
+    // Each part with its length, so that no two projects run together alike.
+    TDigest &Add(const void *Data, size_t Length)
+    {
+        *this << quint64(Length);
+        XXH3_64bits_update(FState.get(), Data, Length);
+        return *this;
+    }
+
+    struct TFree
+    {
+        void operator()(XXH3_state_t *State) const { XXH3_freeState(State); }
+    };
+    std::unique_ptr<XXH3_state_t, TFree> FState{XXH3_createState()};
+};
+
+} // namespace
+
+quint64 ProjectDigest(const TLngProjectDB &DB)
+{
+    QByteArray Metadata;
+    {
+        QDataStream Stream(&Metadata, QIODevice::WriteOnly);
+        Stream.setVersion(QDataStream::Qt_6_0);
+        WriteProperties(Stream, DB);
+    }
+    TDigest Digest;
+    Digest << Metadata << quint32(DB.GroupCount());
+    for (int G = 0; G < DB.GroupCount(); ++G) {
+        const TLngGroup &Group = *DB.GetValue(quint32(G));
+        Digest << Group.GroupName << quint64(Group.Items.size());
+        for (const TLngItem *Item : Group.Items)
+            Digest << Item->OValueCRC << Item->OwnerCRC << Item->OValue << Item->TValue << Item->IsTranslated
+                   << Item->Flags.ToByte() << Item->Comment;
+    }
+    return Digest.Value();
+}
 
 TJournalContents ParseJournal(const QByteArray &Bytes)
 {
@@ -603,7 +710,8 @@ TJournalContents ReadJournal(const QString &FileName)
     }
 }
 
-TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectDB &DB, TReplayScope Scope)
+TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectDB &DB, TReplayScope Scope,
+                            const TRedoMerge &RedoMerge)
 {
     TReplayResult Result;
     TSkippedTexts Skipped;
@@ -611,7 +719,7 @@ TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectD
     for (const QByteArray &Body : Records) {
         const bool InScope =
             Scope == TReplayScope::Everything || (!Body.isEmpty() && NamesAString(quint8(Body[0])));
-        if (InScope && Chains.Allows(Body) && Replay(Body, DB)) {
+        if (InScope && Chains.Allows(Body) && Replay(Body, DB, RedoMerge)) {
             Chains.Applied(Body);
             ++Result.Applied;
             continue;

@@ -18,6 +18,8 @@
 #include <QDateTime>
 #include <QFile>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <vector>
 
 // A journal that is empty, foreign or damaged before its first record.
@@ -55,6 +57,20 @@ TJournalHeader JournalHeaderFor(const QString &ProjectFile, const QDateTime &Sta
 // started for: another program has changed it since.
 bool ProjectChangedSince(const TJournalHeader &Header, const TFileStamp &Now);
 
+// A merge as the journal keeps it: the chosen file kept under a name of the
+// journal's (File, as it was when kept), and what the merge gave. Redone
+// from that file, it must give the same again.
+struct TMergeSource
+{
+    QString File;
+    TFileStamp Stamp;
+    QString ChosenFile;
+    quint64 ResultDigest = 0;
+};
+
+// Every group, string and metadata value of the project, as one number.
+quint64 ProjectDigest(const TLngProjectDB &DB);
+
 namespace JournalRecord {
 
 enum TKind : quint8 {
@@ -63,7 +79,8 @@ enum TKind : quint8 {
     MarkAllCompleted = 3,
     Properties = 4,
     WholeProject = 5,
-    TranslationEdit = 6
+    TranslationEdit = 6,
+    Merge = 7
 };
 
 QByteArray OfTranslation(const TStringRef &String, const QString &TValue);
@@ -78,6 +95,11 @@ QByteArray OfMarkAll();
 QByteArray OfProperties(const TLngProjectDB &DB);
 // Every group and string with the metadata, for changes of structure (Merge).
 QByteArray OfWholeProject(const TLngProjectDB &DB);
+// A merge, by the file it can be redone from (a few hundred bytes where the
+// whole project is hundreds of megabytes).
+QByteArray OfMerge(const TMergeSource &Source);
+// The files the journal's merges are kept in.
+QStringList KeptMergeFiles(const std::vector<QByteArray> &Records);
 
 } // namespace JournalRecord
 
@@ -123,8 +145,14 @@ struct TReplayResult
     std::vector<TSkippedText> SkippedTexts;
 };
 
+// Merges Before with the project in File into Merged, as the window did; false
+// when it cannot. A merge record is replayed only where it gives the project
+// it gave then.
+using TRedoMerge =
+    std::function<bool(const QString &File, const TLngProjectDB &Before, TLngProjectDB &Merged)>;
+
 TReplayResult ReplayJournal(const std::vector<QByteArray> &Records, TLngProjectDB &DB,
-                            TReplayScope Scope = TReplayScope::Everything);
+                            TReplayScope Scope = TReplayScope::Everything, const TRedoMerge &RedoMerge = {});
 
 // The journal's file for a project: in Folder, named by a hash of the
 // project's absolute path, so it never lands beside the project.

@@ -205,6 +205,64 @@ TEST_F(Journal, EachKindOfChangeReplaysToTheSameProjectAsTheUninterruptedSession
     EXPECT_EQ(Form->DB().ValueCount(), 3);
 }
 
+// A merge is journalled by its chosen file, kept beside the journal, not by
+// the whole project: the chosen file may go, and the merge still comes back.
+// Once recovered and saved, no kept file is left.
+TEST_F(Journal, AMergeIsJournalledByItsFileAndComesBackWhenTheFileIsGone)
+{
+    const QString Newer = TempPath("newer.LngProject");
+    WriteProject(Newer, {{.Group = "Menu", .OValue = "Open", .TValue = "Open"},
+                         {.Group = "Extra", .OValue = "New", .TValue = "Neu"}});
+    Prompter.AnswerMessage(TMessageButton::Yes);
+    Prompter.AnswerFile(Newer);
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Trigger("MenuMerge");
+    Type({0, 0}, " all");
+    const QByteArray Expected = SavedBytes(Form->DB(), TempPath("expected.LngProject"));
+    const std::vector<QByteArray> Records = ReadJournal(Form->JournalFile()).Records;
+    ASSERT_FALSE(Records.empty());
+    EXPECT_EQ(quint8(Records[0][0]), JournalRecord::Merge);
+    for (const QByteArray &Record : Records)
+        EXPECT_NE(quint8(Record[0]), JournalRecord::WholeProject);
+    const QStringList Kept = JournalRecord::KeptMergeFiles(Records);
+    ASSERT_EQ(Kept.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(Kept[0]));
+
+    ASSERT_TRUE(QFile::remove(Newer));
+    Restart();
+    Reopen(TMessageButton::Yes);
+    EXPECT_EQ(SavedBytes(Form->DB(), TempPath("recovered.LngProject")), Expected);
+    EXPECT_FALSE(QFileInfo::exists(Kept[0]));
+    Trigger("MenuSave");
+    EXPECT_EQ(JournalFolderEntries(), QStringList());
+}
+
+// A kept file that is no longer the one kept cannot redo the merge: the
+// merge is skipped, never made from other strings, and the project is as
+// it was before it.
+TEST_F(Journal, AMergeWhoseKeptFileChangedIsSkippedNotMadeAgainOtherwise)
+{
+    const QString Newer = TempPath("newer.LngProject");
+    WriteProject(Newer, {{.Group = "Extra", .OValue = "New", .TValue = "Neu"}});
+    Prompter.AnswerMessage(TMessageButton::Yes);
+    Prompter.AnswerFile(Newer);
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Trigger("MenuMerge");
+    const QStringList Kept = JournalRecord::KeptMergeFiles(ReadJournal(Form->JournalFile()).Records);
+    ASSERT_EQ(Kept.size(), 1);
+    QFile File(Kept[0]);
+    ASSERT_TRUE(File.open(QIODevice::Append));
+    File.write(" ");
+    File.close();
+
+    Restart();
+    ReopenAndRecover(1);
+    EXPECT_EQ(Form->DB().ValueCount(), 3);
+    EXPECT_EQ(Record(0, 0).OValue, "Open");
+    const auto &Report = Prompter.Questions().constLast();
+    EXPECT_EQ(Report.Text, "1 of the 1 recovered changes no longer fit the project and were skipped.");
+}
+
 // Replace All and the undo of Mark All change many strings at once; the
 // journal holds them whole.
 TEST_F(Journal, ReplaceAllAndAnUndoneMarkAllReplayToTheSameProject)

@@ -792,3 +792,96 @@ TEST(JournalFileName, LivesInTheGivenFolderNamedByTheProjectsAbsolutePath)
 }
 
 } // namespace
+
+namespace {
+
+// A merge record replays only from the very file kept, and only where the
+// merge made again gives the project it gave.
+TEST(MergeRecord, ReplaysOnlyFromTheKeptFileToTheSameProject)
+{
+    QTemporaryDir Dir;
+    const QString Kept = Dir.filePath(QStringLiteral("kept.LngProject"));
+    WriteAllBytes(Kept, "kept");
+    TLngProjectDB Merged;
+    FillProject(Merged);
+    Merged.GetValue(0, 0)->TValue = QStringLiteral("Merged");
+    const TMergeSource Source{Kept, FileStampOf(Kept), QStringLiteral("/chosen.LngProject"),
+                              ProjectDigest(Merged)};
+    const auto GivesMerged = [&](const QString &, const TLngProjectDB &, TLngProjectDB &Into) {
+        FillProject(Into);
+        Into.GetValue(0, 0)->TValue = QStringLiteral("Merged");
+        return true;
+    };
+    const auto GivesOther = [&](const QString &, const TLngProjectDB &, TLngProjectDB &Into) {
+        FillProject(Into);
+        Into.GetValue(0, 0)->TValue = QStringLiteral("Other");
+        return true;
+    };
+    const auto Fails = [](const QString &, const TLngProjectDB &, TLngProjectDB &) { return false; };
+    struct TCase
+    {
+        const char *Name;
+        TRedoMerge Redo;
+        TMergeSource Record;
+        int Applied;
+    };
+    TMergeSource Touched = Source;
+    Touched.Stamp.ModifiedNs += 1;
+    TMergeSource Missing = Source;
+    Missing.File = Dir.filePath(QStringLiteral("gone.LngProject"));
+    const TCase Cases[] = {{"the same project again", GivesMerged, Source, 1},
+                           {"another project", GivesOther, Source, 0},
+                           {"a merge that cannot be made", Fails, Source, 0},
+                           {"no way to merge", TRedoMerge(), Source, 0},
+                           {"a kept file touched since", GivesMerged, Touched, 0},
+                           {"a kept file gone", GivesMerged, Missing, 0}};
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        TLngProjectDB DB;
+        FillProject(DB);
+        const TReplayResult Result =
+            ReplayJournal({JournalRecord::OfMerge(Case.Record)}, DB, TReplayScope::Everything, Case.Redo);
+        EXPECT_EQ(Result.Applied, Case.Applied);
+        EXPECT_EQ(DB.GetValue(0, 0)->TValue, Case.Applied == 1 ? "Merged" : "\u00d6ffnen");
+    }
+    // Never onto a file changed by another program since.
+    TLngProjectDB DB;
+    FillProject(DB);
+    EXPECT_EQ(
+        ReplayJournal({JournalRecord::OfMerge(Source)}, DB, TReplayScope::StringsOnly, GivesMerged).Applied,
+        0);
+    EXPECT_EQ(JournalRecord::KeptMergeFiles({JournalRecord::OfMarkAll(), JournalRecord::OfMerge(Source)}),
+              QStringList{Kept});
+}
+
+// Every part of the project counts in its digest.
+TEST(ProjectDigest, ChangesWithEveryPartOfTheProject)
+{
+    TLngProjectDB Base;
+    FillProject(Base);
+    const std::function<void(TLngProjectDB &)> Changes[] = {
+        [](TLngProjectDB &DB) { DB.SetLangAuthor(QStringLiteral("Bert")); },
+        [](TLngProjectDB &DB) { DB.GetValue(0, 1)->TValue = QStringLiteral("Auf"); },
+        [](TLngProjectDB &DB) { DB.GetValue(0, 0)->IsTranslated = true; },
+        [](TLngProjectDB &DB) { DB.GetValue(0, 0)->Flags = TLngFlags(); },
+        [](TLngProjectDB &DB) { DB.GetValue(1, 0)->Comment = QStringLiteral("c"); },
+        [](TLngProjectDB &DB) { DB.GetValue(1)->GroupName = QStringLiteral("Dialogs"); },
+        [](TLngProjectDB &DB) { DB.GetValue(1, 0)->OwnerCRC += 1; },
+        // The same texts, cut elsewhere.
+        [](TLngProjectDB &DB) {
+            DB.GetValue(0, 0)->TValue = QStringLiteral("\u00d6ffnenO");
+            DB.GetValue(0, 1)->TValue = QStringLiteral("pen");
+        },
+    };
+    for (size_t I = 0; I < std::size(Changes); ++I) {
+        TLngProjectDB Changed;
+        FillProject(Changed);
+        Changes[I](Changed);
+        EXPECT_NE(ProjectDigest(Changed), ProjectDigest(Base)) << I;
+    }
+    TLngProjectDB Same;
+    FillProject(Same);
+    EXPECT_EQ(ProjectDigest(Same), ProjectDigest(Base));
+}
+
+} // namespace
