@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QLocale>
+#include <QScopeGuard>
 #include <QUndoStack>
 
 using namespace Qt::StringLiterals;
@@ -106,6 +107,8 @@ void TMainform::MenuMergeClick()
         if (!FPrompter.ExecuteFileDialog(DBOpenDialog))
             return;
         TWaitCursor Wait;
+        FSession->PauseSpelling();
+        auto Resume = qScopeGuard([this] { FSession->ResumeSpelling(); });
         TLngProjectDB NewDB;
         const TFileStamp Stamp = FileStampOf(DBOpenDialog.FileName);
         LoadLanguageProject(DBOpenDialog.FileName, NewDB);
@@ -115,6 +118,7 @@ void TMainform::MenuMergeClick()
         FDB.Swap(NewDB);
         FSession->SetMergeChanges(Report.Changed);
         FSession->SetMergeFile(DBOpenDialog.FileName, Stamp);
+        Resume.dismiss();
         RecordReplaced(TProjectReplacement::Merged);
         // The translations the merge carried, as a save would keep them.
         KeepInMemory();

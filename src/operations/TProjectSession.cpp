@@ -236,7 +236,7 @@ void TProjectSession::CheckAll()
 void TProjectSession::CheckInBackground()
 {
     FProblems.Clear();
-    FSpelling->Stop();
+    FSpelling->Pause();
     FCheck = std::make_unique<TBackgroundCheck>(FDB, FSidecar.Ignored, ++FCheckGeneration);
     TBackgroundCheck &Check = *FCheck;
     Check.Worker.Start([this, &Check] {

@@ -81,6 +81,10 @@ public:
     // spelling problem.
     TSpellChecking &Spelling() { return *FSpelling; }
     void SetSpellingEnabled(bool Enabled);
+    // A command that replaces the project stops the pass over the strings it
+    // replaces, which would take a core from it; Resume when it failed.
+    void PauseSpelling() { FSpelling->Pause(); }
+    void ResumeSpelling();
     bool SpellingEnabled() const { return FSpellingEnabled; }
     // A word the spelling check passes from now on, in this project (kept in
     // the sidecar) or in every project of its language (the translator's own

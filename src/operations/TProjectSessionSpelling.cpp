@@ -21,6 +21,12 @@ void TProjectSession::SetSpellingEnabled(bool Enabled)
             emit ProblemsChanged(Global);
 }
 
+void TProjectSession::ResumeSpelling()
+{
+    if (!Checking())
+        StartSpelling();
+}
+
 // Strings not to be translated keep the native text, and the native text's
 // words are passed anyway: neither needs the pass.
 void TProjectSession::StartSpelling()

@@ -74,6 +74,12 @@ void TSpellChecking::Stop()
     FTag.clear();
 }
 
+void TSpellChecking::Pause()
+{
+    StopThread();
+    ++FGeneration;
+}
+
 void TSpellChecking::StopThread()
 {
     if (FThread == nullptr)

@@ -57,6 +57,9 @@ public:
     void Start(const QString &Tag, std::vector<TSpellText> Texts, const QSet<QString> &Ignored);
     // Drops the pass and the speller: no project, or another one.
     void Stop();
+    // The pass stops, and what it would still find is dropped; the speller
+    // stays for single strings and the next pass.
+    void Pause();
 
     bool IsReady() const { return FSpeller != nullptr; }
     QString Tag() const { return FTag; }

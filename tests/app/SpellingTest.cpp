@@ -127,6 +127,20 @@ TEST_F(Spelling, TheWholeProjectsUnknownWordsAreWarningsInTheTreeAndF8)
     EXPECT_EQ(Focused(), TRow({0, 1}));
 }
 
+// A merge stops the pass over the strings it replaces; one that fails
+// leaves the project as it was, and the pass goes on over it.
+TEST_F(Spelling, AFailedMergeLetsThePassOverTheProjectGoOn)
+{
+    OpenGerman({{"Open file", "Datei \u00f6ffnen"}, {"Picture", "Bilt"}});
+    WriteAllBytes(TempPath(QStringLiteral("damaged.LngProject")), "<LngProject><Group");
+    Prompter.AnswerMessage(TMessageButton::Yes);
+    Prompter.AnswerFile(TempPath(QStringLiteral("damaged.LngProject")));
+    Prompter.AnswerMessage(TMessageButton::Ok);
+    Trigger("MenuMerge");
+    ASSERT_EQ(Form->DB().ValueCount(), 2);
+    EXPECT_TRUE(WaitForSpelling(1));
+}
+
 // Add to Dictionary keeps the word for every project of the language;
 // Ignore in This Project keeps it beside this project only. Neither writes
 // the project file.
