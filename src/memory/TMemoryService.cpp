@@ -2,6 +2,7 @@
 
 #include "TTranslationMemory.h"
 #include "model/EKorlaneError.h"
+#include "storage/ThreadPriority.h"
 
 #include <QSet>
 #include <QThread>
@@ -45,6 +46,7 @@ TMemoryService::TMemoryService(QObject *Parent)
     FContext->moveToThread(FThread);
     connect(FThread, &QThread::finished, FContext, &QObject::deleteLater);
     FThread->start(QThread::LowPriority);
+    QMetaObject::invokeMethod(FContext, [] { YieldToForeground(); });
 }
 
 // Whatever is queued still runs (a memory being kept is kept); the database

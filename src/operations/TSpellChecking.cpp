@@ -3,6 +3,7 @@
 #include "SpellDictionaries.h"
 #include "model/EKorlaneError.h"
 #include "storage/TAtomicFileWriter.h"
+#include "storage/ThreadPriority.h"
 
 #include <QDir>
 #include <QFile>
@@ -94,6 +95,7 @@ void TSpellChecking::StopThread()
 // queued calls, which are dropped if this object is gone by then.
 void TSpellChecking::RunPass(TPassInput Input)
 {
+    YieldToForeground();
     const quint64 Generation = Input.Generation;
     try {
         const auto Load = [&Input] {

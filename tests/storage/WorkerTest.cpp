@@ -1,12 +1,20 @@
 // The worker thread: its work runs, its exception comes back from Join, and
-// it is joined before anything its work uses goes away.
+// it is joined before anything its work uses goes away; a background thread
+// gives way to the others.
 #include "storage/TWorker.h"
+#include "storage/ThreadPriority.h"
 
+#include <QtGlobal>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -42,3 +50,26 @@ TEST(Worker, LeavingByAnExceptionWaitsForTheWork)
 }
 
 } // namespace
+
+// A background thread gives way to the others of the program; the thread
+// that lowers itself is the only one lowered.
+TEST(ThreadPriority, LowersOnlyTheCallingThread)
+{
+#ifdef Q_OS_LINUX
+    const int Before = getpriority(PRIO_PROCESS, id_t(gettid()));
+    int Lowered = 0;
+    bool Yielded = false;
+    std::thread Background([&] {
+        Yielded = YieldToForeground();
+        Lowered = getpriority(PRIO_PROCESS, id_t(gettid()));
+        // A second call changes nothing and still holds.
+        Yielded = Yielded && YieldToForeground() && getpriority(PRIO_PROCESS, id_t(gettid())) == Lowered;
+    });
+    Background.join();
+    EXPECT_TRUE(Yielded);
+    EXPECT_GT(Lowered, Before);
+    EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(gettid())), Before);
+#else
+    GTEST_SKIP() << "no priority of its own for each thread here";
+#endif
+}
