@@ -128,6 +128,11 @@ int PlainAsciiRun(const uchar *At)
         return Stops == 0 ? 8 : 0;
 }
 
+bool Continues(uchar Byte)
+{
+    return (Byte & 0xC0) == 0x80;
+}
+
 void WidenEight(const uchar *In, char16_t *Out)
 {
 #if defined(__SSE2__)
@@ -157,11 +162,6 @@ qsizetype EntityAt(const uchar *At, const uchar *End, char16_t &Character)
     return 0;
 }
 
-bool Continues(uchar Byte)
-{
-    return (Byte & 0xC0) == 0x80;
-}
-
 // The code point of the well-formed sequence of two to four bytes at At and
 // its length; 0 for anything else.
 int SequenceAt(const uchar *At, const uchar *End, char32_t &Code)
@@ -185,6 +185,31 @@ int SequenceAt(const uchar *At, const uchar *End, char32_t &Code)
     return Length;
 }
 
+// Plain ASCII runs, each with the two-byte sequence (U+0080 to U+07FF) that
+// ends it, while eight bytes are left: Latin, Greek and Cyrillic texts go
+// through here whole. Where ASCII and accented letters alternate, asking
+// each byte which kind it is would be a branch the processor cannot guess.
+// All eight are written; the output has room, as it never runs ahead of the
+// input. Returns where anything else begins.
+const uchar *DecodeAsciiAndTwoByte(const uchar *In, const uchar *End, char16_t *&Out)
+{
+    while (End - In >= 8) {
+        const int Run = PlainAsciiRun(In);
+        WidenEight(In, Out);
+        In += Run;
+        Out += Run;
+        if (Run == 8)
+            continue;
+        // Run < 8, so In[1] lies within the eight.
+        const uchar Lead = In[0];
+        if (Lead < 0xC2 || Lead > 0xDF || !Continues(In[1]))
+            break;
+        *Out++ = char16_t(((Lead & 0x1F) << 6) | (In[1] & 0x3F));
+        In += 2;
+    }
+    return In;
+}
+
 // Well-formed UTF-8, as the writer writes it, decoded and unescaped in one
 // pass; -1 as soon as the text holds anything else, which Qt's decoder then
 // decodes whole: its replacement of malformed bytes is the rule.
@@ -194,16 +219,10 @@ qsizetype DecodeWellFormed(QByteArrayView Stored, char16_t *Out)
     const uchar *const End = In + Stored.size();
     char16_t *const Start = Out;
     while (In != End) {
+        In = DecodeAsciiAndTwoByte(In, End, Out);
+        if (In == End)
+            break;
         const uchar Lead = *In;
-        if (Lead < 0x80 && Lead != '&' && End - In >= 8) {
-            // All eight are written; the output has room, as it never
-            // runs ahead of the input.
-            const int Run = qMax(PlainAsciiRun(In), 1);
-            WidenEight(In, Out);
-            In += Run;
-            Out += Run;
-            continue;
-        }
         if (Lead < 0x80) {
             const qsizetype Entity = Lead == '&' ? EntityAt(In, End, *Out) : 0;
             if (Entity == 0)
