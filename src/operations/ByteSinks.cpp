@@ -84,6 +84,29 @@ void TDeflateSink::Deflate(const char *Data, qsizetype Size, int Flush)
     } while (Z.avail_out == 0 || (Flush == Z_FINISH && Result != Z_STREAM_END));
 }
 
+void TMemorySink::Write(const char *Data, qsizetype Size)
+{
+    while (Size > 0) {
+        if (FPieces.empty() || FPieces.back().size() == PieceSize) {
+            FPieces.emplace_back();
+            FPieces.back().reserve(PieceSize);
+        }
+        QByteArray &Last = FPieces.back();
+        const qsizetype Part = qMin(Size, PieceSize - Last.size());
+        Last.append(Data, Part);
+        Data += Part;
+        Size -= Part;
+    }
+}
+
+QByteArray TMemorySink::Bytes() const
+{
+    QByteArray All;
+    for (const QByteArray &Piece : FPieces)
+        All += Piece;
+    return All;
+}
+
 TThreadedSink::TThreadedSink(TByteSink &Target, qsizetype BufferSize)
     : FTarget(Target), FRoom(qMax<qsizetype>(BufferSize, 1), Qt::Uninitialized),
       FPassed(FRoom.size(), Qt::Uninitialized)

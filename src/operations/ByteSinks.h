@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 class TFileSink : public TByteSink
 {
@@ -42,15 +43,21 @@ private:
     TByteSink &FTarget;
 };
 
+// Keeps its bytes in pieces of a fixed size: one growing array would be
+// copied into fresh memory again and again as it grows.
 class TMemorySink : public TByteSink
 {
 public:
-    void Write(const char *Data, qsizetype Size) override { FBytes.append(Data, Size); }
+    static constexpr qsizetype PieceSize = 1 << 18;
+
+    void Write(const char *Data, qsizetype Size) override;
     using TByteSink::Write;
-    const QByteArray &Bytes() const { return FBytes; }
+    // The bytes in order, every piece full but the last.
+    const std::vector<QByteArray> &Pieces() const { return FPieces; }
+    QByteArray Bytes() const;
 
 private:
-    QByteArray FBytes;
+    std::vector<QByteArray> FPieces;
 };
 
 // Passes every byte on to Target in order, from a second thread: writes fill

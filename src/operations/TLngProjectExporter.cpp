@@ -1,9 +1,9 @@
 // The language file is a 940-byte header and one record per string, in
 // database order, the records optionally as one zlib stream. Records are
-// streamed through the compressor, which runs on a second thread, as they are
-// produced, so the export of a database needs no memory in proportion to the
-// project. Made straight from a project file, the records are held
-// compressed until the count that comes before them is known.
+// streamed through the compressor as they are produced, so the export of a
+// database needs no memory in proportion to the project; from a database the
+// compressor runs on a second thread. Made straight from a project file, the
+// records are held compressed until the count that comes before them is known.
 #include "TLngProjectExporter.h"
 
 #include "ByteSinks.h"
@@ -101,20 +101,19 @@ std::optional<TLngStringTable> TLngProjectExporter::StreamStringTable(const QStr
     TRegularRecordWalk Walk;
     bool Regular = false;
     if (FUseCompression) {
+        // On this thread: beside the walk, a second one costs more CPU in
+        // hand-overs and contention than it saves in time.
         TDeflateSink Compressor(Records);
-        TThreadedSink Beside(Compressor);
-        Regular = StreamRecords(Walk, ProjectFile, Beside, Table);
-        if (Regular) {
-            Beside.Finish();
+        Regular = StreamRecords(Walk, ProjectFile, Compressor, Table);
+        if (Regular)
             Compressor.Finish();
-        }
     } else {
         Regular = StreamRecords(Walk, ProjectFile, Records, Table);
     }
     if (!Regular)
         return std::nullopt;
     Table.Metadata = StoredMetadata(Walk.Head(), TLngMetadata());
-    Table.Records = Records.Bytes();
+    Table.Records = Records.Pieces();
     return Table;
 }
 
@@ -128,10 +127,8 @@ void TLngProjectExporter::StringTableToLng(const QString &FileName, const TLngSt
     WriteLanguageHeader(Stream, Table.Metadata, Official);
     WriteUInt32(Stream, Table.Count);
     WriteUInt8(Stream, Table.Compressed ? 1 : 0);
-    // In pieces: the file's buffer would grow to take one large write whole.
-    constexpr qsizetype Piece = 1 << 18;
-    for (qsizetype At = 0; At < Table.Records.size(); At += Piece)
-        Stream.Write(Table.Records.constData() + At, qMin(Piece, Table.Records.size() - At));
+    for (const QByteArray &Piece : Table.Records)
+        Stream.Write(Piece);
     Stream.Commit();
 }
 

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class TByteSink;
 
@@ -17,8 +18,8 @@ struct TLngStringTable
     TLngMetadata Metadata;
     quint32 Count = 0;
     bool Compressed = true;
-    // The records, as one zlib stream when Compressed.
-    QByteArray Records;
+    // The records, as one zlib stream when Compressed, in pieces.
+    std::vector<QByteArray> Records;
     // Why the export is refused (a translation too long); empty when it is not.
     QString Refusal;
 };
