@@ -145,13 +145,17 @@ void WidenEight(const uchar *In, char16_t *Out)
 }
 
 // The entity at At, matched as UnescapeInPlace matches it in the decoded
-// text: entities are ASCII, so their bytes are their characters.
+// text: entities are ASCII, so their bytes are their characters. Only those
+// whose second character matches are compared; of those no two can match.
 qsizetype EntityAt(const uchar *At, const uchar *End, char16_t &Character)
 {
+    if (End - At < 4)
+        return 0;
+    const char16_t Second = AsciiUpper(At[1]);
     for (const auto &E : Entities) {
-        if (End - At < E.Entity.size())
+        if (End - At < E.Entity.size() || AsciiUpper(E.Entity[1].unicode()) != Second)
             continue;
-        qsizetype K = 1;
+        qsizetype K = 2;
         while (K < E.Entity.size() && AsciiUpper(At[K]) == AsciiUpper(E.Entity[K].unicode()))
             ++K;
         if (K == E.Entity.size()) {
@@ -185,6 +189,59 @@ int SequenceAt(const uchar *At, const uchar *End, char32_t &Code)
     return Length;
 }
 
+#if defined(__SSE2__)
+// Sixteen bytes of ASCII other than '&' and whole two-byte sequences, with a
+// sequence that starts at the last byte allowed to end behind them. Each
+// byte's code unit is worked out at once, as if every byte began a
+// character; the continuation bytes' are then left out. Returns how many
+// bytes were decoded: 0 when the block holds anything else.
+int DecodeBlock(const uchar *In, char16_t *&Out)
+{
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(In));
+    const __m128i Next = _mm_loadu_si128(reinterpret_cast<const __m128i *>(In + 1));
+    const auto Mask = [](__m128i Hits) { return unsigned(_mm_movemask_epi8(Hits)); };
+    const auto Leads = [&](__m128i B) {
+        return Mask(_mm_cmpgt_epi8(B, _mm_set1_epi8(char(0xBF)))) & Mask(B);
+    };
+    const unsigned High = Mask(Bytes);
+    const unsigned Lead = Leads(Bytes);
+    // '&', the overlong leads C0 and C1, and the leads of longer sequences.
+    const unsigned Others =
+        Mask(_mm_or_si128(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8('&')),
+                          _mm_or_si128(_mm_cmpeq_epi8(Bytes, _mm_set1_epi8(char(0xC0))),
+                                       _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(char(0xC1)))))) |
+        (Mask(_mm_cmpgt_epi8(Bytes, _mm_set1_epi8(char(0xDF)))) & High);
+    const unsigned Continuation = High & ~Lead;
+    const unsigned NextContinuation = Mask(Next) & ~Leads(Next);
+    if (Others != 0 || (Continuation & 1) != 0 || NextContinuation != Lead)
+        return 0;
+    const __m128i Zero = _mm_setzero_si128();
+    if (High == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(Out), _mm_unpacklo_epi8(Bytes, Zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(Out + 8), _mm_unpackhi_epi8(Bytes, Zero));
+        Out += 16;
+        return 16;
+    }
+    alignas(16) char16_t Units[16];
+    for (int Half = 0; Half < 2; ++Half) {
+        const __m128i B = Half ? _mm_unpackhi_epi8(Bytes, Zero) : _mm_unpacklo_epi8(Bytes, Zero);
+        const __m128i N = Half ? _mm_unpackhi_epi8(Next, Zero) : _mm_unpacklo_epi8(Next, Zero);
+        const __m128i IsLead = _mm_cmpgt_epi16(B, _mm_set1_epi16(0xBF));
+        const __m128i Pair = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(B, _mm_set1_epi16(0x1F)), 6),
+                                          _mm_and_si128(N, _mm_set1_epi16(0x3F)));
+        const __m128i Unit = _mm_or_si128(_mm_and_si128(IsLead, Pair), _mm_andnot_si128(IsLead, B));
+        _mm_store_si128(reinterpret_cast<__m128i *>(Units + 8 * Half), Unit);
+    }
+    int Written = 0;
+    for (int I = 0; I < 16; ++I) {
+        Out[Written] = Units[I];
+        Written += int(~Continuation >> I) & 1;
+    }
+    Out += Written;
+    return 16 + int(Lead >> 15);
+}
+#endif
+
 // Plain ASCII runs, each with the two-byte sequence (U+0080 to U+07FF) that
 // ends it, while eight bytes are left: Latin, Greek and Cyrillic texts go
 // through here whole. Where ASCII and accented letters alternate, asking
@@ -194,6 +251,14 @@ int SequenceAt(const uchar *At, const uchar *End, char32_t &Code)
 const uchar *DecodeAsciiAndTwoByte(const uchar *In, const uchar *End, char16_t *&Out)
 {
     while (End - In >= 8) {
+#if defined(__SSE2__)
+        if (End - In >= 17) {
+            const int Block = DecodeBlock(In, Out);
+            In += Block;
+            if (Block != 0)
+                continue;
+        }
+#endif
         const int Run = PlainAsciiRun(In);
         WidenEight(In, Out);
         In += Run;

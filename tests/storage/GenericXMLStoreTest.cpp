@@ -160,6 +160,25 @@ TEST(Decoding, EveryCodePointDecodesAsQtDoesBesideEntities)
         EXPECT_EQ(StoredText::Decode(Text), Expected(Text)) << Text.data();
 }
 
+// Accented texts are decoded sixteen bytes at a time: wherever a block
+// starts, ends inside a letter or meets anything else, the text must come
+// out as Qt decodes and unescapes it.
+TEST(Decoding, AccentedTextsDecodeAsQtDoesWhereverBlocksFall)
+{
+    const QByteArray Accented = "Ünäblé tö synchrönïzé thé dïctïönäry (Файл) Schließen ÄÖÜ";
+    const QByteArray Inserts[] = {
+        "", "&apos;", "\x80", "\xc3x", "\xc0\xaf", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc3"};
+    for (qsizetype Pad = 0; Pad < 18; ++Pad)
+        for (const QByteArray &Insert : Inserts)
+            for (const qsizetype At :
+                 {qsizetype(0), qsizetype(15), qsizetype(16), qsizetype(31), Accented.size()}) {
+                const QByteArray Bytes =
+                    QByteArray(Pad, 'a') + Accented.first(At) + Insert + Accented.sliced(At);
+                EXPECT_EQ(StoredText::Decode(Bytes), StoredText::Unescape(QString::fromUtf8(Bytes)))
+                    << Bytes.toHex().data();
+            }
+}
+
 TEST(GenericXMLStore, WritesTheDocumentedLayout)
 {
     QTemporaryDir Dir;
