@@ -13,7 +13,9 @@
 #include "storage/RegularRecordWalk.h"
 #include "storage/TLngProjectReader.h"
 
+#include <QtEndian>
 #include <iterator>
+#include <vector>
 
 using namespace LngFileFormat;
 
@@ -56,22 +58,57 @@ void WriteRecord(TByteSink &Stream, quint32 OwnerCRC, quint64 OValueCRC, QString
     WriteCountedString(Stream, TValue);
 }
 
+// One record as the file holds it, its translation decoded straight behind
+// the hashes and the length, so that it goes to the sink in one write.
+class TRecordBuffer
+{
+public:
+    // Returns the translation's length in code units.
+    qsizetype Fill(const TEntryFields &Fields)
+    {
+        const QByteArrayView Stored = Fields.Stored[RecordItem::TValue];
+        // A text decodes to at most as many code units as it has bytes.
+        if (FUnits.size() < size_t(HeadUnits + Stored.size()))
+            FUnits.resize(size_t(HeadUnits + Stored.size()));
+        char16_t *const Text = FUnits.data() + HeadUnits;
+        const qsizetype Length = Fields.Found[RecordItem::TValue] ? StoredText::DecodeInto(Stored, Text) : 0;
+        char *const Head = reinterpret_cast<char *>(FUnits.data());
+        qToLittleEndian<quint32>(Fields.OwnerCRC, Head);
+        qToLittleEndian<quint64>(Fields.ValueCRC, Head + 4);
+        qToLittleEndian<quint16>(quint16(Length), Head + 12);
+        if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+            qToLittleEndian<quint16>(Text, Length, Text);
+        FSize = 2 * (HeadUnits + Length);
+        return Length;
+    }
+    void WriteTo(TByteSink &Stream) const
+    {
+        Stream.Write(reinterpret_cast<const char *>(FUnits.data()), FSize);
+    }
+
+private:
+    // The 14 bytes of owner hash, value hash and length.
+    static constexpr qsizetype HeadUnits = 7;
+    std::vector<char16_t> FUnits;
+    qsizetype FSize = 0;
+};
+
 // After a translation too long the records are only counted: the file is
 // refused, unless a later record sends the export the long way.
 bool StreamRecords(TRegularRecordWalk &Walk, const QString &ProjectFile, TByteSink &Stream,
                    TLngStringTable &Table)
 {
     TGroupOrder Order;
-    TTextDecoder Translation;
+    TRecordBuffer Record;
     return Walk.Run(ProjectFile, [&](const TEntryFields &Fields) {
         if (!Order.Follows(Fields))
             return false;
-        const QStringView Text = Translation.Decode(Fields, RecordItem::TValue);
+        const qsizetype Length = Record.Fill(Fields);
         ++Table.Count;
-        if (Text.size() > MaxCountedLength && Table.Refusal.isEmpty())
-            Table.Refusal = TooLong(Table.Count, Text.size());
+        if (Length > MaxCountedLength && Table.Refusal.isEmpty())
+            Table.Refusal = TooLong(Table.Count, Length);
         if (Table.Refusal.isEmpty())
-            WriteRecord(Stream, Fields.OwnerCRC, Fields.ValueCRC, Text);
+            Record.WriteTo(Stream);
         return true;
     });
 }
