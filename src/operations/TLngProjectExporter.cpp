@@ -135,7 +135,9 @@ std::optional<TLngStringTable> TLngProjectExporter::StreamStringTable(const QStr
     TLngStringTable Table;
     Table.Compressed = FUseCompression;
     TMemorySink Records;
-    TRegularRecordWalk Walk;
+    // Small blocks: a record's bytes are still in the cache when its
+    // translation is decoded after the block's scan.
+    TRegularRecordWalk Walk(128 * 1024);
     bool Regular = false;
     if (FUseCompression) {
         // On this thread: beside the walk, a second one costs more CPU in
