@@ -123,7 +123,8 @@ const TMainform::TToolCommand TMainform::ToolCommands[] = {
 };
 
 TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
-    : QMainWindow(Parent), FPrompter(Prompter), FSession(std::make_unique<TProjectSession>(FDB))
+    : QMainWindow(Parent), FPrompter(Prompter), FSession(std::make_unique<TProjectSession>(FDB)),
+      FFilterIndexer(std::make_unique<TFilterIndexer>(FDB))
 {
     setWindowTitle(ApplicationTitle);
     setWindowIcon(AppIcon(TAppIcon::Application));
@@ -400,16 +401,25 @@ void TMainform::SetFileName(const QString &FileName)
 // repainted, so a keystroke costs work in proportion to the string.
 void TMainform::RecordChanged(const QModelIndex &Row)
 {
-    ++FContentRevision;
+    ContentChanged(FDBViewModel->GlobalIndexOf(Row));
     FDBViewModel->RowChanged(Row);
     MemoryStringChanged(Row);
     ShowStringProblems();
     SetModified(true);
 }
 
-void TMainform::RecordReplaced(TProjectReplacement How)
+void TMainform::ContentChanged(int GlobalIndex)
 {
     ++FContentRevision;
+    if (GlobalIndex >= 0)
+        FFilterIndexer->StringChanged(GlobalIndex);
+    else
+        FFilterIndexer->ProjectChanged();
+}
+
+void TMainform::RecordReplaced(TProjectReplacement How)
+{
+    ContentChanged();
     FSession->ProjectReplaced(How);
     if (ReplacesStrings(How)) {
         FUndoStack->clear();

@@ -23,6 +23,7 @@
 #include "operations/SpellWords.h"
 #include "operations/StringChecks.h"
 #include "operations/StringFilter.h"
+#include "operations/TFilterIndexer.h"
 
 #include <QDate>
 #include <QHash>
@@ -101,6 +102,7 @@ public:
     // Every string's problems, kept up to date with each change.
     const TProjectProblems &Problems() const;
     TStringFilter Filter() const { return FFilter; }
+    const TFilterIndexer &FilterIndexer() const { return *FFilterIndexer; }
 
     void ShowStartUpDialog();
     void ShowWelcomeDialog();
@@ -291,6 +293,9 @@ private:
     // The end of every change the session has recorded: the tree shows it
     // (its row, if any) and the project counts as modified.
     void RecordChanged(const QModelIndex &Row = QModelIndex());
+    // Every change of the project's content comes here: of one string
+    // (its global index) or of any number (-1).
+    void ContentChanged(int GlobalIndex = -1);
     // The same for a change of the whole project, which the session records here.
     void RecordReplaced(TProjectReplacement How);
     void FocusUncompleted(bool Forward);
@@ -455,6 +460,8 @@ private:
     QDate FExportDate;
     // The live checks, the journal and whatever else comes with the project.
     std::unique_ptr<TProjectSession> FSession;
+    // The filter's index of FDB, kept in step by ContentChanged.
+    std::unique_ptr<TFilterIndexer> FFilterIndexer;
     TStringFilter FFilter;
     // Every change of the strings, their marks or the project's structure
     // moves the first, every change of a string's problems the second.

@@ -21,7 +21,7 @@
 
 void TMainform::UpdateDBView()
 {
-    ++FContentRevision;
+    ContentChanged();
     // The rows are rebuilt from scratch even when the group count is unchanged.
     if (FDB.ValueCount() < 1) {
         FDBValid = false;
@@ -110,10 +110,11 @@ std::optional<TShownStrings> TMainform::ShownStrings()
     if (FFilter.Problems)
         FSession->FinishChecks();
     const TProjectProblems &Problems = FSession->Problems();
+    const TFilterIndex *Index = FFilterIndexer->Index();
     TShownStrings Shown =
         CanNarrowShown()
-            ? NarrowShown(FDB, Problems, FFilter, *FDBViewModel->Shown(), FSession->ChangedStrings())
-            : FilterProject(FDB, Problems, FFilter, FSession->ChangedStrings());
+            ? NarrowShown(FDB, Problems, FFilter, *FDBViewModel->Shown(), FSession->ChangedStrings(), Index)
+            : FilterProject(FDB, Problems, FFilter, FSession->ChangedStrings(), Index);
     FShownBasis = {FFilter, FContentRevision, FProblemsRevision};
     return Shown;
 }

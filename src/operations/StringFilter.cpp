@@ -8,23 +8,6 @@
 #include <memory>
 #include <system_error>
 
-namespace {
-
-// Qt's simple case folding of every 16-bit code unit, looked up in a table
-// built once: the filter folds each unit of every text it scans.
-char16_t FoldUnit(char16_t C)
-{
-    static const std::unique_ptr<char16_t[]> Table = [] {
-        auto Folded = std::make_unique<char16_t[]>(0x10000);
-        for (char32_t U = 0; U < 0x10000; ++U)
-            Folded[U] = char16_t(QChar::toCaseFolded(U));
-        return Folded;
-    }();
-    return Table[C];
-}
-
-} // namespace
-
 TStringMatcher::TStringMatcher(const TStringFilter &Filter)
     : FFilter(Filter), FNeedle(Filter.Text.toCaseFolded())
 {
@@ -60,14 +43,22 @@ bool TStringMatcher::Contains(QStringView Text) const
 
 bool TStringMatcher::Matches(const TLngItem &Item, TStringProblems Problems, bool Changed) const
 {
-    if (FFilter.Changed && !Changed)
-        return false;
-    if (FFilter.Unfinished && Item.IsTranslated)
-        return false;
-    if (FFilter.Problems && Problems == 0)
-        return false;
-    if (FFilter.New && !Item.Flags.Has(TLngFlag::NewValue))
-        return false;
+    return PassesMarks(Problems, Changed) && PassesRecord(Item) && ContainsText(Item);
+}
+
+bool TStringMatcher::PassesMarks(TStringProblems Problems, bool Changed) const
+{
+    return (!FFilter.Changed || Changed) && (!FFilter.Problems || Problems != 0);
+}
+
+bool TStringMatcher::PassesRecord(const TLngItem &Item) const
+{
+    return (!FFilter.Unfinished || !Item.IsTranslated) &&
+           (!FFilter.New || Item.Flags.Has(TLngFlag::NewValue));
+}
+
+bool TStringMatcher::ContainsText(const TLngItem &Item) const
+{
     return Contains(Item.OValue) || Contains(Item.TValue) || Contains(Item.Comment);
 }
 
@@ -79,29 +70,55 @@ class TFilterPass
 {
 public:
     TFilterPass(const TLngProjectDB &DB, const TProjectProblems &Problems, const TStringFilter &Filter,
-                const std::vector<int> &Changed, int FirstGlobal)
+                const std::vector<int> &Changed, int FirstGlobal, const TFilterIndex *Index)
         : FDB(DB), FProblems(Problems), FMatcher(Filter), FChanged(Changed),
-          FNextChanged(std::lower_bound(Changed.begin(), Changed.end(), FirstGlobal))
+          FNextChanged(std::lower_bound(Changed.begin(), Changed.end(), FirstGlobal)),
+          FProbe(FMatcher.Needle())
     {
+        if (Index != nullptr && Index->Size() == DB.ValueCount() && FProbe.Usable())
+            FIndex = Index;
     }
+    bool UsesIndex() const { return FIndex != nullptr; }
     bool Matches(int Group, int Position, int Global)
     {
+        if (FIndex != nullptr)
+            return MatchesIndexed(Group, Position, Global);
         return Matches(*FDB.GetValue(quint32(Group))->Items[size_t(Position)], Global);
     }
     bool Matches(const TLngItem &Item, int Global)
     {
-        while (FNextChanged != FChanged.end() && *FNextChanged < Global)
-            ++FNextChanged;
-        const bool IsChanged = FNextChanged != FChanged.end() && *FNextChanged == Global;
-        return FMatcher.Matches(Item, FProblems.Of(Global), IsChanged);
+        return FMatcher.Matches(Item, FProblems.Of(Global), IsChanged(Global));
     }
 
 private:
+    bool IsChanged(int Global)
+    {
+        while (FNextChanged != FChanged.end() && *FNextChanged < Global)
+            ++FNextChanged;
+        return FNextChanged != FChanged.end() && *FNextChanged == Global;
+    }
+    // The record is read only when a toggle or the index asks for it.
+    bool MatchesIndexed(int Group, int Position, int Global)
+    {
+        if (!FMatcher.PassesMarks(FProblems.Of(Global), IsChanged(Global)))
+            return false;
+        const TFilterIndex::TAnswer Answer = FIndex->Contains(Global, FProbe);
+        if (Answer == TFilterIndex::TAnswer::No)
+            return false;
+        if (Answer == TFilterIndex::TAnswer::Yes && !FMatcher.NeedsRecord())
+            return true;
+        const TLngItem &Item = *FDB.GetValue(quint32(Group))->Items[size_t(Position)];
+        return FMatcher.PassesRecord(Item) &&
+               (Answer == TFilterIndex::TAnswer::Yes || FMatcher.ContainsText(Item));
+    }
+
     const TLngProjectDB &FDB;
     const TProjectProblems &FProblems;
     const TStringMatcher FMatcher;
     const std::vector<int> &FChanged;
     std::vector<int>::const_iterator FNextChanged;
+    const TFilterIndex::TProbe FProbe;
+    const TFilterIndex *FIndex = nullptr;
 };
 
 void AddGroup(TShownStrings &Shown, int Group, std::vector<int> &&Positions)
@@ -187,6 +204,49 @@ void FetchAhead(const std::vector<const TLngItem *> &Items, size_t Next)
     }
 }
 
+// Rows First..Last of a list shown, and where each database group starts.
+struct TRowRange
+{
+    const TShownStrings &Within;
+    const std::vector<int> &Starts;
+    size_t First;
+    size_t Last;
+};
+
+// The index lies in database order, so the strings shown are read in order.
+TShownStrings NarrowByIndex(TFilterPass &Pass, const TRowRange &Range)
+{
+    TShownStrings Shown;
+    for (size_t Row = Range.First; Row < Range.Last; ++Row) {
+        const int Group = Range.Within.Groups[Row];
+        std::vector<int> Positions;
+        Positions.reserve(Range.Within.Positions[Row].size());
+        for (const int P : Range.Within.Positions[Row])
+            if (Pass.Matches(Group, P, Range.Starts[size_t(Group)] + P))
+                Positions.push_back(P);
+        AddGroup(Shown, Group, std::move(Positions));
+    }
+    return Shown;
+}
+
+TShownStrings NarrowByRecords(const TLngProjectDB &DB, TFilterPass &Pass, const TRowRange &Range)
+{
+    TShownStrings Shown;
+    const std::vector<const TLngItem *> Items = ItemsOf(DB, Range.Within, Range.First, Range.Last);
+    size_t Next = 0;
+    for (size_t Row = Range.First; Row < Range.Last; ++Row) {
+        const int Group = Range.Within.Groups[Row];
+        std::vector<int> Positions;
+        for (const int P : Range.Within.Positions[Row]) {
+            FetchAhead(Items, Next);
+            if (Pass.Matches(*Items[Next++], Range.Starts[size_t(Group)] + P))
+                Positions.push_back(P);
+        }
+        AddGroup(Shown, Group, std::move(Positions));
+    }
+    return Shown;
+}
+
 bool HasSurrogate(const QString &Text)
 {
     return std::any_of(Text.begin(), Text.end(), [](QChar C) { return C.isSurrogate(); });
@@ -195,11 +255,12 @@ bool HasSurrogate(const QString &Text)
 } // namespace
 
 TShownStrings FilterProject(const TLngProjectDB &DB, const TProjectProblems &Problems,
-                            const TStringFilter &Filter, const std::vector<int> &Changed)
+                            const TStringFilter &Filter, const std::vector<int> &Changed,
+                            const TFilterIndex *Index)
 {
     const std::vector<int> Starts = GroupStarts(DB);
     const auto Groups = [&](int First, int Last) {
-        TFilterPass Pass(DB, Problems, Filter, Changed, Starts[size_t(First)]);
+        TFilterPass Pass(DB, Problems, Filter, Changed, Starts[size_t(First)], Index);
         TShownStrings Shown;
         for (int G = First; G < Last; ++G) {
             std::vector<int> Positions;
@@ -225,27 +286,15 @@ bool Narrows(const TStringFilter &Wider, const TStringFilter &Narrower)
 
 TShownStrings NarrowShown(const TLngProjectDB &DB, const TProjectProblems &Problems,
                           const TStringFilter &Filter, const TShownStrings &Within,
-                          const std::vector<int> &Changed)
+                          const std::vector<int> &Changed, const TFilterIndex *Index)
 {
     const std::vector<int> Starts = GroupStarts(DB);
     const auto Rows = [&](int First, int Last) {
-        TShownStrings Shown;
-        const std::vector<const TLngItem *> Items = ItemsOf(DB, Within, size_t(First), size_t(Last));
-        if (Items.empty())
-            return Shown;
-        TFilterPass Pass(DB, Problems, Filter, Changed, Starts[size_t(Within.Groups[size_t(First)])]);
-        size_t Next = 0;
-        for (size_t Row = size_t(First); Row < size_t(Last); ++Row) {
-            const int Group = Within.Groups[Row];
-            std::vector<int> Positions;
-            for (const int P : Within.Positions[Row]) {
-                FetchAhead(Items, Next);
-                if (Pass.Matches(*Items[Next++], Starts[size_t(Group)] + P))
-                    Positions.push_back(P);
-            }
-            AddGroup(Shown, Group, std::move(Positions));
-        }
-        return Shown;
+        if (First == Last)
+            return TShownStrings();
+        TFilterPass Pass(DB, Problems, Filter, Changed, Starts[size_t(Within.Groups[size_t(First)])], Index);
+        const TRowRange Range{Within, Starts, size_t(First), size_t(Last)};
+        return Pass.UsesIndex() ? NarrowByIndex(Pass, Range) : NarrowByRecords(DB, Pass, Range);
     };
     std::vector<int> RowStarts{0};
     for (const std::vector<int> &Positions : Within.Positions)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ProjectProblems.h"
+#include "TFilterIndex.h"
 
 #include <vector>
 
@@ -26,6 +27,13 @@ class TStringMatcher
 public:
     explicit TStringMatcher(const TStringFilter &Filter);
     bool Matches(const TLngItem &Item, TStringProblems Problems, bool Changed = false) const;
+    // The parts of Matches: the toggles told by the string's problems and
+    // the merge, those told by its record, and its texts.
+    bool PassesMarks(TStringProblems Problems, bool Changed) const;
+    bool PassesRecord(const TLngItem &Item) const;
+    bool NeedsRecord() const { return FFilter.Unfinished || FFilter.New; }
+    bool ContainsText(const TLngItem &Item) const;
+    const QString &Needle() const { return FNeedle; }
 
 private:
     bool Contains(QStringView Text) const;
@@ -42,9 +50,11 @@ struct TShownStrings
 };
 
 // Changed holds the global indexes of the strings the last merge changed,
-// sorted. A large project is scanned in two halves at once.
+// sorted. A large project is scanned in two halves at once. Index, when
+// given, is of the project as it is now, and spares reading the texts.
 TShownStrings FilterProject(const TLngProjectDB &DB, const TProjectProblems &Problems,
-                            const TStringFilter &Filter, const std::vector<int> &Changed = {});
+                            const TStringFilter &Filter, const std::vector<int> &Changed = {},
+                            const TFilterIndex *Index = nullptr);
 
 // True when no string can match Narrower without matching Wider: Narrower's
 // text holds Wider's, both folded, and it has every toggle Wider has on. A
@@ -56,4 +66,4 @@ bool Narrows(const TStringFilter &Wider, const TStringFilter &Narrower);
 // are as they were then, this is FilterProject's answer for Filter.
 TShownStrings NarrowShown(const TLngProjectDB &DB, const TProjectProblems &Problems,
                           const TStringFilter &Filter, const TShownStrings &Within,
-                          const std::vector<int> &Changed = {});
+                          const std::vector<int> &Changed = {}, const TFilterIndex *Index = nullptr);

@@ -17,7 +17,7 @@ namespace {
 constexpr quint8 NewValue = 4;
 
 // A translator's step at the filter bar, or between two keys typed into it.
-enum class TDo { Type, Erase, Retype, Toggle, EditTranslation, Complete, MarkAll, Undo };
+enum class TDo { Type, Erase, Retype, Toggle, EditTranslation, Complete, MarkAll, Undo, IndexReady };
 
 class Filter : public TEditorWindowTest
 {
@@ -94,6 +94,9 @@ protected:
             return Trigger("MenuMarkAllAsCompleted");
         case TDo::Undo:
             return Trigger("MenuUndo");
+        case TDo::IndexReady: // made on its own thread after the project changed
+            QTRY_VERIFY(Form->FilterIndexer().Index() != nullptr);
+            return;
         }
     }
     QString FocusedNative() const
@@ -290,7 +293,8 @@ TEST_F(Filter, OpeningAnotherProjectStartsUnfiltered)
 // Every step a translator takes at the filter bar (keys typed into the box,
 // taken back, the text replaced, toggles) shows what a scan of every string
 // shows, also after an edit, a mark or Mark All Completed and its undo
-// between two keys; the cases run one after another on the same window.
+// between two keys; the cases run one after another on the same window,
+// with the filter's index made or, after a change of every string, not yet.
 TEST_F(Filter, EachKeyShowsWhatAWholeScanShows)
 {
     Open({{.Group = "Menu", .OValue = "Save file", .TValue = "Datei sichern", .Translated = true},
@@ -323,8 +327,18 @@ TEST_F(Filter, EachKeyShowsWhatAWholeScanShows)
           {TDo::Toggle, "FilterNewButton"},
           {TDo::Type, "e"},
           {TDo::Toggle, "FilterProblemsButton"}}},
+        {"keys for a text an edit brought",
+         {{TDo::IndexReady},
+          {TDo::Type, "s"},
+          {TDo::EditTranslation, "Zebra"},
+          {TDo::Retype, "z"},
+          {TDo::Type, "EB"},
+          {TDo::Erase},
+          {TDo::EditTranslation, "Datei sichern"},
+          {TDo::Type, "i"}}},
         {"an edit between keys",
-         {{TDo::Toggle, "FilterUnfinishedButton"},
+         {{TDo::IndexReady},
+          {TDo::Toggle, "FilterUnfinishedButton"},
           {TDo::Type, "s"},
           {TDo::EditTranslation, "Sichern unter"},
           {TDo::Type, "i"},
@@ -335,7 +349,9 @@ TEST_F(Filter, EachKeyShowsWhatAWholeScanShows)
           {TDo::Type, "s"},
           {TDo::MarkAll},
           {TDo::Undo},
-          {TDo::Type, "a"}}},
+          {TDo::Type, "a"},
+          {TDo::IndexReady},
+          {TDo::Type, "v"}}},
     };
     for (const TCase &Case : Cases) {
         SCOPED_TRACE(Case.Name);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -281,6 +282,96 @@ TEST(StringFilter, TwoHalvesScanLikeOneWalk)
             EXPECT_EQ(Shown(DB, NarrowShown(DB, Problems, Filter, All, Changed)), Walk);
         }
     }
+}
+
+// The index answers as the records do: for needles of every kind, after
+// strings were edited (grown, cut, replaced, emptied) with the index told,
+// in a whole scan and in narrowing alike.
+TEST(StringFilter, TheIndexShowsWhatTheRecordsShow)
+{
+    TLngProjectDB DB;
+    Fill(DB, {{"A", "Save file", "Datei sichern", true},
+              {"A", "Save as...", "Speichern unter", false, TLngFlag::NewValue},
+              {"A", "Safe mode", "Abgesichert", false, {}, "SAVE the world"},
+              {"B", "Stra\u00dfe", "\u00dcBERSICHT", true},
+              {"B", "\u212a\u017fave", "", false},
+              {"C", "Sample \U00010400", "Beispiel \u0424\u0430\u0439\u043b", true, TLngFlag::NewValue},
+              {"C", "", "", false},
+              // Bytes alike for a needle of ü or U+0000: only the full compare tells.
+              {"C", "Z", "xylo", false, {}, "\u017c"}});
+    TProjectProblems Problems;
+    Problems.Check(DB);
+    const std::vector<int> Changed{1, 4};
+    struct TEdit
+    {
+        int Group;
+        int Position;
+        const char *TValue;
+    };
+    struct TCase
+    {
+        const char *Name;
+        std::vector<TEdit> Edits;
+    };
+    const TCase Cases[] = {
+        {"as indexed", {}},
+        {"grown", {{0, 0, "Datei sichern und schlie\u00dfen"}}},
+        {"cut", {{1, 0, "\u00dcber"}, {0, 2, "A"}}},
+        {"replaced", {{2, 0, "\u0444\u0410\u0419\u041b sample"}, {2, 1, "SAVE"}}},
+        {"emptied", {{0, 1, ""}}},
+    };
+    const std::vector<std::vector<TStringFilter>> Keys = {
+        {{.Text = "s"}, {.Text = "sa"}, {.Text = "SAV"}, {.Text = "save"}},
+        {{.Text = "\u00fc"}, {.Text = "\u00fcber"}, {.Text = "\u00fcbersicht"}},
+        {{.Text = "\u0444"}, {.Text = "\u0444\u0430\u0439\u043b"}},
+        {{.Text = "stra\u00df"}, {.Text = "STRA\u1e9eE"}},
+        {{.Text = "k"}, {.Text = "kSA", .Unfinished = true}},
+        {{.Text = "e", .New = true}, {.Text = "e", .Problems = true, .New = true}},
+        {{.Text = "a", .Changed = true}, {.Text = "av", .Changed = true}},
+        {{.Text = "\U00010400"}},
+        {{.Text = QString(QChar(0)) + "x"}},
+    };
+    for (const TCase &Case : Cases) {
+        SCOPED_TRACE(Case.Name);
+        std::optional<TFilterIndex> Index = TFilterIndex::Build(TFilterIndex::TextsOf(DB), false);
+        ASSERT_TRUE(Index);
+        ASSERT_EQ(Index->Size(), DB.ValueCount());
+        for (const TEdit &Edit : Case.Edits) {
+            DB.GetValue(quint32(Edit.Group), quint32(Edit.Position))->TValue = QString::fromUtf8(Edit.TValue);
+            Index->StringChanged(DB.GlobalIndexOf(Edit.Group, Edit.Position));
+        }
+        for (const std::vector<TStringFilter> &Steps : Keys)
+            for (size_t Step = 0; Step < Steps.size(); ++Step) {
+                SCOPED_TRACE(Steps[Step].Text.toStdString());
+                const std::string Expected = Shown(DB, FilterProject(DB, Problems, Steps[Step], Changed));
+                EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, Steps[Step], Changed, &*Index)), Expected);
+                if (Step == 0)
+                    continue;
+                const TShownStrings Before = FilterProject(DB, Problems, Steps[Step - 1], Changed, &*Index);
+                EXPECT_EQ(Shown(DB, NarrowShown(DB, Problems, Steps[Step], Before, Changed, &*Index)),
+                          Expected);
+            }
+    }
+}
+
+// Asked to stop, the index gives up; a project's index costs about a byte a
+// code unit of its texts.
+TEST(StringFilter, TheIndexStopsWhenAskedAndIsSmall)
+{
+    TLngProjectDB DB;
+    for (int Global = 0; Global < 5000; ++Global)
+        DB.AddValue(QStringLiteral("G"), QStringLiteral("Native text %1").arg(Global),
+                    QStringLiteral("Translation %1").arg(Global), QString(), quint64(Global) + 1, 0, false,
+                    {});
+    const std::vector<QString> Texts = TFilterIndex::TextsOf(DB);
+    EXPECT_FALSE(TFilterIndex::Build(Texts, true));
+    const std::optional<TFilterIndex> Index = TFilterIndex::Build(Texts, false);
+    ASSERT_TRUE(Index);
+    qsizetype Units = 0;
+    for (const QString &Text : Texts)
+        Units += Text.size();
+    EXPECT_GE(Index->MemoryBytes(), size_t(Units));
+    EXPECT_LE(Index->MemoryBytes(), size_t(Units) * 2);
 }
 
 } // namespace
