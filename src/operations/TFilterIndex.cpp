@@ -2,9 +2,14 @@
 
 #include "model/TLngProjectDB.h"
 
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -15,6 +20,42 @@ char ByteOf(char16_t Folded)
 {
     return char(Folded < 0x80 ? Folded : 0x80 | (Folded & 0x7F));
 }
+
+// Bytes readable past the last string, so a search reads whole blocks.
+constexpr size_t Padding = 16;
+
+#if defined(__SSE2__)
+// Sixteen places at once are tried by their first and last byte, and only
+// where both agree is the rest compared (Mula's SIMD-friendly search):
+// a needle's first byte alone recurs every few bytes in a text.
+bool Holds(const char *Data, size_t Length, const std::string &Needle)
+{
+    const size_t N = Needle.size();
+    if (Length < N)
+        return false;
+    const __m128i First = _mm_set1_epi8(Needle.front());
+    const __m128i Last = _mm_set1_epi8(Needle.back());
+    const size_t Final = Length - N; // the last place a match can start
+    for (size_t At = 0; At <= Final; At += 16) {
+        const __m128i Starts = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Data + At));
+        const __m128i Ends = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Data + At + N - 1));
+        unsigned Mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(Starts, First), _mm_cmpeq_epi8(Ends, Last))));
+        if (Final - At < 15)
+            Mask &= (2u << (Final - At)) - 1;
+        for (; Mask != 0; Mask &= Mask - 1)
+            if (N <= 2 ||
+                std::memcmp(Data + At + unsigned(__builtin_ctz(Mask)) + 1, Needle.data() + 1, N - 2) == 0)
+                return true;
+    }
+    return false;
+}
+#else
+bool Holds(const char *Data, size_t Length, const std::string &Needle)
+{
+    return std::string_view(Data, Length).find(Needle) != std::string_view::npos;
+}
+#endif
 
 void AppendFolded(std::string &Bytes, const QString &Text)
 {
@@ -67,7 +108,7 @@ std::optional<TFilterIndex> TFilterIndex::Build(const std::vector<QString> &Text
         Length += size_t(Text.size()) + 1;
     if (Length > std::numeric_limits<quint32>::max())
         return std::nullopt;
-    Index.FBytes.reserve(Length);
+    Index.FBytes.reserve(Length + Padding);
     Index.FStarts.reserve(Texts.size() / 3 + 1);
     for (size_t At = 0; At + 2 < Texts.size(); At += 3) {
         if (At % 3000 == 0 && Stop.load(std::memory_order_relaxed))
@@ -79,6 +120,7 @@ std::optional<TFilterIndex> TFilterIndex::Build(const std::vector<QString> &Text
         }
         Index.FStarts.push_back(quint32(Index.FBytes.size()));
     }
+    Index.FBytes.append(Padding, Separator);
     Index.FChanged.assign(size_t(Index.Size()), false);
     return Index;
 }
@@ -87,9 +129,8 @@ TFilterIndex::TAnswer TFilterIndex::Contains(int Global, const TProbe &Probe) co
 {
     if (FChanged[size_t(Global)])
         return TAnswer::Compare;
-    const std::string_view Texts(FBytes.data() + FStarts[size_t(Global)],
-                                 FStarts[size_t(Global) + 1] - FStarts[size_t(Global)]);
-    if (Texts.find(Probe.FBytes) == std::string_view::npos)
+    const quint32 Start = FStarts[size_t(Global)];
+    if (!Holds(FBytes.data() + Start, FStarts[size_t(Global) + 1] - Start, Probe.FBytes))
         return TAnswer::No;
     return Probe.FExact ? TAnswer::Yes : TAnswer::Compare;
 }
