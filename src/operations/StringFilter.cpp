@@ -76,9 +76,10 @@ public:
           FProbe(FMatcher.Needle())
     {
         if (Index != nullptr && Index->Size() == DB.ValueCount() && FProbe.Usable())
-            FIndex = Index;
+            FIndex = Index; // else the records are read
     }
     bool UsesIndex() const { return FIndex != nullptr; }
+    void FetchAhead(const std::vector<int> &Globals, size_t Next) const { FIndex->FetchAhead(Globals, Next); }
     bool Matches(int Group, int Position, int Global)
     {
         if (FIndex != nullptr)
@@ -100,7 +101,7 @@ private:
     // The record is read only when a toggle or the index asks for it.
     bool MatchesIndexed(int Group, int Position, int Global)
     {
-        if (!FMatcher.PassesMarks(FProblems.Of(Global), IsChanged(Global)))
+        if (FMatcher.NeedsMarks() && !FMatcher.PassesMarks(FProblems.Of(Global), IsChanged(Global)))
             return false;
         const TFilterIndex::TAnswer Answer = FIndex->Contains(Global, FProbe);
         if (Answer == TFilterIndex::TAnswer::No)
@@ -139,8 +140,15 @@ std::vector<int> GroupStarts(const TLngProjectDB &DB)
     return Starts;
 }
 
-// Below this many strings to look at a second thread costs more than it saves.
-constexpr int SplitFrom = 20000;
+// Below this many strings to look at a second thread costs more than it
+// saves; with the index a string costs a few bytes' reading, and a thread
+// waiting for a busy machine's core costs more than a narrowed list.
+int SplitFrom(const TLngProjectDB &DB, const TStringFilter &Filter, const TFilterIndex *Index)
+{
+    const bool Indexed = Index != nullptr && Index->Size() == DB.ValueCount() &&
+                         TFilterIndex::TProbe(Filter.Text.toCaseFolded()).Usable();
+    return Indexed ? 200000 : 20000;
+}
 
 // Part(First, Last) for 0..Half and Half..End, on two threads when Split, joined in order.
 TShownStrings InTwoParts(bool Split, int Half, int End, const std::function<TShownStrings(int, int)> &Part)
@@ -213,17 +221,25 @@ struct TRowRange
     size_t Last;
 };
 
-// The index lies in database order, so the strings shown are read in order.
+// The index lies in database order, so the strings shown are read in order,
+// those further on fetched while one is compared.
 TShownStrings NarrowByIndex(TFilterPass &Pass, const TRowRange &Range)
 {
+    std::vector<int> Globals;
+    for (size_t Row = Range.First; Row < Range.Last; ++Row)
+        for (const int P : Range.Within.Positions[Row])
+            Globals.push_back(Range.Starts[size_t(Range.Within.Groups[Row])] + P);
     TShownStrings Shown;
+    size_t Next = 0;
     for (size_t Row = Range.First; Row < Range.Last; ++Row) {
         const int Group = Range.Within.Groups[Row];
         std::vector<int> Positions;
         Positions.reserve(Range.Within.Positions[Row].size());
-        for (const int P : Range.Within.Positions[Row])
-            if (Pass.Matches(Group, P, Range.Starts[size_t(Group)] + P))
+        for (const int P : Range.Within.Positions[Row]) {
+            Pass.FetchAhead(Globals, Next);
+            if (Pass.Matches(Group, P, Globals[Next++]))
                 Positions.push_back(P);
+        }
         AddGroup(Shown, Group, std::move(Positions));
     }
     return Shown;
@@ -271,7 +287,8 @@ TShownStrings FilterProject(const TLngProjectDB &DB, const TProjectProblems &Pro
         }
         return Shown;
     };
-    return InTwoParts(Starts.back() >= SplitFrom, HalfWay(Starts), DB.GroupCount(), Groups);
+    return InTwoParts(Starts.back() >= SplitFrom(DB, Filter, Index), HalfWay(Starts), DB.GroupCount(),
+                      Groups);
 }
 
 bool Narrows(const TStringFilter &Wider, const TStringFilter &Narrower)
@@ -299,5 +316,6 @@ TShownStrings NarrowShown(const TLngProjectDB &DB, const TProjectProblems &Probl
     std::vector<int> RowStarts{0};
     for (const std::vector<int> &Positions : Within.Positions)
         RowStarts.push_back(RowStarts.back() + int(Positions.size()));
-    return InTwoParts(Within.Count >= SplitFrom, HalfWay(RowStarts), int(Within.Groups.size()), Rows);
+    return InTwoParts(Within.Count >= SplitFrom(DB, Filter, Index), HalfWay(RowStarts),
+                      int(Within.Groups.size()), Rows);
 }

@@ -32,6 +32,7 @@ public:
     bool PassesMarks(TStringProblems Problems, bool Changed) const;
     bool PassesRecord(const TLngItem &Item) const;
     bool NeedsRecord() const { return FFilter.Unfinished || FFilter.New; }
+    bool NeedsMarks() const { return FFilter.Problems || FFilter.Changed; }
     bool ContainsText(const TLngItem &Item) const;
     const QString &Needle() const { return FNeedle; }
 

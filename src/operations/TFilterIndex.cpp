@@ -135,6 +135,21 @@ TFilterIndex::TAnswer TFilterIndex::Contains(int Global, const TProbe &Probe) co
     return Probe.FExact ? TAnswer::Yes : TAnswer::Compare;
 }
 
+// Where a string starts is fetched first, and some strings later its texts.
+void TFilterIndex::FetchAhead(const std::vector<int> &Globals, size_t Next) const
+{
+#if defined(__GNUC__)
+    constexpr size_t Ahead = 8;
+    if (Next + 2 * Ahead < Globals.size())
+        __builtin_prefetch(&FStarts[size_t(Globals[Next + 2 * Ahead])]);
+    if (Next + Ahead < Globals.size())
+        __builtin_prefetch(FBytes.data() + FStarts[size_t(Globals[Next + Ahead])]);
+#else
+    Q_UNUSED(Globals);
+    Q_UNUSED(Next);
+#endif
+}
+
 void TFilterIndex::StringChanged(int Global)
 {
     if (Global >= 0 && Global < Size())

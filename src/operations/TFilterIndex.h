@@ -47,6 +47,8 @@ public:
     int Size() const { return int(FStarts.size()) - 1; }
     // Whether string Global holds the needle: No, Yes, or compare its texts.
     TAnswer Contains(int Global, const TProbe &Probe) const;
+    // Starts fetching the texts of the strings a little after Globals[Next].
+    void FetchAhead(const std::vector<int> &Globals, size_t Next) const;
     // String Global's texts are no longer as indexed.
     void StringChanged(int Global);
     size_t MemoryBytes() const;
