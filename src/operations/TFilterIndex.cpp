@@ -57,13 +57,33 @@ bool Holds(const char *Data, size_t Length, const std::string &Needle)
 }
 #endif
 
-void AppendFolded(std::string &Bytes, const QString &Text)
+// A bit per letter and per digit; the other bytes share the rest.
+int KindOf(char Byte)
+{
+    const auto B = quint8(Byte);
+    if (B >= 'a' && B <= 'z')
+        return B - 'a';
+    if (B >= '0' && B <= '9')
+        return 26 + (B - '0');
+    return B >= 0x80 ? 36 + (B & 15) : 52 + B % 12;
+}
+
+bool HasOwnKind(char Byte)
+{
+    return KindOf(Byte) < 36;
+}
+
+quint64 AppendFolded(std::string &Bytes, const QString &Text)
 {
     const size_t At = Bytes.size();
     Bytes.resize(At + size_t(Text.size()));
     char *Out = Bytes.data() + At;
-    for (const QChar C : Text)
-        *Out++ = ByteOf(FoldUnit(C.unicode()));
+    quint64 Kinds = 0;
+    for (const QChar C : Text) {
+        *Out = ByteOf(FoldUnit(C.unicode()));
+        Kinds |= quint64(1) << KindOf(*Out++);
+    }
+    return Kinds;
 }
 
 } // namespace
@@ -86,7 +106,9 @@ TFilterIndex::TProbe::TProbe(QStringView Folded)
         FUsable = FUsable && !C.isSurrogate();
         FExact = FExact && C.unicode() != 0 && C.unicode() < 0x80;
         FBytes.push_back(ByteOf(C.unicode()));
+        FKinds |= quint64(1) << KindOf(FBytes.back());
     }
+    FKindsTell = FBytes.size() == 1 && HasOwnKind(FBytes.front());
 }
 
 std::vector<QString> TFilterIndex::TextsOf(const TLngProjectDB &DB)
@@ -110,14 +132,17 @@ std::optional<TFilterIndex> TFilterIndex::Build(const std::vector<QString> &Text
         return std::nullopt;
     Index.FBytes.reserve(Length + Padding);
     Index.FStarts.reserve(Texts.size() / 3 + 1);
+    Index.FKinds.reserve(Texts.size() / 3);
     for (size_t At = 0; At + 2 < Texts.size(); At += 3) {
         if (At % 3000 == 0 && Stop.load(std::memory_order_relaxed))
             return std::nullopt;
+        quint64 Kinds = 0;
         for (size_t Part = 0; Part < 3; ++Part) {
             if (Part > 0)
                 Index.FBytes.push_back(Separator);
-            AppendFolded(Index.FBytes, Texts[At + Part]);
+            Kinds |= AppendFolded(Index.FBytes, Texts[At + Part]);
         }
+        Index.FKinds.push_back(Kinds);
         Index.FStarts.push_back(quint32(Index.FBytes.size()));
     }
     Index.FBytes.append(Padding, Separator);
@@ -129,8 +154,10 @@ TFilterIndex::TAnswer TFilterIndex::Contains(int Global, const TProbe &Probe) co
 {
     if (FChanged[size_t(Global)])
         return TAnswer::Compare;
+    if ((FKinds[size_t(Global)] & Probe.FKinds) != Probe.FKinds)
+        return TAnswer::No;
     const quint32 Start = FStarts[size_t(Global)];
-    if (!Holds(FBytes.data() + Start, FStarts[size_t(Global) + 1] - Start, Probe.FBytes))
+    if (!Probe.FKindsTell && !Holds(FBytes.data() + Start, FStarts[size_t(Global) + 1] - Start, Probe.FBytes))
         return TAnswer::No;
     return Probe.FExact ? TAnswer::Yes : TAnswer::Compare;
 }
@@ -158,5 +185,6 @@ void TFilterIndex::StringChanged(int Global)
 
 size_t TFilterIndex::MemoryBytes() const
 {
-    return FBytes.capacity() + FStarts.capacity() * sizeof(quint32) + FChanged.capacity() / 8;
+    return FBytes.capacity() + FStarts.capacity() * sizeof(quint32) + FKinds.capacity() * sizeof(quint64) +
+           FChanged.capacity() / 8;
 }

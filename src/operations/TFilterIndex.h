@@ -4,7 +4,10 @@
 // unit keeps its byte; any other keeps its low seven bits above 0x80, so a
 // needle of ASCII letters is answered by the bytes alone and any other
 // needle only narrows the strings to compare in full. A string edited since
-// the index was made is always compared in full.
+// the index was made is always compared in full. Each string also has the
+// set of byte kinds its texts hold (a letter or digit each a kind of its
+// own), which answers a needle of one letter and passes over a string
+// lacking one of a needle's bytes without reading its texts.
 #pragma once
 
 #include <QString>
@@ -34,6 +37,8 @@ public:
         std::string FBytes;
         bool FUsable = true;
         bool FExact = true;
+        quint64 FKinds = 0;
+        bool FKindsTell = false; // one letter or digit: its kind answers
     };
 
     // Every record's three texts in database order, read on the window's
@@ -58,6 +63,7 @@ private:
 
     std::string FBytes;
     std::vector<quint32> FStarts{0}; // string I is FBytes[FStarts[I], FStarts[I + 1])
+    std::vector<quint64> FKinds;     // per string
     std::vector<bool> FChanged;
 };
 

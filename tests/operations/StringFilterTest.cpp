@@ -294,7 +294,7 @@ TEST(StringFilter, TheIndexShowsWhatTheRecordsShow)
               {"A", "Save as...", "Speichern unter", false, TLngFlag::NewValue},
               {"A", "Safe mode", "Abgesichert", false, {}, "SAVE the world"},
               {"B", "Stra\u00dfe", "\u00dcBERSICHT", true},
-              {"B", "\u212a\u017fave", "", false},
+              {"B", "\u212a\u017fave", "Key: value", false}, // ':' and '.' share a kind of byte
               {"C", "Sample \U00010400", "Beispiel \u0424\u0430\u0439\u043b", true, TLngFlag::NewValue},
               {"C", "", "", false},
               // Bytes alike for a needle of ü or U+0000: only the full compare tells.
@@ -330,6 +330,7 @@ TEST(StringFilter, TheIndexShowsWhatTheRecordsShow)
         {{.Text = "a", .Changed = true}, {.Text = "av", .Changed = true}},
         {{.Text = "\U00010400"}},
         {{.Text = QString(QChar(0)) + "x"}},
+        {{.Text = "."}, {.Text = ".."}, {.Text = "0"}},
     };
     for (const TCase &Case : Cases) {
         SCOPED_TRACE(Case.Name);
