@@ -34,6 +34,17 @@ inline QByteArray CrLfLines(std::initializer_list<const char *> Lines)
     return Out;
 }
 
+// Bytes with From replaced by To inside the entry Name only.
+inline QByteArray InEntry(const QByteArray &Bytes, const QByteArray &Name, const QByteArray &From,
+                          const QByteArray &To)
+{
+    const qsizetype Start = Bytes.indexOf("\t<" + Name + "\r\n");
+    const qsizetype End = Bytes.indexOf("\t</" + Name + ">", Start);
+    const qsizetype At = Bytes.indexOf(From, Start);
+    EXPECT_TRUE(Start >= 0 && At >= 0 && At < End) << Name.data() << " " << From.data();
+    return QByteArray(Bytes).replace(At, From.size(), To);
+}
+
 // The names in a directory, so a test can see that no temporary file stayed.
 inline QStringList DirEntries(const QString &Path)
 {

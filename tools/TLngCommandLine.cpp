@@ -12,6 +12,7 @@
 #include "operations/ProjectSidecar.h"
 #include "operations/ProjectStatistic.h"
 #include "operations/ProjectValidation.h"
+#include "operations/StreamedMerge.h"
 #include "operations/TLngProjectExporter.h"
 #include "operations/TLngProjectMerger.h"
 #include "operations/TmxFile.h"
@@ -240,9 +241,14 @@ int TLngCommandLine::ExportCsv(const QStringList &Files)
 }
 
 // The report comes after the project: a report that cannot be written still
-// fails the command, but the merged project is there.
+// fails the command, but the merged project is there. Without a report the
+// files are merged straight where their layout allows, with the same output.
 int TLngCommandLine::Merge(const QStringList &Files, const std::optional<QString> &ReportFile)
 {
+    CheckInput(Files[0]);
+    if (!ReportFile)
+        if (const std::optional<TMergeCounts> Counts = StreamMerge(Files[0], Files[1], Files[2]))
+            return PrintMergeCounts(*Counts);
     TLngProjectDB OldDB;
     TLngProjectDB NewDB;
     LoadProject(Files[0], OldDB);
@@ -258,8 +264,14 @@ int TLngCommandLine::Merge(const QStringList &Files, const std::optional<QString
         Writer.Write(Json.constData(), Json.size());
         Writer.Commit();
     }
-    FOut << "Merged: " << Report.Kept.size() << " kept, " << Report.New.size() << " new, "
-         << Report.Changed.size() << " changed, " << Report.Dropped.size() << " dropped.\n";
+    return PrintMergeCounts({qsizetype(Report.Kept.size()), qsizetype(Report.New.size()),
+                             qsizetype(Report.Changed.size()), qsizetype(Report.Dropped.size())});
+}
+
+int TLngCommandLine::PrintMergeCounts(const TMergeCounts &Counts)
+{
+    FOut << "Merged: " << Counts.Kept << " kept, " << Counts.New << " new, " << Counts.Changed << " changed, "
+         << Counts.Dropped << " dropped.\n";
     FOut.flush();
     return ExitOk;
 }

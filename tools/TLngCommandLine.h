@@ -11,6 +11,7 @@
 class TLngProjectDB;
 class TProjectSidecar;
 struct TLngStatistic;
+struct TMergeCounts;
 
 class TLngCommandLine
 {
@@ -31,6 +32,7 @@ private:
     int ExportLng(const QStringList &Files, bool Compressed, bool Official);
     int ExportCsv(const QStringList &Files);
     int Merge(const QStringList &Files, const std::optional<QString> &ReportFile);
+    int PrintMergeCounts(const TMergeCounts &Counts);
     // Fills PROJECT's untranslated strings from the TMX file --memory and
     // writes it to -o.
     int Pretranslate(const QStringList &Files, const QHash<QString, QString> &Values);

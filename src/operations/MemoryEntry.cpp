@@ -28,5 +28,10 @@ std::vector<TMemoryEntry> MemoryEntriesOf(const TLngProjectDB &DB, const QString
 
 bool HasOwnTranslation(const TLngItem &Item)
 {
-    return !Item.TValue.isEmpty() && (Item.IsTranslated || Item.TValue != Item.OValue);
+    return HasOwnTranslation(Item.OValue, Item.TValue, Item.IsTranslated);
+}
+
+bool HasOwnTranslation(const QString &Native, const QString &Translation, bool IsTranslated)
+{
+    return !Translation.isEmpty() && (IsTranslated || Translation != Native);
 }

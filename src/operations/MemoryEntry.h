@@ -31,6 +31,7 @@ QString MemoryLanguageOf(qint32 Code);
 // The translator has written or accepted a translation of the string: a
 // copy of its native text that is not marked complete is none.
 bool HasOwnTranslation(const TLngItem &Item);
+bool HasOwnTranslation(const QString &Native, const QString &Translation, bool IsTranslated);
 
 // The strings of DB that are worth keeping: marked complete, with a
 // translation. Project names the project (its file's base name).

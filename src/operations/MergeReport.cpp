@@ -57,6 +57,19 @@ std::vector<int> DroppedOf(const TLngProjectDB &OldDB, const std::vector<TPlace>
 
 } // namespace
 
+void TDroppedStrings::Add(int Global, const QString &Native, const QString &Translation)
+{
+    FIndex.SetProjectString(Global, Native, Translation, QString());
+}
+
+std::optional<TSuggestion> TDroppedStrings::RewordedAs(QStringView Native) const
+{
+    std::vector<TSuggestion> Best = FIndex.Lookup(Native, 1, ChangedSimilarity);
+    if (Best.empty())
+        return std::nullopt;
+    return std::move(Best.front());
+}
+
 std::vector<int> MergeSourcesOf(const TLngProjectDB &Result, const TLngProjectDB &OldDB)
 {
     std::vector<int> Sources;
@@ -76,10 +89,10 @@ TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &
 {
     const std::vector<TPlace> Old = PlacesOf(OldDB);
     const std::vector<int> Dropped = DroppedOf(OldDB, Old, Sources);
-    TMemoryIndex Index;
+    TDroppedStrings Index;
     for (const int I : Dropped)
         if (HasOwnTranslation(*Old[size_t(I)].Item))
-            Index.SetProjectString(I, Old[size_t(I)].Item->OValue, Old[size_t(I)].Item->TValue, QString());
+            Index.Add(I, Old[size_t(I)].Item->OValue, Old[size_t(I)].Item->TValue);
     TMergeReport Report;
     std::vector<bool> UsedAsOld(Old.size());
     const std::vector<TPlace> Places = PlacesOf(Result);
@@ -88,15 +101,15 @@ TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &
             Report.Kept.push_back(ReportString(Places[I], int(I)));
             continue;
         }
-        const std::vector<TSuggestion> Best = Index.Lookup(Places[I].Item->OValue, 1, ChangedSimilarity);
-        if (Best.empty()) {
+        const std::optional<TSuggestion> Best = Index.RewordedAs(Places[I].Item->OValue);
+        if (!Best) {
             Report.New.push_back(ReportString(Places[I], int(I)));
             continue;
         }
-        const TPlace &Was = Old[size_t(Best[0].Global)];
-        UsedAsOld[size_t(Best[0].Global)] = true;
+        const TPlace &Was = Old[size_t(Best->Global)];
+        UsedAsOld[size_t(Best->Global)] = true;
         Report.Changed.push_back({ReportString(Places[I], int(I)), Was.Group->GroupName, Was.Item->OValue,
-                                  Was.Item->TValue, Best[0].Score.Percent});
+                                  Was.Item->TValue, Best->Score.Percent});
     }
     for (const int I : Dropped)
         if (!UsedAsOld[size_t(I)])

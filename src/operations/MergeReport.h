@@ -5,6 +5,7 @@
 // every string of the result is kept, new or changed.
 #pragma once
 
+#include "MemoryIndex.h"
 #include "model/TLngProjectDB.h"
 
 #include <QByteArray>
@@ -38,6 +39,21 @@ struct TMergeReport
 };
 
 constexpr int ChangedSimilarity = 85;
+
+// The dropped strings that a new string may be a rewording of: those with a
+// translation of the translator's own, each by its global index in the old
+// project. Added in that order, as ties go to the one added first.
+class TDroppedStrings
+{
+public:
+    void Add(int Global, const QString &Native, const QString &Translation);
+    // The one most like Native, at least ChangedSimilarity alike; none when
+    // there is none.
+    std::optional<TSuggestion> RewordedAs(QStringView Native) const;
+
+private:
+    TMemoryIndex FIndex;
+};
 
 TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB);
 // The same with what the merge found: for each string of Result, the global

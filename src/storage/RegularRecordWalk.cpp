@@ -57,6 +57,8 @@ bool TRegularRecordWalk::Walk(QFile &File, TRegularScan &Scan, const TVisit &Vis
             Scan.Scan(Buffer.constData(), Filled, From, FileEnds, Batch, Count);
         if (Result == TRegularScan::Irregular)
             return false;
+        if (Count > 0 && Scan.NextRecord == Count)
+            FHead = Scan.Head;
         for (int Index = 0; Index < Count; ++Index)
             if (!Visit(Batch[size_t(Index)]))
                 return false;
@@ -80,7 +82,8 @@ bool TGroupOrder::Follows(const TEntryFields &Fields)
     if (FStarted && SameBytes(Stored, FStored))
         return true;
     FStored = Stored.toByteArray();
-    const QString Folded = AsciiFoldUpper(StoredText::Decode(Stored));
+    const QString Name = StoredText::Decode(Stored);
+    const QString Folded = AsciiFoldUpper(Name);
     if (FStarted && Folded == FFolded)
         return true;
     if (FClosed.contains(Folded))
@@ -88,7 +91,9 @@ bool TGroupOrder::Follows(const TEntryFields &Fields)
     if (FStarted)
         FClosed.insert(FFolded);
     FFolded = Folded;
+    FName = Name;
     FStarted = true;
+    ++FGroups;
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
     // records, as loading it would.
     bool Run(const QString &FileName, const TVisit &Visit);
 
-    // The metadata entries of the last walk, as the generic store holds them.
+    // The metadata entries of the walk, as the generic store holds them:
+    // known from the first record's visit on, as they come before it.
     const TLngProjectDBFile &Head() const { return FHead; }
 
 private:
@@ -51,9 +52,16 @@ class TGroupOrder
 public:
     // False for the first record that the database would put elsewhere.
     bool Follows(const TEntryFields &Fields);
+    // The group of the last record that followed, named as the database
+    // names it: as its first record does.
+    const QString &GroupName() const { return FName; }
+    // How many groups the records so far opened.
+    int Groups() const { return FGroups; }
 
 private:
     bool FStarted = false;
+    int FGroups = 0;
+    QString FName;
     QByteArray FStored;
     QString FFolded;
     QSet<QString> FClosed;

@@ -166,6 +166,17 @@ qsizetype EntityAt(const uchar *At, const uchar *End, char16_t &Character)
     return 0;
 }
 
+// The length of the entity at At as the writer writes it; 0 for none.
+qsizetype WrittenEntityAt(const uchar *At, const uchar *End)
+{
+    for (const auto &E : Entities) {
+        const qsizetype Length = E.Entity.size();
+        if (End - At >= Length && QLatin1StringView(reinterpret_cast<const char *>(At), Length) == E.Entity)
+            return Length;
+    }
+    return 0;
+}
+
 // The code point of the well-formed sequence of two to four bytes at At and
 // its length; 0 for anything else.
 int SequenceAt(const uchar *At, const uchar *End, char32_t &Code)
@@ -405,6 +416,28 @@ char *WriteEscapedUtf8(const QString &Text, char *Out)
         }
     }
     return Out;
+}
+
+bool IsWrittenForm(QByteArrayView Stored)
+{
+    // Well-formed UTF-8, the characters that have entities only as the
+    // writer's entities, in its letter case.
+    const uchar *At = reinterpret_cast<const uchar *>(Stored.data());
+    const uchar *const End = At + Stored.size();
+    while (At != End) {
+        qsizetype Length = 1;
+        char32_t Code = 0;
+        if (*At >= 0x80)
+            Length = SequenceAt(At, End, Code);
+        else if (*At == '&')
+            Length = WrittenEntityAt(At, End);
+        else if (!Entity(*At).empty())
+            Length = 0;
+        if (Length == 0)
+            return false;
+        At += Length;
+    }
+    return true;
 }
 
 QString Unescape(const QString &Text)

@@ -26,6 +26,9 @@ inline qsizetype EscapedUtf8Room(const QString &Text)
     return Text.size() * 6;
 }
 char *WriteEscapedUtf8(const QString &Text, char *Out);
+// Whether Stored is what WriteEscapedUtf8 writes of the text it decodes to,
+// so that it may be copied as it is.
+bool IsWrittenForm(QByteArrayView Stored);
 
 } // namespace StoredText
 

@@ -52,26 +52,29 @@ void WriteRecord(TXMLFileLines &Lines, TDecimal &Decimal, QByteArrayView GroupNa
 
 } // namespace
 
+void TLngProjectWriter::WriteMetadata(TXMLFileLines &Lines, const TLngMetadata &Metadata)
+{
+    const auto Number = [](qint64 Value) { return QByteArray::number(Value); };
+    Lines.BeginEntry("General");
+    Lines.TextItem("Author", Metadata.Author);
+    Lines.TextItem("Comment", Metadata.Comment);
+    Lines.EndEntry();
+    Lines.BeginEntry("Language");
+    Lines.TextItem("Name", Metadata.Name);
+    Lines.Item("Code", Number(Metadata.Code));
+    Lines.EndEntry();
+    Lines.BeginEntry("Version");
+    Lines.Item("Major", Number(Metadata.Version.Major));
+    Lines.Item("Minor", Number(Metadata.Version.Minor));
+    Lines.Item("High", Number(Metadata.Version.High));
+    Lines.Item("Low", Number(Metadata.Version.Low));
+    Lines.EndEntry();
+}
+
 void TLngProjectWriter::SaveProjectDB(const QString &FileName, const TLngProjectDB &ProjectDB)
 {
     TXMLFileLines Lines(FileName, TLngProjectDBFile::InitDefinition());
-    const auto Text = [&Lines](QByteArrayView Name, const QString &Value) { Lines.TextItem(Name, Value); };
-    const auto Number = [](qint64 Value) { return QByteArray::number(Value); };
-    const TLngVersion Version = ProjectDB.LangVersion();
-    Lines.BeginEntry("General");
-    Text("Author", ProjectDB.LangAuthor());
-    Text("Comment", ProjectDB.LangComment());
-    Lines.EndEntry();
-    Lines.BeginEntry("Language");
-    Text("Name", ProjectDB.LangName());
-    Lines.Item("Code", Number(ProjectDB.LangCode()));
-    Lines.EndEntry();
-    Lines.BeginEntry("Version");
-    Lines.Item("Major", Number(Version.Major));
-    Lines.Item("Minor", Number(Version.Minor));
-    Lines.Item("High", Number(Version.High));
-    Lines.Item("Low", Number(Version.Low));
-    Lines.EndEntry();
+    WriteMetadata(Lines, ProjectDB.Metadata());
 
     TDecimal Decimal;
     QByteArray EntryName = "Entry-";

@@ -55,17 +55,6 @@ void WriteProject(const QString &Path)
     TLngProjectWriter().SaveProjectDB(Path, DB);
 }
 
-// Bytes with From replaced by To inside the entry Name only.
-QByteArray InEntry(const QByteArray &Bytes, const QByteArray &Name, const QByteArray &From,
-                   const QByteArray &To)
-{
-    const qsizetype Start = Bytes.indexOf("\t<" + Name + "\r\n");
-    const qsizetype End = Bytes.indexOf("\t</" + Name + ">", Start);
-    const qsizetype At = Bytes.indexOf(From, Start);
-    EXPECT_TRUE(Start >= 0 && At >= 0 && At < End) << Name.data() << " " << From.data();
-    return QByteArray(Bytes).replace(At, From.size(), To);
-}
-
 struct TVariant
 {
     const char *Name;
