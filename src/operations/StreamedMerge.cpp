@@ -32,6 +32,8 @@ struct TKept
 {
     qint64 At = 0;
     qint64 Size = 0;
+    // Whether they are what the writer writes of their text.
+    bool WrittenForm = false;
 };
 
 // Stored bytes one behind the other, in room for a whole file taken at once:
@@ -51,7 +53,7 @@ public:
             return false;
         if (!Bytes.isEmpty())
             memcpy(FData.get() + FUsed, Bytes.data(), size_t(Bytes.size()));
-        Kept = {FUsed, Bytes.size()};
+        Kept = {FUsed, Bytes.size(), StoredText::IsWrittenForm(Bytes)};
         FUsed += Bytes.size();
         return true;
     }
@@ -71,6 +73,8 @@ struct TOldString
     quint64 ValueCRC;
     quint32 OwnerCRC;
     bool Translated;
+    // The first old string with its hashes.
+    bool First;
     TKept Native;
     TKept Translation;
 };
@@ -80,7 +84,7 @@ struct TOldString
 class TFirstByHashes
 {
 public:
-    explicit TFirstByHashes(const std::vector<TOldString> &Strings) : FStrings(Strings)
+    explicit TFirstByHashes(std::vector<TOldString> &Strings) : FStrings(Strings)
     {
         size_t Size = 16;
         while (Size < Strings.size() * 2)
@@ -89,6 +93,7 @@ public:
         FMask = Size - 1;
         for (size_t I = 0; I < Strings.size(); ++I) {
             int &Slot = FSlots[Position(Strings[I].ValueCRC, Strings[I].OwnerCRC)];
+            Strings[I].First = Slot < 0;
             if (Slot < 0)
                 Slot = int(I);
         }
@@ -137,8 +142,8 @@ bool TOldProject::Read(const QString &FileName)
     TGroupOrder Order;
     TRegularRecordWalk Walk;
     const bool Regular = Walk.Run(FileName, [&](const TEntryFields &Fields) {
-        TOldString &String = Strings.emplace_back(
-            TOldString{Fields.ValueCRC, Fields.OwnerCRC, IsSet(Fields, RecordItem::Translated), {}, {}});
+        TOldString &String = Strings.emplace_back(TOldString{
+            Fields.ValueCRC, Fields.OwnerCRC, IsSet(Fields, RecordItem::Translated), false, {}, {}});
         return Order.Follows(Fields) && FArena.Keep(Fields.Stored[RecordItem::OValue], String.Native) &&
                FArena.Keep(Fields.Stored[RecordItem::TValue], String.Translation);
     });
@@ -179,9 +184,12 @@ public:
     TMergeCounts Counts() const;
 
 private:
+    int SourceOf(const TEntryFields &Fields) const;
     void Begin(const TRegularRecordWalk &Walk);
     void Write(const TEntryFields &Fields, const TOldString *Source);
     void WriteText(RecordItem::TIndex Item, QByteArrayView Stored);
+    void WriteText(RecordItem::TIndex Item, TKept Old);
+    void WriteText(RecordItem::TIndex Item, QByteArrayView Stored, bool WrittenForm);
 
     const TOldProject &FOld;
     const QString FOutFile;
@@ -197,6 +205,7 @@ private:
     std::vector<TKept> FNewNatives;
     std::vector<bool> FTaken;
     qsizetype FKept = 0;
+    int FLastSource = -1;
 };
 
 bool TMergeOutput::Add(const TEntryFields &Fields, const TRegularRecordWalk &Walk)
@@ -209,8 +218,9 @@ bool TMergeOutput::Add(const TEntryFields &Fields, const TRegularRecordWalk &Wal
         FGroups = FOrder.Groups();
         FGroupStored = StoredText::Escape(FOrder.GroupName()).toUtf8();
     }
-    const int Source = FOld.First->Find(Fields.ValueCRC, Fields.OwnerCRC);
+    const int Source = SourceOf(Fields);
     if (Source >= 0) {
+        FLastSource = Source;
         FTaken[size_t(Source)] = true;
         ++FKept;
     } else if (!FNewTexts.Keep(Fields.Stored[RecordItem::OValue], FNewNatives.emplace_back())) {
@@ -218,6 +228,20 @@ bool TMergeOutput::Add(const TEntryFields &Fields, const TRegularRecordWalk &Wal
     }
     Write(Fields, Source >= 0 ? &FOld.Strings[size_t(Source)] : nullptr);
     return true;
+}
+
+// A newer project mostly keeps the old one's order: the string after the
+// last one found is tried first, which spares most look-ups their cache
+// misses.
+int TMergeOutput::SourceOf(const TEntryFields &Fields) const
+{
+    const size_t Next = size_t(FLastSource + 1);
+    if (Next < FOld.Strings.size()) {
+        const TOldString &Old = FOld.Strings[Next];
+        if (Old.First && Old.ValueCRC == Fields.ValueCRC && Old.OwnerCRC == Fields.OwnerCRC)
+            return int(Next);
+    }
+    return FOld.First->Find(Fields.ValueCRC, Fields.OwnerCRC);
 }
 
 // The head as the merge leaves it: the old project's metadata, the newer
@@ -241,8 +265,13 @@ void TMergeOutput::Write(const TEntryFields &Fields, const TOldString *Source)
     FLines->Item(Names[Group], FGroupStored);
     FLines->Item(Names[OValueHash], FNumbers(Fields.ValueCRC));
     FLines->Item(Names[OwnerHash], FNumbers(Fields.OwnerCRC));
-    WriteText(OValue, Source ? FOld.Arena().View(Source->Native) : Fields.Stored[OValue]);
-    WriteText(TValue, Source ? FOld.Arena().View(Source->Translation) : Fields.Stored[TValue]);
+    if (Source) {
+        WriteText(OValue, Source->Native);
+        WriteText(TValue, Source->Translation);
+    } else {
+        WriteText(OValue, Fields.Stored[OValue]);
+        WriteText(TValue, Fields.Stored[TValue]);
+    }
     FLines->Item(Names[Translated], TNumbers::Flag(Source ? Source->Translated : IsSet(Fields, Translated)));
     FLines->Item(Names[DoNotTranslate], TNumbers::Flag(IsSet(Fields, DoNotTranslate)));
     FLines->Item(Names[ProVersion], TNumbers::Flag(IsSet(Fields, ProVersion)));
@@ -253,7 +282,18 @@ void TMergeOutput::Write(const TEntryFields &Fields, const TOldString *Source)
 
 void TMergeOutput::WriteText(RecordItem::TIndex Item, QByteArrayView Stored)
 {
-    if (StoredText::IsWrittenForm(Stored))
+    WriteText(Item, Stored, StoredText::IsWrittenForm(Stored));
+}
+
+// The old texts were looked at as they were read, while in the cache.
+void TMergeOutput::WriteText(RecordItem::TIndex Item, TKept Old)
+{
+    WriteText(Item, FOld.Arena().View(Old), Old.WrittenForm);
+}
+
+void TMergeOutput::WriteText(RecordItem::TIndex Item, QByteArrayView Stored, bool WrittenForm)
+{
+    if (WrittenForm)
         FLines->Item(RecordItem::Names[Item], Stored);
     else
         FLines->TextItem(RecordItem::Names[Item], StoredText::Decode(Stored));

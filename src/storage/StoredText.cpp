@@ -166,6 +166,32 @@ qsizetype EntityAt(const uchar *At, const uchar *End, char16_t &Character)
     return 0;
 }
 
+// The first byte from At on that is not ASCII standing for itself, or End.
+// With SSE2, sixteen at a time; the plain loop gives the same.
+const uchar *SkipPlainAscii(const uchar *At, const uchar *End)
+{
+#if defined(__SSE2__)
+    const __m128i Amp = _mm_set1_epi8('&'), Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n');
+    const __m128i Quot = _mm_set1_epi8('"'), Apos = _mm_set1_epi8('\''), Lt = _mm_set1_epi8('<');
+    const __m128i Gt = _mm_set1_epi8('>');
+    while (End - At >= 16) {
+        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
+        // The high bit marks a byte that is not ASCII.
+        const __m128i Stops =
+            _mm_or_si128(_mm_or_si128(_mm_or_si128(Bytes, _mm_cmpeq_epi8(Bytes, Amp)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(Bytes, Cr), _mm_cmpeq_epi8(Bytes, Lf))),
+                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(Bytes, Quot), _mm_cmpeq_epi8(Bytes, Apos)),
+                                      _mm_or_si128(_mm_cmpeq_epi8(Bytes, Lt), _mm_cmpeq_epi8(Bytes, Gt))));
+        if (const int Mask = _mm_movemask_epi8(Stops))
+            return At + std::countr_zero(unsigned(Mask));
+        At += 16;
+    }
+#endif
+    while (At != End && *At < 0x80 && Entity(*At).empty())
+        ++At;
+    return At;
+}
+
 // The length of the entity at At as the writer writes it; 0 for none.
 qsizetype WrittenEntityAt(const uchar *At, const uchar *End)
 {
@@ -424,7 +450,7 @@ bool IsWrittenForm(QByteArrayView Stored)
     // writer's entities, in its letter case.
     const uchar *At = reinterpret_cast<const uchar *>(Stored.data());
     const uchar *const End = At + Stored.size();
-    while (At != End) {
+    while ((At = SkipPlainAscii(At, End)) != End) {
         qsizetype Length = 1;
         char32_t Code = 0;
         if (*At >= 0x80)
