@@ -14,6 +14,11 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <optional>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -36,6 +41,21 @@ THistogram HistogramOf(QStringView Text)
 // Each edit removes at most one surplus character on either side.
 int DistanceAtLeast(const THistogram &A, const THistogram &B)
 {
+#if defined(__SSE2__)
+    // Bytes saturate at zero: each lane is its bin's surplus, summed in two halves.
+    static_assert(Bins == 32);
+    const auto Sum = [](__m128i Low, __m128i High) {
+        const __m128i Sums =
+            _mm_add_epi64(_mm_sad_epu8(Low, _mm_setzero_si128()), _mm_sad_epu8(High, _mm_setzero_si128()));
+        return _mm_cvtsi128_si32(Sums) + _mm_cvtsi128_si32(_mm_srli_si128(Sums, 8));
+    };
+    const __m128i A0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(A.data()));
+    const __m128i A1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(A.data() + 16));
+    const __m128i B0 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(B.data()));
+    const __m128i B1 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(B.data() + 16));
+    return std::max(Sum(_mm_subs_epu8(A0, B0), _mm_subs_epu8(A1, B1)),
+                    Sum(_mm_subs_epu8(B0, A0), _mm_subs_epu8(B1, A1)));
+#else
     int Surplus = 0;
     int Lack = 0;
     for (int I = 0; I < Bins; ++I) {
@@ -44,6 +64,7 @@ int DistanceAtLeast(const THistogram &A, const THistogram &B)
         Lack += std::max(-Difference, 0);
     }
     return std::max(Surplus, Lack);
+#endif
 }
 
 // The best fuzzy percent a text of length Other can score against one of
@@ -100,14 +121,22 @@ TItem ItemOf(const TMemoryEntry &Entry, qint64 Order)
     return Item;
 }
 
-// What every candidate is compared with, prepared once.
+// What every candidate is compared with, prepared once. Most lookups rule
+// every candidate out by the bounds, so the pattern is made on first use.
 struct TQuery
 {
     QStringView Native;
     TNormalText Normal;
-    TEditDistancePattern Pattern;
     THistogram Histogram;
     int Exclude;
+    mutable std::optional<TEditDistancePattern> FPattern = std::nullopt;
+
+    const TEditDistancePattern &Pattern() const
+    {
+        if (!FPattern)
+            FPattern.emplace(Normal.Text);
+        return *FPattern;
+    }
 };
 
 struct TCandidate
@@ -324,7 +353,7 @@ void TMemoryIndex::TData::ScanBucket(qsizetype Length, const TQuery &Query, TRes
         if (Length == Own && Item.Normal.Text == Query.Normal.Text)
             continue;
         const int Limit = DistanceAtMost(Longest, Results.Threshold(), Differences);
-        if (const int Distance = Query.Pattern.DistanceTo(Item.Normal.Text, Limit); Distance <= Limit)
+        if (const int Distance = Query.Pattern().DistanceTo(Item.Normal.Text, Limit); Distance <= Limit)
             Results.Offer(Score(Entry.Slot, Query.Native, Query.Normal, Distance));
     }
 }
@@ -376,17 +405,17 @@ std::vector<TSuggestion> TMemoryIndex::Lookup(QStringView Native, int MaxResults
     for (const int Slot : FData->ByNormal.value(Normal.Text))
         if (!FData->Excluded(Slot, ExcludeGlobal))
             Results.Offer(FData->Score(Slot, Native, Normal, 0));
-    const TQuery Query{Native, Normal, TEditDistancePattern(Normal.Text), HistogramOf(Normal.Text),
-                       ExcludeGlobal};
+    const TQuery Query{Native, Normal, HistogramOf(Normal.Text), ExcludeGlobal};
     const qsizetype Own = Query.Normal.Text.size();
     const qsizetype Buckets = qsizetype(FData->Buckets.size());
     // Outward by length; a side ends for good when its lengths cannot reach
-    // the threshold, which only rises.
+    // the threshold, which only rises. Of the query's own length only texts
+    // other than its own are left, at a distance of at least one.
     bool Shorter = true;
     bool Longer = true;
     for (qsizetype Step = 0; Shorter || Longer; ++Step) {
-        Shorter =
-            Shorter && Own - Step >= 0 && PercentAtMost(Own, Own - Step, int(Step), 0) >= Results.Threshold();
+        Shorter = Shorter && Own - Step >= 0 &&
+                  PercentAtMost(Own, Own - Step, int(std::max<qsizetype>(Step, 1)), 0) >= Results.Threshold();
         if (Shorter && Own - Step < Buckets)
             FData->ScanBucket(Own - Step, Query, Results);
         if (Step == 0)
