@@ -73,8 +73,8 @@ struct TOldString
     quint64 ValueCRC;
     quint32 OwnerCRC;
     bool Translated;
-    // The first old string with its hashes.
-    bool First;
+    // The first old string with the same hashes, maybe this one.
+    int First;
     TKept Native;
     TKept Translation;
 };
@@ -93,9 +93,9 @@ public:
         FMask = Size - 1;
         for (size_t I = 0; I < Strings.size(); ++I) {
             int &Slot = FSlots[Position(Strings[I].ValueCRC, Strings[I].OwnerCRC)];
-            Strings[I].First = Slot < 0;
             if (Slot < 0)
                 Slot = int(I);
+            Strings[I].First = Slot;
         }
     }
 
@@ -142,8 +142,8 @@ bool TOldProject::Read(const QString &FileName)
     TGroupOrder Order;
     TRegularRecordWalk Walk;
     const bool Regular = Walk.Run(FileName, [&](const TEntryFields &Fields) {
-        TOldString &String = Strings.emplace_back(TOldString{
-            Fields.ValueCRC, Fields.OwnerCRC, IsSet(Fields, RecordItem::Translated), false, {}, {}});
+        TOldString &String = Strings.emplace_back(
+            TOldString{Fields.ValueCRC, Fields.OwnerCRC, IsSet(Fields, RecordItem::Translated), -1, {}, {}});
         return Order.Follows(Fields) && FArena.Keep(Fields.Stored[RecordItem::OValue], String.Native) &&
                FArena.Keep(Fields.Stored[RecordItem::TValue], String.Translation);
     });
@@ -184,7 +184,7 @@ public:
     TMergeCounts Counts() const;
 
 private:
-    int SourceOf(const TEntryFields &Fields) const;
+    int SourceOf(const TEntryFields &Fields);
     void Begin(const TRegularRecordWalk &Walk);
     void Write(const TEntryFields &Fields, const TOldString *Source);
     void WriteText(RecordItem::TIndex Item, QByteArrayView Stored);
@@ -205,7 +205,8 @@ private:
     std::vector<TKept> FNewNatives;
     std::vector<bool> FTaken;
     qsizetype FKept = 0;
-    int FLastSource = -1;
+    // The old string the last one met, for the next guess.
+    int FOldAt = -1;
 };
 
 bool TMergeOutput::Add(const TEntryFields &Fields, const TRegularRecordWalk &Walk)
@@ -220,7 +221,6 @@ bool TMergeOutput::Add(const TEntryFields &Fields, const TRegularRecordWalk &Wal
     }
     const int Source = SourceOf(Fields);
     if (Source >= 0) {
-        FLastSource = Source;
         FTaken[size_t(Source)] = true;
         ++FKept;
     } else if (!FNewTexts.Keep(Fields.Stored[RecordItem::OValue], FNewNatives.emplace_back())) {
@@ -230,18 +230,23 @@ bool TMergeOutput::Add(const TEntryFields &Fields, const TRegularRecordWalk &Wal
     return true;
 }
 
-// A newer project mostly keeps the old one's order: the string after the
-// last one found is tried first, which spares most look-ups their cache
+// A newer project mostly keeps the old one's order: the old string after
+// the last one met is tried first, which spares most look-ups their cache
 // misses.
-int TMergeOutput::SourceOf(const TEntryFields &Fields) const
+int TMergeOutput::SourceOf(const TEntryFields &Fields)
 {
-    const size_t Next = size_t(FLastSource + 1);
+    const size_t Next = size_t(FOldAt + 1);
     if (Next < FOld.Strings.size()) {
         const TOldString &Old = FOld.Strings[Next];
-        if (Old.First && Old.ValueCRC == Fields.ValueCRC && Old.OwnerCRC == Fields.OwnerCRC)
-            return int(Next);
+        if (Old.ValueCRC == Fields.ValueCRC && Old.OwnerCRC == Fields.OwnerCRC) {
+            FOldAt = int(Next);
+            return Old.First;
+        }
     }
-    return FOld.First->Find(Fields.ValueCRC, Fields.OwnerCRC);
+    const int Source = FOld.First->Find(Fields.ValueCRC, Fields.OwnerCRC);
+    if (Source >= 0)
+        FOldAt = Source;
+    return Source;
 }
 
 // The head as the merge leaves it: the old project's metadata, the newer
@@ -308,7 +313,7 @@ TMergeCounts TMergeOutput::Counts() const
     std::vector<bool> Dropped(Old.size());
     TDroppedStrings Index;
     for (size_t I = 0; I < Old.size(); ++I) {
-        Dropped[I] = !FTaken[I] && !FTaken[size_t(FOld.First->Find(Old[I].ValueCRC, Old[I].OwnerCRC))];
+        Dropped[I] = !FTaken[I] && !FTaken[size_t(Old[I].First)];
         if (!Dropped[I])
             continue;
         const QString Translation = FOld.Arena().Text(Old[I].Translation);

@@ -166,6 +166,18 @@ qsizetype EntityAt(const uchar *At, const uchar *End, char16_t &Character)
     return 0;
 }
 
+// The bytes that are ASCII standing for themselves.
+struct TPlainBytes
+{
+    bool Plain[256] = {};
+    constexpr TPlainBytes()
+    {
+        for (int C = 0; C < 0x80; ++C)
+            Plain[C] = std::u16string_view(u"&\r\n\"'<>").find(char16_t(C)) == std::u16string_view::npos;
+    }
+};
+constexpr TPlainBytes PlainBytes;
+
 // The first byte from At on that is not ASCII standing for itself, or End.
 // With SSE2, sixteen at a time; the plain loop gives the same.
 const uchar *SkipPlainAscii(const uchar *At, const uchar *End)
@@ -187,7 +199,7 @@ const uchar *SkipPlainAscii(const uchar *At, const uchar *End)
         At += 16;
     }
 #endif
-    while (At != End && *At < 0x80 && Entity(*At).empty())
+    while (At != End && PlainBytes.Plain[*At])
         ++At;
     return At;
 }
@@ -195,11 +207,11 @@ const uchar *SkipPlainAscii(const uchar *At, const uchar *End)
 // The length of the entity at At as the writer writes it; 0 for none.
 qsizetype WrittenEntityAt(const uchar *At, const uchar *End)
 {
-    for (const auto &E : Entities) {
-        const qsizetype Length = E.Entity.size();
-        if (End - At >= Length && QLatin1StringView(reinterpret_cast<const char *>(At), Length) == E.Entity)
-            return Length;
-    }
+    static constexpr std::string_view Written[] = {"&quot;", "&apos;", "&lt;", "&gt;",
+                                                   "&#10;",  "&#13;",  "&amp;"};
+    for (const std::string_view E : Written)
+        if (End - At >= qsizetype(E.size()) && memcmp(At, E.data(), E.size()) == 0)
+            return qsizetype(E.size());
     return 0;
 }
 
@@ -451,14 +463,15 @@ bool IsWrittenForm(QByteArrayView Stored)
     const uchar *At = reinterpret_cast<const uchar *>(Stored.data());
     const uchar *const End = At + Stored.size();
     while ((At = SkipPlainAscii(At, End)) != End) {
-        qsizetype Length = 1;
+        const uchar Lead = *At;
+        qsizetype Length = 0;
         char32_t Code = 0;
-        if (*At >= 0x80)
-            Length = SequenceAt(At, End, Code);
-        else if (*At == '&')
+        if (Lead == '&')
             Length = WrittenEntityAt(At, End);
-        else if (!Entity(*At).empty())
-            Length = 0;
+        else if (Lead >= 0xC2 && Lead <= 0xDF && End - At >= 2 && Continues(At[1]))
+            Length = 2;
+        else if (Lead >= 0x80)
+            Length = SequenceAt(At, End, Code);
         if (Length == 0)
             return false;
         At += Length;

@@ -179,6 +179,43 @@ TEST(Decoding, AccentedTextsDecodeAsQtDoesWhereverBlocksFall)
             }
 }
 
+// The stored form the writer would write again for the decoded text, and no
+// other, may be copied as it is.
+TEST(WrittenForm, IsWhatWritingTheDecodedTextGives)
+{
+    const auto Rewritten = [](QByteArrayView Stored) {
+        const QString Text = StoredText::Decode(Stored);
+        QByteArray Out(StoredText::EscapedUtf8Room(Text) + 8, '\0');
+        return Out.left(StoredText::WriteEscapedUtf8(Text, Out.data()) - Out.constData());
+    };
+    const QByteArray Long(17, 'a');
+    std::vector<QByteArray> Cases = {"",
+                                     "a &amp; b",
+                                     "&quot;&apos;&lt;&gt;&#10;&#13;",
+                                     "&AMP;",
+                                     "&amp",
+                                     "a & b",
+                                     "it's",
+                                     "&#x41;",
+                                     "\xc3\xa4",
+                                     "\xe6\x96\x87",
+                                     "\xf0\x9f\x98\x80",
+                                     "\xef\xbb\xbf"
+                                     "bom",
+                                     "\xc0\xaf",
+                                     "\xed\xa0\x80",
+                                     "\xc3",
+                                     "\xe6\x96",
+                                     QByteArray("nul\0byte", 8)};
+    for (int Byte = 0; Byte < 256; ++Byte)
+        for (const QByteArray &Before : {QByteArray(), Long})
+            Cases.push_back(Before + char(Byte) + Before);
+    for (const QByteArray &Stored : Cases)
+        EXPECT_EQ(StoredText::IsWrittenForm(Stored), Rewritten(Stored) == Stored) << Stored.toHex().data();
+    EXPECT_TRUE(StoredText::IsWrittenForm(Long + "&amp;\xc3\xa4" + Long));
+    EXPECT_FALSE(StoredText::IsWrittenForm(Long + "&Amp;" + Long));
+}
+
 TEST(GenericXMLStore, WritesTheDocumentedLayout)
 {
     QTemporaryDir Dir;
