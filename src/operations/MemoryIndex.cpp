@@ -336,16 +336,46 @@ TCandidate TMemoryIndex::TData::Score(int Slot, QStringView Query, const TNormal
                        ScoreMatch(Query, Normal, Item.Suggestion.Native, Item.Normal, Distance));
 }
 
-// Equal normal texts were scored from the hash and are left out here.
+namespace {
+
+// The largest distance at which a text of length Other can still reach
+// Threshold against one of length Own, numbers and placeholders aside; -1
+// when none can. PercentAtMost falls as the distance grows.
+int DistanceWithin(qsizetype Own, qsizetype Other, int Threshold)
+{
+    const qsizetype Longest = std::max(Own, Other);
+    if (Longest == 0)
+        return PercentAtMost(Own, Other, 0, 0) >= Threshold ? std::numeric_limits<int>::max() : -1;
+    int Distance = std::clamp(DistanceAtMost(Longest, Threshold, 0), -1, int(Longest));
+    while (Distance >= 0 && PercentAtMost(Own, Other, Distance, 0) < Threshold)
+        --Distance;
+    while (Distance < Longest && PercentAtMost(Own, Other, Distance + 1, 0) >= Threshold)
+        ++Distance;
+    return Distance;
+}
+
+} // namespace
+
+// Equal normal texts were scored from the hash and are left out here. The
+// bound on the character counts alone rules out most entries, so it goes
+// first, against a distance worked out once for the threshold.
 void TMemoryIndex::TData::ScanBucket(qsizetype Length, const TQuery &Query, TResults &Results) const
 {
     const qsizetype Own = Query.Normal.Text.size();
     const qsizetype Longest = std::max(Own, Length);
+    int Threshold = Results.Threshold();
+    int Within = DistanceWithin(Own, Length, Threshold);
     for (const TBucketEntry &Entry : Buckets[size_t(Length)]) {
-        const int Differences = CountDifference(Query.Normal.Numbers.size(), Entry.Numbers) +
-                                CountDifference(Query.Normal.Placeholders.size(), Entry.Placeholders);
+        if (Threshold != Results.Threshold()) {
+            Threshold = Results.Threshold();
+            Within = DistanceWithin(Own, Length, Threshold);
+        }
         const int AtLeast =
             std::max(DistanceAtLeast(Query.Histogram, Entry.Histogram), Length == Own ? 1 : 0);
+        if (AtLeast > Within)
+            continue;
+        const int Differences = CountDifference(Query.Normal.Numbers.size(), Entry.Numbers) +
+                                CountDifference(Query.Normal.Placeholders.size(), Entry.Placeholders);
         if (PercentAtMost(Own, Length, AtLeast, Differences) < Results.Threshold() ||
             Excluded(Entry.Slot, Query.Exclude))
             continue;

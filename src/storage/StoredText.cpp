@@ -207,12 +207,25 @@ const uchar *SkipPlainAscii(const uchar *At, const uchar *End)
 // The length of the entity at At as the writer writes it; 0 for none.
 qsizetype WrittenEntityAt(const uchar *At, const uchar *End)
 {
-    static constexpr std::string_view Written[] = {"&quot;", "&apos;", "&lt;", "&gt;",
-                                                   "&#10;",  "&#13;",  "&amp;"};
-    for (const std::string_view E : Written)
-        if (End - At >= qsizetype(E.size()) && memcmp(At, E.data(), E.size()) == 0)
-            return qsizetype(E.size());
-    return 0;
+    const auto Is = [At, End](std::string_view Entity) {
+        return End - At >= qsizetype(Entity.size()) && memcmp(At, Entity.data(), Entity.size()) == 0
+                   ? qsizetype(Entity.size())
+                   : 0;
+    };
+    switch (End - At > 1 ? At[1] : 0) {
+    case 'a':
+        return Is("&amp;") + Is("&apos;");
+    case 'q':
+        return Is("&quot;");
+    case 'l':
+        return Is("&lt;");
+    case 'g':
+        return Is("&gt;");
+    case '#':
+        return Is("&#10;") + Is("&#13;");
+    default:
+        return 0;
+    }
 }
 
 // The code point of the well-formed sequence of two to four bytes at At and
