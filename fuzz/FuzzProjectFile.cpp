@@ -18,6 +18,7 @@
 #include "operations/MergeReport.h"
 #include "operations/ProjectStatistic.h"
 #include "operations/ProjectValidation.h"
+#include "operations/StreamedMerge.h"
 #include "operations/TLngProjectExporter.h"
 #include "operations/TLngProjectMerger.h"
 #include "storage/TLngProjectReader.h"
@@ -185,6 +186,35 @@ void CheckStreamedJobs(const QString &Path)
           }));
 }
 
+// The streamed merge writes the file and counts what the loaded merge does,
+// or leaves the files to loading.
+void CheckStreamedMerge(const QString &Old, const QString &New)
+{
+    const QString Out = ScratchPath("merged.LngProject");
+    const auto Written = [&Out](qsizetype Kept, qsizetype New, qsizetype Changed, qsizetype Dropped) {
+        return QStringLiteral("%1 %2 %3 %4 ").arg(Kept).arg(New).arg(Changed).arg(Dropped) +
+               QString::fromLatin1(ReadScratchFile(Out).toHex());
+    };
+    const QString Streamed = Outcome([&] {
+        const std::optional<TMergeCounts> C = StreamMerge(Old, New, Out);
+        return C ? Written(C->Kept, C->New, C->Changed, C->Dropped) : QStringLiteral("(loads)");
+    });
+    const QString Loaded = Outcome([&] {
+        TLngProjectDB OldDB;
+        TLngProjectDB NewDB;
+        LoadLanguageProject(Old, OldDB);
+        LoadLanguageProject(New, NewDB);
+        const std::vector<int> Sources =
+            TLngProjectMerger().MergeInPlace(NewDB, OldDB, TLngProjectMerger::TOldTexts::Shared);
+        TLngProjectWriter().SaveProjectDB(Out, NewDB);
+        const TMergeReport R = BuildMergeReport(NewDB, OldDB, Sources);
+        return Written(qsizetype(R.Kept.size()), qsizetype(R.New.size()), qsizetype(R.Changed.size()),
+                       qsizetype(R.Dropped.size()));
+    });
+    FUZZ_CHECK(Streamed == QStringLiteral("(loads)") || Streamed == Loaded,
+               QStringLiteral("merge: ") + Streamed.left(200) + QStringLiteral(" / ") + Loaded.left(200));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
@@ -205,6 +235,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
     const QString SavedAgain = ScratchPath("saved-again.LngProject");
     TLngProjectWriter().SaveProjectDB(SavedAgain, Reloaded);
     FUZZ_CHECK(ReadScratchFile(Saved) == ReadScratchFile(SavedAgain), QStringLiteral("second save differs"));
+    CheckStreamedMerge(Input, Saved);
+    CheckStreamedMerge(Saved, Input);
 
     RunOperations(Loaded, Reloaded, Size % 2 == 0);
     return 0;
