@@ -5,6 +5,7 @@
 #include "AppLook.h"
 #include "GradientFill.h"
 #include "model/ParaMarkers.h"
+#include "model/WordCount.h"
 
 #include <QFont>
 #include <algorithm>
@@ -30,19 +31,6 @@ QString CellText(const QString &Text)
     if (Text.size() <= Length)
         return Text;
     return Text.left(Text[Length - 1].isHighSurrogate() ? Length - 1 : Length) + QChar(0x2026);
-}
-
-// Runs of anything but blanks and line breaks.
-qint64 WordsIn(const QString &Text)
-{
-    qint64 Words = 0;
-    bool InWord = false;
-    for (const QChar Char : Text) {
-        const bool Blank = Char.isSpace();
-        Words += !Blank && !InWord ? 1 : 0;
-        InWord = !Blank;
-    }
-    return Words;
 }
 
 QString TypeText(quint32 OwnerCRC)
