@@ -428,7 +428,8 @@ void TMainform::RecordReplaced(TProjectReplacement How)
         RefreshTreeKeepingPlace();
     }
     ShowStringProblems();
-    MemoryProjectChanged();
+    // The translations a merge carried are kept, as a save would keep them.
+    MemoryProjectChanged(How == TProjectReplacement::Merged);
     SetModified(true);
 }
 

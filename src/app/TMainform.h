@@ -329,7 +329,8 @@ private:
     void ArrangeTreeSplitter();
     QString MemoryLanguage() const;
     // The index follows the project and each of its strings.
-    void MemoryProjectChanged();
+    // With Keep, the project's complete strings are kept in the memory too.
+    void MemoryProjectChanged(bool Keep = false);
     void StartMemory();
     void MemoryStringChanged(const QModelIndex &Row);
     void LookupSuggestions();

@@ -70,7 +70,7 @@ void TMainform::StartMemory()
     FMemory->Start(FMemoryFile.isEmpty() ? TTranslationMemory::DefaultFileName() : FMemoryFile);
 }
 
-void TMainform::MemoryProjectChanged()
+void TMainform::MemoryProjectChanged(bool Keep)
 {
     ++FProjectGeneration;
     StartMemory();
@@ -80,11 +80,15 @@ void TMainform::MemoryProjectChanged()
         const TLngGroup &Group = *FDB.GetValue(quint32(G));
         for (const TLngItem *Item : Group.Items) {
             if (HasOwnTranslation(*Item))
-                Strings.push_back({Global, Item->OValue, Item->TValue, Group.GroupName});
+                Strings.push_back({Global, Item->OValue, Item->TValue, Group.GroupName,
+                                   Keep ? Item->Comment : QString(), Item->IsTranslated});
             ++Global;
         }
     }
-    FMemory->SetProject(FDBValid ? MemoryLanguage() : QString(), std::move(Strings));
+    std::optional<TKeepProject> KeepAs;
+    if (Keep)
+        KeepAs = TKeepProject{QFileInfo(FFileName).completeBaseName(), QDateTime::currentDateTimeUtc()};
+    FMemory->SetProject(FDBValid ? MemoryLanguage() : QString(), std::move(Strings), std::move(KeepAs));
     LookupSuggestions();
 }
 

@@ -120,8 +120,6 @@ void TMainform::MenuMergeClick()
         FSession->SetMergeFile(DBOpenDialog.FileName, Stamp);
         Resume.dismiss();
         RecordReplaced(TProjectReplacement::Merged);
-        // The translations the merge carried, as a save would keep them.
-        KeepInMemory();
         Wait.Release();
         ShowMergeReport(Report);
     });

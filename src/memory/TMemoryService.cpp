@@ -82,20 +82,31 @@ void TMemoryService::Start(const QString &FileName)
     });
 }
 
-void TMemoryService::SetProject(const QString &Language, std::vector<TProjectString> Strings)
+// The entries to keep are made here, on the memory's thread, from the
+// strings the window copied once for both.
+void TMemoryService::SetProject(const QString &Language, std::vector<TProjectString> Strings,
+                                std::optional<TKeepProject> Keep)
 {
-    Post([this, Language, Strings = std::move(Strings)](TState &State) mutable {
+    Post([this, Language, Strings = std::move(Strings), Keep = std::move(Keep)](TState &State) mutable {
         // The same language keeps the memory's entries: only the project's strings are new.
         if (Language == State.Language && !Language.isEmpty()) {
             for (const TProjectString &String : State.Project)
                 State.Index.SetProjectString(String.Global, String.Native, QString(), String.Group);
             State.Project = std::move(Strings);
             IndexProject(State);
-            return;
+        } else {
+            State.Language = Language;
+            State.Project = std::move(Strings);
+            LoadIndex(State);
         }
-        State.Language = Language;
-        State.Project = std::move(Strings);
-        LoadIndex(State);
+        if (!Keep)
+            return;
+        std::vector<TMemoryEntry> Entries;
+        for (const TProjectString &String : State.Project)
+            if (String.Complete)
+                Entries.push_back({String.Native, String.Translation, Language, Keep->Project, String.Group,
+                                   String.Comment, Keep->Date});
+        KeepEntries(State, Entries);
     });
 }
 
@@ -150,21 +161,24 @@ void TMemoryService::Lookup(int Global, const QString &Native)
 
 void TMemoryService::Keep(std::vector<TMemoryEntry> Entries)
 {
-    Post([this, Entries = std::move(Entries)](TState &State) {
-        if (!State.Memory.IsOpen() || Entries.empty())
-            return;
-        try {
-            State.Memory.Add(Entries);
-        } catch (const EKorlaneError &Error) {
-            Answer([this, Message = Error.Message()] {
-                emit Unavailable(QStringLiteral("Translations could not be kept in the memory: ") + Message);
-            });
-            return;
-        }
-        for (const TMemoryEntry &Entry : Entries)
-            if (Entry.Language == State.Language)
-                IndexEntry(State.Index, State.Indexed, Entry);
-    });
+    Post([this, Entries = std::move(Entries)](TState &State) { KeepEntries(State, Entries); });
+}
+
+void TMemoryService::KeepEntries(TState &State, const std::vector<TMemoryEntry> &Entries)
+{
+    if (!State.Memory.IsOpen() || Entries.empty())
+        return;
+    try {
+        State.Memory.Add(Entries);
+    } catch (const EKorlaneError &Error) {
+        Answer([this, Message = Error.Message()] {
+            emit Unavailable(QStringLiteral("Translations could not be kept in the memory: ") + Message);
+        });
+        return;
+    }
+    for (const TMemoryEntry &Entry : Entries)
+        if (Entry.Language == State.Language)
+            IndexEntry(State.Index, State.Indexed, Entry);
 }
 
 void TMemoryService::ExactTranslations(QStringList Natives, std::function<void(QStringList)> Then)

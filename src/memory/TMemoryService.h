@@ -9,11 +9,13 @@
 #include "operations/MemoryEntry.h"
 #include "operations/MemoryIndex.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QStringList>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QThread;
@@ -26,6 +28,17 @@ struct TProjectString
     QString Native;
     QString Translation;
     QString Group;
+    // What keeping the project in the memory needs as well.
+    QString Comment = {};
+    bool Complete = false;
+};
+
+// The project's complete strings are kept in the memory as well, under
+// Project's name, as of Date.
+struct TKeepProject
+{
+    QString Project;
+    QDateTime Date;
 };
 
 class TMemoryService : public QObject
@@ -41,7 +54,8 @@ public:
     void Start(const QString &FileName);
     // The open project: the memory's entries of its language and its own
     // translated strings make up the index from now on.
-    void SetProject(const QString &Language, std::vector<TProjectString> Strings);
+    void SetProject(const QString &Language, std::vector<TProjectString> Strings,
+                    std::optional<TKeepProject> Keep = std::nullopt);
     void SetProjectString(int Global, const QString &Native, const QString &Translation,
                           const QString &Group);
 
@@ -68,6 +82,7 @@ private:
     void Answer(std::function<void()> Deliver);
     void LoadIndex(TState &State) const;
     static void IndexProject(TState &State);
+    void KeepEntries(TState &State, const std::vector<TMemoryEntry> &Entries);
 
     QThread *FThread = nullptr;
     QObject *FContext = nullptr;
