@@ -27,6 +27,12 @@
 
 namespace {
 
+// The walks check the texts in the writer's order as they scan them.
+bool IsWrittenForm(const TEntryFields &Fields, RecordItem::TIndex Item)
+{
+    return Fields.WrittenForm[Item] || StoredText::IsWrittenForm(Fields.Stored[Item]);
+}
+
 // Where stored bytes were kept.
 struct TKept
 {
@@ -47,13 +53,14 @@ public:
     }
 
     // False when the room is used up: the file grew while it was read.
-    bool Keep(QByteArrayView Bytes, TKept &Kept)
+    bool Keep(const TEntryFields &Fields, RecordItem::TIndex Item, TKept &Kept)
     {
+        const QByteArrayView Bytes = Fields.Stored[Item];
         if (Bytes.size() > FRoom - FUsed)
             return false;
         if (!Bytes.isEmpty())
             memcpy(FData.get() + FUsed, Bytes.data(), size_t(Bytes.size()));
-        Kept = {FUsed, Bytes.size(), StoredText::IsWrittenForm(Bytes)};
+        Kept = {FUsed, Bytes.size(), IsWrittenForm(Fields, Item)};
         FUsed += Bytes.size();
         return true;
     }
@@ -141,11 +148,12 @@ bool TOldProject::Read(const QString &FileName)
 {
     TGroupOrder Order;
     TRegularRecordWalk Walk;
+    Walk.CheckWrittenForm = true;
     const bool Regular = Walk.Run(FileName, [&](const TEntryFields &Fields) {
         TOldString &String = Strings.emplace_back(
             TOldString{Fields.ValueCRC, Fields.OwnerCRC, IsSet(Fields, RecordItem::Translated), -1, {}, {}});
-        return Order.Follows(Fields) && FArena.Keep(Fields.Stored[RecordItem::OValue], String.Native) &&
-               FArena.Keep(Fields.Stored[RecordItem::TValue], String.Translation);
+        return Order.Follows(Fields) && FArena.Keep(Fields, RecordItem::OValue, String.Native) &&
+               FArena.Keep(Fields, RecordItem::TValue, String.Translation);
     });
     if (!Regular)
         return false;
@@ -187,7 +195,7 @@ private:
     int SourceOf(const TEntryFields &Fields);
     void Begin(const TRegularRecordWalk &Walk);
     void Write(const TEntryFields &Fields, const TOldString *Source);
-    void WriteText(RecordItem::TIndex Item, QByteArrayView Stored);
+    void WriteText(const TEntryFields &Fields, RecordItem::TIndex Item);
     void WriteText(RecordItem::TIndex Item, TKept Old);
     void WriteText(RecordItem::TIndex Item, QByteArrayView Stored, bool WrittenForm);
 
@@ -197,7 +205,7 @@ private:
     TGroupOrder FOrder;
     int FGroups = 0;
     QByteArray FGroupStored;
-    QByteArray FEntryName = "Entry-";
+    char FEntryName[6 + 20] = {'E', 'n', 't', 'r', 'y', '-'};
     quint64 FNumber = 0;
     TNumbers FNumbers;
     // The native texts of the strings without a source, for the counts.
@@ -223,7 +231,7 @@ bool TMergeOutput::Add(const TEntryFields &Fields, const TRegularRecordWalk &Wal
     if (Source >= 0) {
         FTaken[size_t(Source)] = true;
         ++FKept;
-    } else if (!FNewTexts.Keep(Fields.Stored[RecordItem::OValue], FNewNatives.emplace_back())) {
+    } else if (!FNewTexts.Keep(Fields, RecordItem::OValue, FNewNatives.emplace_back())) {
         return false;
     }
     Write(Fields, Source >= 0 ? &FOld.Strings[size_t(Source)] : nullptr);
@@ -264,9 +272,9 @@ void TMergeOutput::Begin(const TRegularRecordWalk &Walk)
 void TMergeOutput::Write(const TEntryFields &Fields, const TOldString *Source)
 {
     using namespace RecordItem;
-    FEntryName.resize(6);
-    FEntryName += FNumbers(FNumber++);
-    FLines->BeginEntry(FEntryName);
+    const QByteArrayView Number = FNumbers(FNumber++);
+    memcpy(FEntryName + 6, Number.data(), size_t(Number.size()));
+    FLines->BeginEntry(QByteArrayView(FEntryName, 6 + Number.size()));
     FLines->Item(Names[Group], FGroupStored);
     FLines->Item(Names[OValueHash], FNumbers(Fields.ValueCRC));
     FLines->Item(Names[OwnerHash], FNumbers(Fields.OwnerCRC));
@@ -274,20 +282,20 @@ void TMergeOutput::Write(const TEntryFields &Fields, const TOldString *Source)
         WriteText(OValue, Source->Native);
         WriteText(TValue, Source->Translation);
     } else {
-        WriteText(OValue, Fields.Stored[OValue]);
-        WriteText(TValue, Fields.Stored[TValue]);
+        WriteText(Fields, OValue);
+        WriteText(Fields, TValue);
     }
     FLines->Item(Names[Translated], TNumbers::Flag(Source ? Source->Translated : IsSet(Fields, Translated)));
     FLines->Item(Names[DoNotTranslate], TNumbers::Flag(IsSet(Fields, DoNotTranslate)));
     FLines->Item(Names[ProVersion], TNumbers::Flag(IsSet(Fields, ProVersion)));
     FLines->Item(Names[NewValue], TNumbers::Flag(!Source || IsSet(Fields, NewValue)));
-    WriteText(Comment, Fields.Stored[Comment]);
+    WriteText(Fields, Comment);
     FLines->EndEntry();
 }
 
-void TMergeOutput::WriteText(RecordItem::TIndex Item, QByteArrayView Stored)
+void TMergeOutput::WriteText(const TEntryFields &Fields, RecordItem::TIndex Item)
 {
-    WriteText(Item, Stored, StoredText::IsWrittenForm(Stored));
+    WriteText(Item, Fields.Stored[Item], IsWrittenForm(Fields, Item));
 }
 
 // The old texts were looked at as they were read, while in the cache.
@@ -344,6 +352,7 @@ std::optional<TMergeCounts> StreamMerge(const QString &OldFile, const QString &N
     TMergeOutput Output(Old, NewFile, OutFile);
     try {
         TRegularRecordWalk Walk;
+        Walk.CheckWrittenForm = true;
         if (!Walk.Run(NewFile, [&](const TEntryFields &Fields) { return Output.Add(Fields, Walk); }))
             return std::nullopt;
         Output.Commit();

@@ -33,16 +33,18 @@ public:
     }
 
     // The next line when it is the item Expected as the writer writes it,
-    // with its value searched once for both the markup and the line's end;
-    // otherwise false, and the line is left for Next.
-    bool NextItem(QByteArrayView Expected, QByteArrayView &Value)
+    // with its value searched once for both the markup and the line's end
+    // (and, given Written, whether it is in the written form); otherwise
+    // false, and the line is left for Next.
+    bool NextItem(QByteArrayView Expected, QByteArrayView &Value, bool *Written)
     {
         const qsizetype ValueAt = Expected.size() + 4;
         if (FEnd - FAt <= ValueAt || FAt[0] != '\t' || FAt[1] != '\t' || FAt[ValueAt - 2] != '=' ||
             FAt[ValueAt - 1] != '"' || !SameBytes(QByteArrayView(FAt + 2, Expected.size()), Expected))
             return false;
         const char *const Begin = FAt + ValueAt;
-        const char *const Quote = FindAnyOf<'"', '<', '>', '\r', '\n'>(Begin, FEnd);
+        const char *const Quote = Written ? StoredText::WrittenFormEnd(Begin, FEnd, *Written)
+                                          : FindAnyOf<'"', '<', '>', '\r', '\n'>(Begin, FEnd);
         if (Quote == FEnd || *Quote != '"')
             return false;
         const char *LineEnd = Quote + 1;
@@ -254,10 +256,8 @@ TRegularScan::TResult TRegularScan::ScanItems(TBlockLines &Lines, QByteArrayView
     QByteArrayView ItemName;
     QByteArrayView Value;
     for (int Position = 0;; ++Position) {
-        if (Fields && Position < RecordItem::Count && Lines.NextItem(RecordItem::Names[Position], Value)) {
-            TakeItem(*Fields, Position, Value);
+        if (Fields && Position < RecordItem::Count && NextRecordItem(Lines, Position, *Fields))
             continue;
-        }
         if (!Lines.Next(Line))
             return NeedMore;
         if (Line.size() == Name.size() + 4 && Line.startsWith("\t</") && Line.endsWith('>') &&
@@ -270,6 +270,21 @@ TRegularScan::TResult TRegularScan::ScanItems(TBlockLines &Lines, QByteArrayView
         else
             FHeadItems.emplace_back(ItemName, Value);
     }
+}
+
+// The item the writer puts at Position, when it is the next line.
+bool TRegularScan::NextRecordItem(TBlockLines &Lines, int Position, TEntryFields &Fields) const
+{
+    QByteArrayView Value;
+    bool Written = false;
+    const bool Text =
+        Position == RecordItem::OValue || Position == RecordItem::TValue || Position == RecordItem::Comment;
+    if (!Lines.NextItem(RecordItem::Names[Position], Value, CheckWrittenForm && Text ? &Written : nullptr))
+        return false;
+    if (!Fields.Found[Position])
+        Fields.WrittenForm[Position] = Written;
+    TakeItem(Fields, Position, Value);
+    return true;
 }
 
 TRegularScan::TResult TRegularScan::KeepHead(QByteArrayView Name)

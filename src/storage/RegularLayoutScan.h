@@ -22,6 +22,9 @@ struct TEntryFields
 {
     QByteArrayView Stored[RecordItem::Count];
     bool Found[RecordItem::Count] = {};
+    // Set when the stored value is known to be in the written form
+    // (StoredText::IsWrittenForm); unset tells nothing.
+    bool WrittenForm[RecordItem::Count] = {};
     // Where the three texts (OValue, TValue, Comment) were decoded to.
     const TTextSpan *Span = nullptr;
     qsizetype Offset[3] = {};
@@ -78,11 +81,15 @@ public:
     int NextRecord = 0;
     // Native texts and comments are left out of the records.
     bool TranslationsOnly = false;
+    // The texts of the items in the writer's order are checked for the
+    // written form on the way (TEntryFields::WrittenForm).
+    bool CheckWrittenForm = false;
 
 private:
     enum TStage { Prolog, Body, Closed };
     TResult ScanEntry(TBlockLines &Lines, QByteArrayView Name, std::vector<TEntryFields> &Batch, int &Count);
     TResult ScanItems(TBlockLines &Lines, QByteArrayView Name, TEntryFields *Fields);
+    bool NextRecordItem(TBlockLines &Lines, int Position, TEntryFields &Fields) const;
     TResult KeepHead(QByteArrayView Name);
     TResult FinishRecord(TEntryFields &Fields, int &Count);
 

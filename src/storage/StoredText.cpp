@@ -4,6 +4,7 @@
 // its shared block without a string of its own in between.
 #include "StoredText.h"
 
+#include "ByteSearch.h"
 #include "model/AsciiText.h"
 
 #include <QStringDecoder>
@@ -178,32 +179,6 @@ struct TPlainBytes
 };
 constexpr TPlainBytes PlainBytes;
 
-// The first byte from At on that is not ASCII standing for itself, or End.
-// With SSE2, sixteen at a time; the plain loop gives the same.
-const uchar *SkipPlainAscii(const uchar *At, const uchar *End)
-{
-#if defined(__SSE2__)
-    const __m128i Amp = _mm_set1_epi8('&'), Cr = _mm_set1_epi8('\r'), Lf = _mm_set1_epi8('\n');
-    const __m128i Quot = _mm_set1_epi8('"'), Apos = _mm_set1_epi8('\''), Lt = _mm_set1_epi8('<');
-    const __m128i Gt = _mm_set1_epi8('>');
-    while (End - At >= 16) {
-        const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
-        // The high bit marks a byte that is not ASCII.
-        const __m128i Stops =
-            _mm_or_si128(_mm_or_si128(_mm_or_si128(Bytes, _mm_cmpeq_epi8(Bytes, Amp)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(Bytes, Cr), _mm_cmpeq_epi8(Bytes, Lf))),
-                         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(Bytes, Quot), _mm_cmpeq_epi8(Bytes, Apos)),
-                                      _mm_or_si128(_mm_cmpeq_epi8(Bytes, Lt), _mm_cmpeq_epi8(Bytes, Gt))));
-        if (const int Mask = _mm_movemask_epi8(Stops))
-            return At + std::countr_zero(unsigned(Mask));
-        At += 16;
-    }
-#endif
-    while (At != End && PlainBytes.Plain[*At])
-        ++At;
-    return At;
-}
-
 // The length of the entity at At as the writer writes it; 0 for none.
 qsizetype WrittenEntityAt(const uchar *At, const uchar *End)
 {
@@ -249,6 +224,46 @@ int SequenceAt(const uchar *At, const uchar *End, char32_t &Code)
     if (Code < Least[Length] || Code > 0x10FFFF || (Code >= 0xD800 && Code <= 0xDFFF))
         return 0;
     return Length;
+}
+
+#if defined(__SSE2__)
+// How many of the sixteen bytes at At are ASCII standing for itself and whole
+// two-byte sequences, up to the first other byte: accented Latin, Greek and
+// Cyrillic texts are checked a block at a time.
+int WrittenBlockRun(const uchar *At)
+{
+    const __m128i Bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(At));
+    const auto Is = [&Bytes](char C) { return _mm_cmpeq_epi8(Bytes, _mm_set1_epi8(C)); };
+    const __m128i Special =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(Is('&'), Is('\r')), _mm_or_si128(Is('\n'), Is('"'))),
+                     _mm_or_si128(_mm_or_si128(Is('\''), Is('<')), Is('>')));
+    // As signed bytes: continuations lie below -64, leads of two-byte
+    // sequences (0xC2 to 0xDF) between -63 and -32.
+    const __m128i Continuation = _mm_cmplt_epi8(Bytes, _mm_set1_epi8(char(0xC0)));
+    const __m128i Lead = _mm_and_si128(_mm_cmpgt_epi8(Bytes, _mm_set1_epi8(char(0xC1))),
+                                       _mm_cmplt_epi8(Bytes, _mm_set1_epi8(char(0xE0))));
+    const unsigned High = unsigned(_mm_movemask_epi8(Bytes));
+    const unsigned L = unsigned(_mm_movemask_epi8(Lead));
+    const unsigned C = unsigned(_mm_movemask_epi8(Continuation));
+    // A lead at the last byte has its continuation in the next block: it
+    // stops the run and is looked at on its own.
+    const unsigned Stops =
+        unsigned(_mm_movemask_epi8(Special)) | (High & ~(L | C)) | (C & ~(L << 1)) | (L & ~(C >> 1));
+    return Stops == 0 ? 16 : std::countr_zero(Stops);
+}
+#endif
+
+// The length of the entity or sequence at At as the writer writes it; 0 for
+// anything else.
+qsizetype WrittenUnitAt(const uchar *At, const uchar *End)
+{
+    const uchar Lead = *At;
+    char32_t Code = 0;
+    if (Lead == '&')
+        return WrittenEntityAt(At, End);
+    if (Lead >= 0xC2 && Lead <= 0xDF && End - At >= 2 && Continues(At[1]))
+        return 2;
+    return Lead >= 0x80 ? SequenceAt(At, End, Code) : 0;
 }
 
 #if defined(__SSE2__)
@@ -469,27 +484,41 @@ char *WriteEscapedUtf8(const QString &Text, char *Out)
     return Out;
 }
 
-bool IsWrittenForm(QByteArrayView Stored)
+const char *WrittenFormEnd(const char *Begin, const char *End, bool &Written)
 {
     // Well-formed UTF-8, the characters that have entities only as the
-    // writer's entities, in its letter case.
-    const uchar *At = reinterpret_cast<const uchar *>(Stored.data());
-    const uchar *const End = At + Stored.size();
-    while ((At = SkipPlainAscii(At, End)) != End) {
-        const uchar Lead = *At;
-        qsizetype Length = 0;
-        char32_t Code = 0;
-        if (Lead == '&')
-            Length = WrittenEntityAt(At, End);
-        else if (Lead >= 0xC2 && Lead <= 0xDF && End - At >= 2 && Continues(At[1]))
-            Length = 2;
-        else if (Lead >= 0x80)
-            Length = SequenceAt(At, End, Code);
-        if (Length == 0)
-            return false;
+    // writer's entities, in its letter case. Neither an entity nor a
+    // sequence holds a markup byte, so what is checked ends before one.
+    const uchar *At = reinterpret_cast<const uchar *>(Begin);
+    const uchar *const Stop = reinterpret_cast<const uchar *>(End);
+    Written = true;
+    while (At != Stop) {
+#if defined(__SSE2__)
+        if (Stop - At >= 16) {
+            const int Run = WrittenBlockRun(At);
+            At += Run;
+            if (Run == 16)
+                continue;
+        }
+#endif
+        const qsizetype Length = PlainBytes.Plain[*At] ? 1 : WrittenUnitAt(At, Stop);
+        if (Length == 0) {
+            const char *const Rest = reinterpret_cast<const char *>(At);
+            if (*At == '"' || *At == '<' || *At == '>' || *At == '\r' || *At == '\n')
+                return Rest;
+            Written = false;
+            return FindAnyOf<'"', '<', '>', '\r', '\n'>(Rest + 1, End);
+        }
         At += Length;
     }
-    return true;
+    return End;
+}
+
+bool IsWrittenForm(QByteArrayView Stored)
+{
+    bool Written = false;
+    const char *const End = Stored.data() + Stored.size();
+    return WrittenFormEnd(Stored.data(), End, Written) == End && Written;
 }
 
 QString Unescape(const QString &Text)

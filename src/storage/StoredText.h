@@ -29,6 +29,9 @@ char *WriteEscapedUtf8(const QString &Text, char *Out);
 // Whether Stored is what WriteEscapedUtf8 writes of the text it decodes to,
 // so that it may be copied as it is.
 bool IsWrittenForm(QByteArrayView Stored);
+// The first '"', '<', '>', CR or LF in [Begin, End), or End, found in the
+// same pass that tells whether the bytes before it are in the written form.
+const char *WrittenFormEnd(const char *Begin, const char *End, bool &Written);
 
 } // namespace StoredText
 

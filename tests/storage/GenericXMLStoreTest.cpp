@@ -6,6 +6,8 @@
 #include "storage/StoredText.h"
 #include "storage/TBLAnsiTextFileReader.h"
 
+#include <string_view>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -188,6 +190,12 @@ TEST(WrittenForm, IsWhatWritingTheDecodedTextGives)
         QByteArray Out(StoredText::EscapedUtf8Room(Text) + 8, '\0');
         return Out.left(StoredText::WriteEscapedUtf8(Text, Out.data()) - Out.constData());
     };
+    const auto FirstMarkup = [](const QByteArray &Bytes) {
+        qsizetype At = 0;
+        while (At < Bytes.size() && std::string_view("\"<>\r\n").find(Bytes[At]) == std::string_view::npos)
+            ++At;
+        return At;
+    };
     const QByteArray Long(17, 'a');
     std::vector<QByteArray> Cases = {"",
                                      "a &amp; b",
@@ -210,8 +218,26 @@ TEST(WrittenForm, IsWhatWritingTheDecodedTextGives)
     for (int Byte = 0; Byte < 256; ++Byte)
         for (const QByteArray &Before : {QByteArray(), Long})
             Cases.push_back(Before + char(Byte) + Before);
-    for (const QByteArray &Stored : Cases)
+    // Accented letters checked sixteen bytes at a time, cut anywhere.
+    const QByteArray Accented = QByteArray("\xc3\xa4").repeated(9);
+    for (qsizetype Pad = 0; Pad < 18; ++Pad)
+        for (const char *Odd : {"", "\xc3", "\xa4",
+                                "\xc3"
+                                "a",
+                                "\xc1\xbf", "\xe6\x96\x87", "&", "&amp;", "'", "\"", "\r"})
+            Cases.push_back(QByteArray(Pad, 'a') + Accented + Odd + Accented);
+    for (const QByteArray &Stored : Cases) {
         EXPECT_EQ(StoredText::IsWrittenForm(Stored), Rewritten(Stored) == Stored) << Stored.toHex().data();
+        // The same told on the way to a value's end, whatever follows it.
+        const QByteArray Line = Stored + "\"\xc3" + Long;
+        bool Written = false;
+        const qsizetype End =
+            StoredText::WrittenFormEnd(Line.data(), Line.data() + Line.size(), Written) - Line.data();
+        EXPECT_EQ(End, FirstMarkup(Stored)) << Stored.toHex().data();
+        if (End == Stored.size()) {
+            EXPECT_EQ(Written, Rewritten(Stored) == Stored) << Stored.toHex().data();
+        }
+    }
     EXPECT_TRUE(StoredText::IsWrittenForm(Long + "&amp;\xc3\xa4" + Long));
     EXPECT_FALSE(StoredText::IsWrittenForm(Long + "&Amp;" + Long));
 }
