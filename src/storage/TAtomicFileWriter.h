@@ -31,14 +31,15 @@ public:
         FUsed += Size;
     }
     // Room for Size bytes behind what was written, to be written in place;
-    // Written then counts those of them that were.
+    // WrittenTo then says how far they were written.
     char *Room(qsizetype Size)
     {
         if (Size > FBuffer.size() - FUsed)
             MakeRoom(Size);
         return FBuffer.data() + FUsed;
     }
-    void Written(qsizetype Count) { FUsed += Count; }
+    // The room given last was written up to End.
+    void WrittenTo(const char *End) { FUsed = End - FBuffer.constData(); }
     // Flushes and puts the file in place; throws EFileError on any failure.
     void Commit();
 

@@ -21,7 +21,7 @@ public:
     // A line may also be written in parts, the last by WriteLn.
     void Write(QByteArrayView Part) { FStream.Write(Part.data(), Part.size()); }
     char *Room(qsizetype Size) { return FStream.Room(Size); }
-    void Written(qsizetype Count) { FStream.Written(Count); }
+    void WrittenTo(const char *End) { FStream.WrittenTo(End); }
     void Commit() { FStream.Commit(); }
 
 private:

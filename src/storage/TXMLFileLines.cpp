@@ -5,6 +5,19 @@
 
 #include "StoredText.h"
 
+#include <cstring>
+
+namespace {
+
+char *Put(char *Out, QByteArrayView Bytes)
+{
+    if (!Bytes.isEmpty())
+        memcpy(Out, Bytes.data(), size_t(Bytes.size()));
+    return Out + Bytes.size();
+}
+
+} // namespace
+
 TXMLFileLines::TXMLFileLines(const QString &FileName, const TXMLDefinition &Definition)
     : FWriter(FileName), FTag(Definition.DefinitionTag)
 {
@@ -16,31 +29,36 @@ TXMLFileLines::TXMLFileLines(const QString &FileName, const TXMLDefinition &Defi
 void TXMLFileLines::BeginEntry(QByteArrayView Name)
 {
     CloseItem("\"");
-    FName = Name.toByteArray();
+    // Kept in place: an entry per record, no allocation per entry.
+    FName.resize(Name.size());
+    if (!Name.isEmpty())
+        memcpy(FName.data(), Name.data(), size_t(Name.size()));
     FWriter.Write("\t<");
     FWriter.WriteLn(Name);
 }
 
-void TXMLFileLines::BeginItem(QByteArrayView Name)
+// The pending close, the indent, the name and '="' in one piece of the
+// buffer: an item per line, ten lines per record.
+char *TXMLFileLines::BeginItem(QByteArrayView Name, qsizetype ValueRoom)
 {
-    CloseItem("\"");
-    FWriter.Write("\t\t");
-    FWriter.Write(Name);
-    FWriter.Write("=\"");
+    char *Out = FWriter.Room(3 + 2 + Name.size() + 2 + ValueRoom);
+    if (FPending)
+        Out = Put(Out, "\"\r\n");
+    Out = Put(Put(Put(Out, "\t\t"), Name), "=\"");
     FPending = true;
+    return Out;
 }
 
 void TXMLFileLines::Item(QByteArrayView Name, QByteArrayView Stored)
 {
-    BeginItem(Name);
-    FWriter.Write(Stored);
+    char *const Out = BeginItem(Name, Stored.size());
+    FWriter.WrittenTo(Put(Out, Stored));
 }
 
 void TXMLFileLines::TextItem(QByteArrayView Name, const QString &Value)
 {
-    BeginItem(Name);
-    char *const Room = FWriter.Room(StoredText::EscapedUtf8Room(Value));
-    FWriter.Written(StoredText::WriteEscapedUtf8(Value, Room) - Room);
+    char *const Out = BeginItem(Name, StoredText::EscapedUtf8Room(Value));
+    FWriter.WrittenTo(StoredText::WriteEscapedUtf8(Value, Out));
 }
 
 void TXMLFileLines::EndEntry()

@@ -27,7 +27,8 @@ private:
     // An item's line is written up to its value's end; its close is held
     // back until the next item comes, because only the entry's last item
     // closes the start tag.
-    void BeginItem(QByteArrayView Name);
+    // Returns where the value goes, with room for ValueRoom bytes.
+    char *BeginItem(QByteArrayView Name, qsizetype ValueRoom);
     void CloseItem(QByteArrayView Close);
 
     TBLAnsiTextFileWriter FWriter;
