@@ -148,7 +148,7 @@ bool TOldProject::Read(const QString &FileName)
 {
     TGroupOrder Order;
     TRegularRecordWalk Walk;
-    Walk.CheckWrittenForm = true;
+    Walk.WrittenFormItems = 1u << RecordItem::OValue | 1u << RecordItem::TValue;
     const bool Regular = Walk.Run(FileName, [&](const TEntryFields &Fields) {
         TOldString &String = Strings.emplace_back(
             TOldString{Fields.ValueCRC, Fields.OwnerCRC, IsSet(Fields, RecordItem::Translated), -1, {}, {}});
@@ -352,7 +352,9 @@ std::optional<TMergeCounts> StreamMerge(const QString &OldFile, const QString &N
     TMergeOutput Output(Old, NewFile, OutFile);
     try {
         TRegularRecordWalk Walk;
-        Walk.CheckWrittenForm = true;
+        // Of most records only the comment is copied: the texts come from
+        // the old project.
+        Walk.WrittenFormItems = 1u << RecordItem::Comment;
         if (!Walk.Run(NewFile, [&](const TEntryFields &Fields) { return Output.Add(Fields, Walk); }))
             return std::nullopt;
         Output.Commit();

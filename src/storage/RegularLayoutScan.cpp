@@ -277,9 +277,8 @@ bool TRegularScan::NextRecordItem(TBlockLines &Lines, int Position, TEntryFields
 {
     QByteArrayView Value;
     bool Written = false;
-    const bool Text =
-        Position == RecordItem::OValue || Position == RecordItem::TValue || Position == RecordItem::Comment;
-    if (!Lines.NextItem(RecordItem::Names[Position], Value, CheckWrittenForm && Text ? &Written : nullptr))
+    const bool Check = (WrittenFormItems >> Position) & 1;
+    if (!Lines.NextItem(RecordItem::Names[Position], Value, Check ? &Written : nullptr))
         return false;
     if (!Fields.Found[Position])
         Fields.WrittenForm[Position] = Written;

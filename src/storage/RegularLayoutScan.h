@@ -81,9 +81,10 @@ public:
     int NextRecord = 0;
     // Native texts and comments are left out of the records.
     bool TranslationsOnly = false;
-    // The texts of the items in the writer's order are checked for the
-    // written form on the way (TEntryFields::WrittenForm).
-    bool CheckWrittenForm = false;
+    // The items, a bit each by RecordItem index, whose values are checked
+    // for the written form on the way when they come in the writer's order
+    // (TEntryFields::WrittenForm).
+    unsigned WrittenFormItems = 0;
 
 private:
     enum TStage { Prolog, Body, Closed };

@@ -34,7 +34,7 @@ bool TRegularRecordWalk::Run(const QString &FileName, const TVisit &Visit)
     if (!QFileInfo(FileName).isFile() || !File.open(QIODevice::ReadOnly))
         return false;
     TRegularScan Scan(256);
-    Scan.CheckWrittenForm = CheckWrittenForm;
+    Scan.WrittenFormItems = WrittenFormItems;
     if (!Walk(File, Scan, Visit))
         return false;
     if (Scan.NextRecord == 0)

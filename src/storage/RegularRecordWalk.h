@@ -32,9 +32,9 @@ public:
     // known from the first record's visit on, as they come before it.
     const TLngProjectDBFile &Head() const { return FHead; }
 
-    // Whether the texts are checked for the written form as they are
-    // scanned (TEntryFields::WrittenForm).
-    bool CheckWrittenForm = false;
+    // The items (TRegularScan::WrittenFormItems) checked for the written
+    // form as they are scanned.
+    unsigned WrittenFormItems = 0;
 
 private:
     bool Walk(QFile &File, TRegularScan &Scan, const TVisit &Visit);
