@@ -33,26 +33,37 @@ int Advance(uint64_t &Pv, uint64_t &Mv, uint64_t Eq, int Hin, uint64_t Top)
 } // namespace
 
 TEditDistancePattern::TEditDistancePattern(QStringView Pattern)
-    : FSize(Pattern.size()), FBlocks((Pattern.size() + 63) / 64), FNone(size_t(FBlocks), 0)
+    : FSize(Pattern.size()), FBlocks((Pattern.size() + 63) / 64), FNone(size_t(FBlocks), 0),
+      FLowMasks(size_t(LowChars * FBlocks), 0)
 {
-    std::vector<char16_t> Chars;
-    Chars.reserve(size_t(FSize));
-    for (const QChar C : Pattern)
-        Chars.push_back(C.unicode());
+    // Latin-1 code units go straight into their table; only the others are
+    // sorted and searched, and most texts have none.
+    std::vector<char16_t> High;
+    for (qsizetype I = 0; I < FSize; ++I) {
+        const char16_t C = Pattern[I].unicode();
+        if (C < LowChars)
+            FLowMasks[size_t(C * FBlocks + I / 64)] |= uint64_t(1) << (I % 64);
+        else
+            High.push_back(C);
+    }
+    if (!High.empty())
+        KeepHighMasks(Pattern, std::move(High));
+}
+
+void TEditDistancePattern::KeepHighMasks(QStringView Pattern, std::vector<char16_t> Chars)
+{
     std::sort(Chars.begin(), Chars.end());
     Chars.erase(std::unique(Chars.begin(), Chars.end()), Chars.end());
     FMasks.assign(Chars.size() * size_t(FBlocks), 0);
     for (size_t I = 0; I < Chars.size(); ++I)
         FChars.push_back({Chars[I], qsizetype(I) * FBlocks});
     for (qsizetype I = 0; I < FSize; ++I) {
+        if (Pattern[I].unicode() < LowChars)
+            continue;
         const auto Found = std::lower_bound(FChars.begin(), FChars.end(), Pattern[I].unicode(),
                                             [](const TCharMask &Mask, char16_t C) { return Mask.Char < C; });
         FMasks[size_t(Found->First + I / 64)] |= uint64_t(1) << (I % 64);
     }
-    FLowMasks.assign(size_t(LowChars * FBlocks), 0);
-    for (const TCharMask &Mask : FChars)
-        if (Mask.Char < LowChars)
-            std::copy_n(FMasks.begin() + Mask.First, FBlocks, FLowMasks.begin() + Mask.Char * FBlocks);
 }
 
 const uint64_t *TEditDistancePattern::HighMaskOf(char16_t Char) const

@@ -35,6 +35,8 @@ private:
     {
         return Char < LowChars ? FLowMasks.data() + Char * FBlocks : HighMaskOf(Char);
     }
+    // The masks of the code units from LowChars on, sorted by them.
+    void KeepHighMasks(QStringView Pattern, std::vector<char16_t> Chars);
     const uint64_t *HighMaskOf(char16_t Char) const;
     int SingleBlockDistance(QStringView Text, int Limit) const;
     int BlocksDistance(QStringView Text, int Limit) const;
@@ -45,7 +47,8 @@ private:
 
     qsizetype FSize = 0;
     qsizetype FBlocks = 0;
-    // Sorted by Char; the masks of each stand at First in FMasks.
+    // The code units from LowChars on, sorted; the masks of each stand at
+    // First in FMasks.
     std::vector<TCharMask> FChars;
     std::vector<uint64_t> FMasks;
     std::vector<uint64_t> FNone;
