@@ -179,10 +179,7 @@ std::optional<TMergeSource> TProjectSession::KeepMergeFile()
 {
     if (FMergeFile.Name.isEmpty() || FProjectFile.isEmpty() || FJournalFailed || FJournalElsewhere)
         return std::nullopt;
-    const QString Stem = JournalFile() + u".merge-"_s + QString::number(QDateTime::currentMSecsSinceEpoch());
-    QString Kept = Stem;
-    for (int Try = 2; QFileInfo::exists(Kept); ++Try)
-        Kept = u"%1-%2"_s.arg(Stem).arg(Try);
+    const QString Kept = NewKeptMergeFileName(JournalFile());
     QDir().mkpath(QFileInfo(Kept).absolutePath());
     const bool Linked =
         ::link(QFile::encodeName(FMergeFile.Name).constData(), QFile::encodeName(Kept).constData()) == 0;
@@ -554,8 +551,14 @@ void TProjectSession::DeclineJournal()
 TRecoveryResult TProjectSession::RecoverJournal(const TJournalContents &Contents, bool FileChanged)
 {
     TRecoveryResult Result;
-    Result.Replay = ReplayJournal(
-        Contents.Records, FDB, FileChanged ? TReplayScope::StringsOnly : TReplayScope::Everything, RedoMerge);
+    // A merge is made again only from a file kept beside this journal.
+    const auto RedoKeptMerge = [this](const QString &File, const TLngProjectDB &Before,
+                                      TLngProjectDB &Merged) {
+        return IsKeptMergeFileOf(File, FJournalName) && RedoMerge(File, Before, Merged);
+    };
+    Result.Replay =
+        ReplayJournal(Contents.Records, FDB,
+                      FileChanged ? TReplayScope::StringsOnly : TReplayScope::Everything, RedoKeptMerge);
     const int Skipped = Result.Replay.Skipped;
     const QString NewName = FJournalName + u".new"_s;
     try {
@@ -574,7 +577,8 @@ TRecoveryResult TProjectSession::RecoverJournal(const TJournalContents &Contents
         Result.Failure = Error.Message();
     }
     // The merges' files go with the journal that names them.
-    const QStringList MergeFiles = JournalRecord::KeptMergeFiles(Contents.Records);
+    QStringList MergeFiles = JournalRecord::KeptMergeFiles(Contents.Records);
+    MergeFiles.removeIf([this](const QString &File) { return !IsKeptMergeFileOf(File, FJournalName); });
     if (!Result.KeptAs.isEmpty() && Skipped == 0)
         FJournalsKeptUntilSaved << Result.KeptAs << MergeFiles;
     else if (Result.KeptAs.isEmpty() && Result.Failure.isEmpty())

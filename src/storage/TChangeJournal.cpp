@@ -764,6 +764,25 @@ QString JournalLockFileName(const QString &JournalFile)
     return Journal.dir().filePath(Journal.completeBaseName() + QStringLiteral(".lock"));
 }
 
+QString NewKeptMergeFileName(const QString &JournalFile)
+{
+    const QString Stem = QStringLiteral("%1.merge-%2")
+                             .arg(QFileInfo(JournalFile).absoluteFilePath())
+                             .arg(QDateTime::currentMSecsSinceEpoch());
+    QString Kept = Stem;
+    for (int Try = 2; QFileInfo::exists(Kept); ++Try)
+        Kept = QStringLiteral("%1-%2").arg(Stem).arg(Try);
+    return Kept;
+}
+
+bool IsKeptMergeFileOf(const QString &File, const QString &JournalFile)
+{
+    const QFileInfo Kept(QDir::cleanPath(File));
+    const QFileInfo Journal(QDir::cleanPath(QFileInfo(JournalFile).absoluteFilePath()));
+    return Kept.isAbsolute() && Kept.absolutePath() == Journal.absolutePath() &&
+           Kept.fileName().startsWith(Journal.fileName() + QStringLiteral(".merge-"));
+}
+
 QString KeepJournalAside(const QString &FileName, const QString &Why, bool LeaveOriginal)
 {
     const QString Stem =

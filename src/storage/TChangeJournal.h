@@ -98,7 +98,7 @@ QByteArray OfWholeProject(const TLngProjectDB &DB);
 // A merge, by the file it can be redone from (a few hundred bytes where the
 // whole project is hundreds of megabytes).
 QByteArray OfMerge(const TMergeSource &Source);
-// The files the journal's merges are kept in.
+// The files the journal's merges are kept in, as the records name them.
 QStringList KeptMergeFiles(const std::vector<QByteArray> &Records);
 
 } // namespace JournalRecord
@@ -160,6 +160,11 @@ QString JournalFileName(const QString &Folder, const QString &ProjectFile);
 // The lock beside a journal that makes one window its only writer; its name
 // does not start with the journal's.
 QString JournalLockFileName(const QString &JournalFile);
+// A fresh name beside the journal for the file a merge came from.
+QString NewKeptMergeFileName(const QString &JournalFile);
+// Whether File is such a name of JournalFile's: only those are read or
+// removed for a journal, whatever its records name.
+bool IsKeptMergeFileOf(const QString &File, const QString &JournalFile);
 // Keeps a journal under a name beside it that no later journal takes (Why
 // says why); with LeaveOriginal the journal stays where it is as well. The
 // new name, or an empty string when it could not be kept.

@@ -4,7 +4,10 @@
 // and recovered; a journal that cannot be written costs only its protection.
 #include "CoreApplication.h"
 #include "model/StringHash.h"
+#include "operations/TLngProjectMerger.h"
 #include "operations/TProjectSession.h"
+#include "storage/TLngProjectReader.h"
+#include "storage/TLngProjectWriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -314,4 +317,34 @@ TEST_F(ProjectSession, ABackgroundCheckGivesWayToTheNextAndToTheSessionsEnd)
     EXPECT_TRUE(Session->Checking());
     Session.reset();
     QCoreApplication::processEvents();
+}
+
+// A journal naming a merge file that is not one kept beside it (a damaged
+// or foreign record) gets that file neither merged from nor removed.
+TEST_F(ProjectSession, AMergeRecordNamingAFileElsewhereIsSkippedAndTheFileLeft)
+{
+    // A file the merge could be made from, to the very project recorded.
+    const QString Elsewhere = Dir.filePath(u"work.LngProject"_s);
+    TLngProjectWriter().SaveProjectDB(Elsewhere, DB);
+    TLngProjectDB Merged;
+    LoadLanguageProject(Elsewhere, Merged);
+    TLngProjectMerger().MergeInPlace(Merged, DB);
+    const QString Journal = JournalFileName(Dir.filePath(u"journals"_s), ProjectFile);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Journal).absolutePath()));
+    {
+        TChangeJournalWriter Writer(Journal, JournalHeaderFor(QFileInfo(ProjectFile).absoluteFilePath(),
+                                                              QDateTime::currentDateTimeUtc(),
+                                                              FileStampOf(ProjectFile)));
+        Writer.Append(
+            JournalRecord::OfMerge({Elsewhere, FileStampOf(Elsewhere), Elsewhere, ProjectDigest(DB)}));
+    }
+    auto Session = std::make_unique<TProjectSession>(DB);
+    Session->SetJournalFolder(Dir.filePath(u"journals"_s));
+    Session->ProjectOpened(ProjectFile, FileStampOf(ProjectFile));
+    const TJournalOffer Offer = Session->FindJournal();
+    ASSERT_TRUE(Offer.Contents.has_value());
+    const TRecoveryResult Recovery = Session->RecoverJournal(*Offer.Contents, Offer.FileChanged);
+    EXPECT_EQ(Recovery.Replay.Applied, 0);
+    EXPECT_EQ(Recovery.Replay.Skipped, 1);
+    EXPECT_TRUE(QFileInfo::exists(Elsewhere));
 }

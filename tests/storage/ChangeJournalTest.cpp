@@ -854,6 +854,31 @@ TEST(MergeRecord, ReplaysOnlyFromTheKeptFileToTheSameProject)
               QStringList{Kept});
 }
 
+// Only a name given beside the journal is a kept merge file; a record that
+// names any other file gets it neither read nor removed.
+TEST(MergeRecord, OnlyANameBesideTheJournalIsAKeptFile)
+{
+    const QString Journal = QStringLiteral("/data/Journals/0123.journal");
+    const QString Fresh = NewKeptMergeFileName(QStringLiteral("/data/Journals/./0123.journal"));
+    EXPECT_TRUE(Fresh.startsWith(QStringLiteral("/data/Journals/0123.journal.merge-")))
+        << Fresh.toStdString();
+    const struct
+    {
+        const char *File;
+        bool Kept;
+    } Cases[] = {{"/data/Journals/0123.journal.merge-17", true},
+                 {"/data/Journals/sub/../0123.journal.merge-17", true},
+                 {"/data/Journals/0123.journal.merge-17/../../../home/anna/work.LngProject", false},
+                 {"/data/Journals/0123.journal", false},
+                 {"/data/Journals/4567.journal.merge-17", false},
+                 {"/data/0123.journal.merge-17", false},
+                 {"0123.journal.merge-17", false},
+                 {"/home/anna/work.LngProject", false}};
+    for (const auto &Case : Cases)
+        EXPECT_EQ(IsKeptMergeFileOf(QString::fromUtf8(Case.File), Journal), Case.Kept) << Case.File;
+    EXPECT_TRUE(IsKeptMergeFileOf(Fresh, Journal));
+}
+
 // Every part of the project counts in its digest.
 TEST(ProjectDigest, ChangesWithEveryPartOfTheProject)
 {
