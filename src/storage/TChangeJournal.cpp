@@ -764,15 +764,24 @@ QString JournalLockFileName(const QString &JournalFile)
     return Journal.dir().filePath(Journal.completeBaseName() + QStringLiteral(".lock"));
 }
 
+namespace {
+
+// "FileName.Kind-TIME", with a number after it where that name is taken.
+QString UnusedNameBeside(const QString &FileName, const QString &Kind)
+{
+    const QString Stem =
+        QStringLiteral("%1.%2-%3").arg(FileName, Kind, QString::number(QDateTime::currentMSecsSinceEpoch()));
+    QString Name = Stem;
+    for (int Try = 2; QFileInfo::exists(Name); ++Try)
+        Name = QStringLiteral("%1-%2").arg(Stem).arg(Try);
+    return Name;
+}
+
+} // namespace
+
 QString NewKeptMergeFileName(const QString &JournalFile)
 {
-    const QString Stem = QStringLiteral("%1.merge-%2")
-                             .arg(QFileInfo(JournalFile).absoluteFilePath())
-                             .arg(QDateTime::currentMSecsSinceEpoch());
-    QString Kept = Stem;
-    for (int Try = 2; QFileInfo::exists(Kept); ++Try)
-        Kept = QStringLiteral("%1-%2").arg(Stem).arg(Try);
-    return Kept;
+    return UnusedNameBeside(QFileInfo(JournalFile).absoluteFilePath(), QStringLiteral("merge"));
 }
 
 bool IsKeptMergeFileOf(const QString &File, const QString &JournalFile)
@@ -785,11 +794,7 @@ bool IsKeptMergeFileOf(const QString &File, const QString &JournalFile)
 
 QString KeepJournalAside(const QString &FileName, const QString &Why, bool LeaveOriginal)
 {
-    const QString Stem =
-        QStringLiteral("%1.%2-%3").arg(FileName, Why, QString::number(QDateTime::currentMSecsSinceEpoch()));
-    QString Aside = Stem;
-    for (int Try = 2; QFileInfo::exists(Aside); ++Try)
-        Aside = QStringLiteral("%1-%2").arg(Stem).arg(Try);
+    const QString Aside = UnusedNameBeside(FileName, Why);
     bool Kept = false;
     if (!LeaveOriginal) {
         Kept = QFile::rename(FileName, Aside);
