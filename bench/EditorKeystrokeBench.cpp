@@ -5,11 +5,12 @@
 // string and its history), Find through the whole project to a hit in its
 // last string, Go To to the last string, a change of the filter's text or of
 // a toggle up to the tree painted, a word typed into the filter a key at a
-// time, and the problems list: shown, paged through and following a
-// keystroke. The keystroke and the row change run on 1,000, 100,000 and
-// 1,000,000 strings: their cost must not grow with the project. A translation
-// of 5,000,000 characters is selected, and typed into, up to the window
-// painted: their cost must not grow with the text beyond reading it once.
+// time (the window settled, and right after the open), and the problems
+// list: shown, paged through and following a keystroke. The keystroke and
+// the row change run on 1,000, 100,000 and 1,000,000 strings: their cost must
+// not grow with the project. A translation of 5,000,000 characters is
+// selected, and typed into, up to the window painted: their cost must not
+// grow with the text beyond reading it once.
 #include "SyntheticProject.h"
 
 #include "TBenchPrompter.h"
@@ -17,6 +18,7 @@
 #include "TFindDialog.h"
 #include "TMainform.h"
 #include "WindowBenchMain.h"
+#include "operations/TFilterIndexer.h"
 #include "operations/TSpellChecking.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -51,9 +53,9 @@ struct TBenchWindow
 {
     // Opened as File > Open does, so the strings are checked as in use; each
     // window has a copy of its own, so no window finds another's journal.
-    // The spelling pass runs to its end first: the runs time the window's
-    // work, not the pass's findings arriving meanwhile.
-    explicit TBenchWindow(int Strings) : Form(Prompter)
+    // Settled, the spelling pass has run to its end and the filter's index
+    // is ready: the runs time the window's work, not the background's.
+    explicit TBenchWindow(int Strings, bool Settle = true) : Form(Prompter)
     {
         QEventLoop Spelling;
         bool Done = !Form.CheckSpelling();
@@ -70,9 +72,26 @@ struct TBenchWindow
         Form.OpenProjectFile(OwnProjectFile(Strings));
         Form.show();
         QCoreApplication::processEvents();
+        if (!Settle)
+            return;
         QTimer::singleShot(120000, &Spelling, &QEventLoop::quit);
         if (!Done)
             Spelling.exec();
+        WaitForFilterIndex();
+    }
+    // The filter's index is made on a thread of its own after the open; a
+    // key typed before it is ready scans the project instead, on a core that
+    // thread shares. Returns how long the wait took.
+    double WaitForFilterIndex()
+    {
+        QElapsedTimer Waited;
+        Waited.start();
+        QEventLoop Building;
+        QObject::connect(&Form.FilterIndexer(), &TFilterIndexer::Built, &Building, &QEventLoop::quit);
+        QTimer::singleShot(120000, &Building, &QEventLoop::quit);
+        if (Form.FilterIndexer().Index() == nullptr)
+            Building.exec();
+        return double(Waited.nsecsElapsed()) / 1e6;
     }
     QTreeView *Tree() const { return Form.findChild<QTreeView *>(QStringLiteral("DBView")); }
     QTextEdit *TranslationEdit() const
@@ -313,50 +332,88 @@ void BM_FilterToggle(benchmark::State &State)
     });
 }
 
-// A word typed into the filter box a key at a time, as key events, each key
-// timed up to the tree painted (counters key1_ms...), then the box cleared
-// with Escape, timed as clear_ms. The time of an iteration is the word's keys.
-// A string is loaded first, as a translator at work has done: the first
-// string loaded builds the index of native texts for the history once.
+const QString FilterWord = QStringLiteral("password");
+
+// Types FilterWord into the filter box a key at a time, as key events, and
+// adds each key's time up to the tree painted to KeyMs.
+bool TypeFilterWord(TBenchWindow &Window, std::vector<double> &KeyMs)
+{
+    auto *Edit = Window.Form.findChild<QLineEdit *>(QStringLiteral("FilterEdit"));
+    Edit->setFocus();
+    KeyMs.resize(size_t(FilterWord.size()), 0.0);
+    for (qsizetype At = 0; At < FilterWord.size(); ++At) {
+        QElapsedTimer Key;
+        Key.start();
+        SendKey(Edit, Qt::Key(FilterWord[At].toUpper().unicode()), FilterWord.mid(At, 1));
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(Window.Tree()->viewport()->grab().cacheKey());
+        KeyMs[size_t(At)] += double(Key.nsecsElapsed()) / 1e6;
+    }
+    return Edit->text() == FilterWord && Window.Form.DBViewModel()->ShownCount() > 0;
+}
+
+void ReportKeys(benchmark::State &State, const std::vector<double> &KeyMs)
+{
+    for (size_t At = 0; At < KeyMs.size(); ++At)
+        State.counters["key" + std::to_string(At + 1) + "_ms"] =
+            benchmark::Counter(KeyMs[At], benchmark::Counter::kAvgIterations);
+}
+
+// The word typed once the filter's index is ready (counters key1_ms...),
+// then the box cleared with Escape, timed as clear_ms. The time of an
+// iteration is the word's keys. A string is loaded first, as a translator at
+// work has done: the first string loaded builds the index of native texts
+// for the history once.
 void BM_FilterTyping(benchmark::State &State)
 {
-    const QString Word = QStringLiteral("password");
     TBenchWindow Window(int(State.range(0)));
     Window.GoTo(int(State.range(0)) / 2);
     auto *Edit = Window.Form.findChild<QLineEdit *>(QStringLiteral("FilterEdit"));
-    QTreeView *View = Window.Tree();
-    const auto Shown = [&] {
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(View->viewport()->grab().cacheKey());
-    };
-    Edit->setFocus();
-    std::vector<double> KeyMs(size_t(Word.size()), 0.0);
+    std::vector<double> KeyMs;
     double ClearMs = 0;
     bool AllOk = true;
     for ([[maybe_unused]] auto Iteration : State) {
-        for (qsizetype At = 0; At < Word.size(); ++At) {
-            QElapsedTimer Key;
-            Key.start();
-            SendKey(Edit, Qt::Key(Word[At].toUpper().unicode()), Word.mid(At, 1));
-            Shown();
-            KeyMs[size_t(At)] += double(Key.nsecsElapsed()) / 1e6;
-        }
+        AllOk = TypeFilterWord(Window, KeyMs) && AllOk;
         State.PauseTiming();
-        AllOk = AllOk && Edit->text() == Word && Window.Form.DBViewModel()->ShownCount() > 0;
         QElapsedTimer Clear;
         Clear.start();
         SendKey(Edit, Qt::Key_Escape, QString());
-        Shown();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(Window.Tree()->viewport()->grab().cacheKey());
         ClearMs += double(Clear.nsecsElapsed()) / 1e6;
         AllOk = AllOk && !Window.Form.DBViewModel()->IsFiltered();
         State.ResumeTiming();
     }
     if (!AllOk || Window.Prompter.Prompted)
         State.SkipWithError("the filter did not follow the keys or asked something");
-    for (size_t At = 0; At < KeyMs.size(); ++At)
-        State.counters["key" + std::to_string(At + 1) + "_ms"] =
-            benchmark::Counter(KeyMs[At], benchmark::Counter::kAvgIterations);
+    ReportKeys(State, KeyMs);
     State.counters["clear_ms"] = benchmark::Counter(ClearMs, benchmark::Counter::kAvgIterations);
+}
+
+// The word typed right after the project opened, while the filter's index
+// is still being made: each iteration opens a window of its own. index_ms is
+// how long after the word the index was ready.
+void BM_FilterTypingAfterOpen(benchmark::State &State)
+{
+    std::vector<double> KeyMs;
+    double IndexMs = 0;
+    bool AllOk = true;
+    for ([[maybe_unused]] auto Iteration : State) {
+        State.PauseTiming();
+        auto Window = std::make_unique<TBenchWindow>(int(State.range(0)), false);
+        AllOk = AllOk && Window->Form.FilterIndexer().Index() == nullptr;
+        State.ResumeTiming();
+        AllOk = TypeFilterWord(*Window, KeyMs) && AllOk;
+        State.PauseTiming();
+        IndexMs += Window->WaitForFilterIndex();
+        AllOk = AllOk && !Window->Prompter.Prompted;
+        Window.reset();
+        State.ResumeTiming();
+    }
+    if (!AllOk)
+        State.SkipWithError("the index was ready before the keys, or the filter did not follow them");
+    ReportKeys(State, KeyMs);
+    State.counters["index_ms"] = benchmark::Counter(IndexMs, benchmark::Counter::kAvgIterations);
 }
 
 // A long text as translators paste it: sentences, with keywords in each
@@ -494,6 +551,13 @@ void RegisterAll()
             ->Args({LargeStrings})
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_FilterTypingAfterOpen", &BM_FilterTypingAfterOpen)
+        ->ArgName("strings")
+        ->Args({DefaultStrings})
+        ->Args({LargeStrings})
+        ->Iterations(3)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("BM_EditorKeystrokeWithoutJournal", &BM_EditorKeystrokeWithoutJournal)
         ->ArgNames({"strings", "expanded"})
         ->Args({DefaultStrings, 0})
