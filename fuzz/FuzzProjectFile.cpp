@@ -88,6 +88,12 @@ void RunOperations(const TLngProjectDB &Loaded, const TLngProjectDB &Reloaded, b
     const TMergeReport Report = BuildMergeReport(InPlace, Reloaded, Sources);
     FUZZ_CHECK(Report.Kept.size() + Report.New.size() + Report.Changed.size() == size_t(Merged.ValueCount()),
                QString::number(Report.Kept.size()));
+    const TMergeReport Counted = BuildMergeReport(InPlace, Reloaded, Sources, TKeptStrings::Counted);
+    FUZZ_CHECK(Counted.Kept.empty() && Counted.KeptCount == qsizetype(Report.Kept.size()) &&
+                   Counted.New.size() == Report.New.size() &&
+                   Counted.Changed.size() == Report.Changed.size() &&
+                   Counted.Dropped.size() == Report.Dropped.size(),
+               QStringLiteral("counted report differs"));
     if (Loaded.ValueCount() == 0)
         return;
     TLngProjectExporter Exporter;

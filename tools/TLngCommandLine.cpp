@@ -257,15 +257,16 @@ int TLngCommandLine::Merge(const QStringList &Files, const std::optional<QString
     const std::vector<int> Sources =
         TLngProjectMerger().MergeInPlace(NewDB, OldDB, TLngProjectMerger::TOldTexts::Shared);
     TLngProjectWriter().SaveProjectDB(Files[2], NewDB);
-    const TMergeReport Report = BuildMergeReport(NewDB, OldDB, Sources);
+    const TMergeReport Report =
+        BuildMergeReport(NewDB, OldDB, Sources, ReportFile ? TKeptStrings::Listed : TKeptStrings::Counted);
     if (ReportFile) {
         TAtomicFileWriter Writer(*ReportFile);
         const QByteArray Json = MergeReportJson(Report);
         Writer.Write(Json.constData(), Json.size());
         Writer.Commit();
     }
-    return PrintMergeCounts({qsizetype(Report.Kept.size()), qsizetype(Report.New.size()),
-                             qsizetype(Report.Changed.size()), qsizetype(Report.Dropped.size())});
+    return PrintMergeCounts({Report.KeptCount, qsizetype(Report.New.size()), qsizetype(Report.Changed.size()),
+                             qsizetype(Report.Dropped.size())});
 }
 
 int TLngCommandLine::PrintMergeCounts(const TMergeCounts &Counts)

@@ -333,7 +333,7 @@ void AddSection(QStringList &Lines, const QString &Title, const std::vector<TMer
 
 QString TMainform::MergeReportText(const TMergeReport &Report)
 {
-    QStringList Lines{u"Merged: %1 kept, %2 new, %3 changed, %4 dropped."_s.arg(Report.Kept.size())
+    QStringList Lines{u"Merged: %1 kept, %2 new, %3 changed, %4 dropped."_s.arg(Report.KeptCount)
                           .arg(Report.New.size())
                           .arg(Report.Changed.size())
                           .arg(Report.Dropped.size())};

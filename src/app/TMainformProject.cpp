@@ -113,7 +113,7 @@ void TMainform::MenuMergeClick()
         const TFileStamp Stamp = FileStampOf(DBOpenDialog.FileName);
         LoadLanguageProject(DBOpenDialog.FileName, NewDB);
         const std::vector<int> Sources = TLngProjectMerger().MergeInPlace(NewDB, FDB);
-        TMergeReport Report = BuildMergeReport(NewDB, FDB, Sources);
+        TMergeReport Report = BuildMergeReport(NewDB, FDB, Sources, TKeptStrings::Counted);
         KeepDropped(Report, QFileInfo(FFileName).completeBaseName());
         FDB.Swap(NewDB);
         FSession->SetMergeChanges(Report.Changed);

@@ -21,37 +21,28 @@ struct TPlace
     const TLngItem *Item;
 };
 
-// Every string of DB with its group, in project order.
-std::vector<TPlace> PlacesOf(const TLngProjectDB &DB)
-{
-    std::vector<TPlace> Places;
-    Places.reserve(size_t(DB.ValueCount()));
-    for (int G = 0; G < DB.GroupCount(); ++G) {
-        const TLngGroup *Group = DB.GetValue(quint32(G));
-        for (const TLngItem *Item : Group->Items)
-            Places.push_back({Group, Item});
-    }
-    return Places;
-}
-
 TMergeReportString ReportString(const TPlace &Place, int Global)
 {
     return {Place.Group->GroupName, Place.Item->OValue, Place.Item->TValue, Global};
 }
 
 // The old strings whose hashes the result has not: those whose first string
-// with the same hashes no string of the result came from.
-std::vector<int> DroppedOf(const TLngProjectDB &OldDB, const std::vector<TPlace> &Old,
-                           const std::vector<int> &Sources)
+// with the same hashes no string of the result came from. Only these are
+// looked up, so a merge that keeps almost everything walks the old project once.
+std::vector<TPlace> DroppedOf(const TLngProjectDB &OldDB, const std::vector<int> &Sources)
 {
-    std::vector<bool> Taken(Old.size());
+    std::vector<bool> Taken(size_t(OldDB.ValueCount()));
     for (const int Source : Sources)
         if (Source >= 0)
             Taken[size_t(Source)] = true;
-    std::vector<int> Dropped;
-    for (size_t I = 0; I < Old.size(); ++I)
-        if (!Taken[I] && !Taken[size_t(OldDB.IndexOfValue(Old[I].Item->OValueCRC, Old[I].Item->OwnerCRC))])
-            Dropped.push_back(int(I));
+    std::vector<TPlace> Dropped;
+    size_t Global = 0;
+    for (int G = 0; G < OldDB.GroupCount(); ++G) {
+        const TLngGroup *Group = OldDB.GetValue(quint32(G));
+        for (const TLngItem *Item : Group->Items)
+            if (!Taken[Global++] && !Taken[size_t(OldDB.IndexOfValue(Item->OValueCRC, Item->OwnerCRC))])
+                Dropped.push_back({Group, Item});
+    }
     return Dropped;
 }
 
@@ -74,8 +65,9 @@ std::vector<int> MergeSourcesOf(const TLngProjectDB &Result, const TLngProjectDB
 {
     std::vector<int> Sources;
     Sources.reserve(size_t(Result.ValueCount()));
-    for (const TPlace &Place : PlacesOf(Result))
-        Sources.push_back(OldDB.IndexOfValue(Place.Item->OValueCRC, Place.Item->OwnerCRC));
+    for (int G = 0; G < Result.GroupCount(); ++G)
+        for (const TLngItem *Item : Result.GetValue(quint32(G))->Items)
+            Sources.push_back(OldDB.IndexOfValue(Item->OValueCRC, Item->OwnerCRC));
     return Sources;
 }
 
@@ -84,36 +76,43 @@ TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &
     return BuildMergeReport(Result, OldDB, MergeSourcesOf(Result, OldDB));
 }
 
+// The dropped strings are known to the index by their place in Dropped.
 TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB,
-                              const std::vector<int> &Sources)
+                              const std::vector<int> &Sources, TKeptStrings Kept)
 {
-    const std::vector<TPlace> Old = PlacesOf(OldDB);
-    const std::vector<int> Dropped = DroppedOf(OldDB, Old, Sources);
+    const std::vector<TPlace> Dropped = DroppedOf(OldDB, Sources);
     TDroppedStrings Index;
-    for (const int I : Dropped)
-        if (HasOwnTranslation(*Old[size_t(I)].Item))
-            Index.Add(I, Old[size_t(I)].Item->OValue, Old[size_t(I)].Item->TValue);
+    for (size_t I = 0; I < Dropped.size(); ++I)
+        if (HasOwnTranslation(*Dropped[I].Item))
+            Index.Add(int(I), Dropped[I].Item->OValue, Dropped[I].Item->TValue);
     TMergeReport Report;
-    std::vector<bool> UsedAsOld(Old.size());
-    const std::vector<TPlace> Places = PlacesOf(Result);
-    for (size_t I = 0; I < Places.size(); ++I) {
-        if (Sources[I] >= 0) {
-            Report.Kept.push_back(ReportString(Places[I], int(I)));
-            continue;
+    std::vector<bool> UsedAsOld(Dropped.size());
+    int Global = 0;
+    for (int G = 0; G < Result.GroupCount(); ++G) {
+        const TLngGroup *Group = Result.GetValue(quint32(G));
+        for (const TLngItem *Item : Group->Items) {
+            const TPlace Place{Group, Item};
+            const int I = Global++;
+            if (Sources[size_t(I)] >= 0) {
+                ++Report.KeptCount;
+                if (Kept == TKeptStrings::Listed)
+                    Report.Kept.push_back(ReportString(Place, I));
+                continue;
+            }
+            const std::optional<TSuggestion> Best = Index.RewordedAs(Item->OValue);
+            if (!Best) {
+                Report.New.push_back(ReportString(Place, I));
+                continue;
+            }
+            const TPlace &Was = Dropped[size_t(Best->Global)];
+            UsedAsOld[size_t(Best->Global)] = true;
+            Report.Changed.push_back({ReportString(Place, I), Was.Group->GroupName, Was.Item->OValue,
+                                      Was.Item->TValue, Best->Score.Percent});
         }
-        const std::optional<TSuggestion> Best = Index.RewordedAs(Places[I].Item->OValue);
-        if (!Best) {
-            Report.New.push_back(ReportString(Places[I], int(I)));
-            continue;
-        }
-        const TPlace &Was = Old[size_t(Best->Global)];
-        UsedAsOld[size_t(Best->Global)] = true;
-        Report.Changed.push_back({ReportString(Places[I], int(I)), Was.Group->GroupName, Was.Item->OValue,
-                                  Was.Item->TValue, Best->Score.Percent});
     }
-    for (const int I : Dropped)
-        if (!UsedAsOld[size_t(I)])
-            Report.Dropped.push_back(ReportString(Old[size_t(I)], -1));
+    for (size_t I = 0; I < Dropped.size(); ++I)
+        if (!UsedAsOld[I])
+            Report.Dropped.push_back(ReportString(Dropped[I], -1));
     return Report;
 }
 

@@ -32,7 +32,9 @@ struct TMergeChange
 
 struct TMergeReport
 {
+    // Listed only when asked for: the window needs only their count.
     std::vector<TMergeReportString> Kept;
+    qsizetype KeptCount = 0;
     std::vector<TMergeReportString> New;
     std::vector<TMergeChange> Changed;
     std::vector<TMergeReportString> Dropped;
@@ -55,11 +57,13 @@ private:
     TMemoryIndex FIndex;
 };
 
+enum class TKeptStrings { Listed, Counted };
+
 TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB);
 // The same with what the merge found: for each string of Result, the global
 // index of the old string it came from, -1 for a new one.
 TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &OldDB,
-                              const std::vector<int> &Sources);
+                              const std::vector<int> &Sources, TKeptStrings Kept = TKeptStrings::Listed);
 // Each string's source in OldDB as the merge finds it (its hashes' first string).
 std::vector<int> MergeSourcesOf(const TLngProjectDB &Result, const TLngProjectDB &OldDB);
 // One JSON object with the arrays "kept", "new", "changed" and "dropped".

@@ -81,6 +81,24 @@ TEST_F(MergeReportTest, SortsEveryStringIntoOneList)
     EXPECT_EQ(Report.Dropped[0].Global, -1);
 }
 
+// The window asks only for the kept strings' count; every other list is the same.
+TEST_F(MergeReportTest, KeptStringsCountedGiveTheSameReportWithoutTheirList)
+{
+    const TMergeReport Listed = BuildMergeReport(FResult, FOld);
+    const TMergeReport Counted =
+        BuildMergeReport(FResult, FOld, MergeSourcesOf(FResult, FOld), TKeptStrings::Counted);
+    EXPECT_EQ(Listed.KeptCount, 1);
+    EXPECT_EQ(Counted.KeptCount, 1);
+    EXPECT_TRUE(Counted.Kept.empty());
+    EXPECT_EQ(Natives(Counted.New), Natives(Listed.New));
+    EXPECT_EQ(Natives(Counted.Dropped), Natives(Listed.Dropped));
+    ASSERT_EQ(Counted.Changed.size(), Listed.Changed.size());
+    for (size_t I = 0; I < Counted.Changed.size(); ++I) {
+        EXPECT_EQ(Counted.Changed[I].OldNative, Listed.Changed[I].OldNative);
+        EXPECT_EQ(Counted.Changed[I].String.Global, Listed.Changed[I].String.Global);
+    }
+}
+
 TEST_F(MergeReportTest, JsonHoldsTheListsAsStored)
 {
     const QJsonObject Json =
