@@ -1,5 +1,6 @@
-// Load and save times of the project file for large synthetic projects, and
-// the checks of every string that opening adds. The
+// Load and save times of the project file for large synthetic projects, the
+// checks of every string that opening adds, and the merge in memory with the
+// digest its journal record holds. The
 // files are generated once per process in a temporary directory. Without a
 // --benchmark_filter only the 100,000-string runs take place; the
 // 1,000,000-string ones (names ending in "_Large") run when a filter selects
@@ -8,12 +9,14 @@
 
 #include "model/TLngProjectDB.h"
 #include "operations/ProjectProblems.h"
+#include "operations/TLngProjectMerger.h"
 #include "storage/TChangeJournal.h"
 #include "storage/TLngProjectDBFile.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TLngProjectWriter.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <memory>
@@ -166,6 +169,48 @@ void BM_LoadLongLine(benchmark::State &State)
     SetFileCounters(State, FileName, 11);
 }
 
+// The window's merge of a project into a newer one, without reading the
+// files: the project merged into a second load of itself, so every string
+// is looked up, its texts compared and its translation copied. The old project's lookup
+// index is made anew each time, as it is for a project just opened.
+void BM_MergeInPlace(benchmark::State &State)
+{
+    QString FileName;
+    if (!PrepareFile(State, FileName))
+        return;
+    size_t Kept = 0;
+    for ([[maybe_unused]] auto Iteration : State) {
+        State.PauseTiming();
+        auto OldDB = std::make_unique<TLngProjectDB>();
+        TLngProjectReader().LoadProjectDB(FileName, *OldDB);
+        auto NewDB = std::make_unique<TLngProjectDB>();
+        TLngProjectReader().LoadProjectDB(FileName, *NewDB);
+        State.ResumeTiming();
+        const std::vector<int> Sources = TLngProjectMerger().MergeInPlace(*NewDB, *OldDB);
+        Kept = size_t(std::count_if(Sources.begin(), Sources.end(), [](int Source) { return Source >= 0; }));
+        State.PauseTiming();
+        NewDB.reset();
+        OldDB.reset();
+        State.ResumeTiming();
+    }
+    if (Kept != size_t(State.range(0)))
+        State.SkipWithError("the merge did not keep every string");
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+
+// The digest a merge's journal record holds of the merged project.
+void BM_ProjectDigest(benchmark::State &State)
+{
+    QString FileName;
+    if (!PrepareFile(State, FileName))
+        return;
+    TLngProjectDB ProjectDB;
+    TLngProjectReader().LoadProjectDB(FileName, ProjectDB);
+    for ([[maybe_unused]] auto Iteration : State)
+        benchmark::DoNotOptimize(ProjectDigest(ProjectDB));
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+
 void RegisterAll()
 {
     const auto Register = [](const char *Name, void (*Function)(benchmark::State &), int Strings) {
@@ -180,6 +225,10 @@ void RegisterAll()
     Register("BM_SaveProject", BM_SaveProject, DefaultStrings);
     Register("BM_ReplayJournal", BM_ReplayJournal, DefaultStrings);
     Register("BM_LoadLongLine", BM_LoadLongLine, 64);
+    Register("BM_MergeInPlace", BM_MergeInPlace, DefaultStrings);
+    Register("BM_ProjectDigest", BM_ProjectDigest, DefaultStrings);
+    Register("BM_MergeInPlace_Large", BM_MergeInPlace, LargeStrings);
+    Register("BM_ProjectDigest_Large", BM_ProjectDigest, LargeStrings);
     Register("BM_LoadProject_Large", BM_LoadProject, LargeStrings);
     Register("BM_LoadLongLine_Large", BM_LoadLongLine, 400);
     Register("BM_SaveProject_Large", BM_SaveProject, LargeStrings);
