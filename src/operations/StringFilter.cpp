@@ -1,5 +1,6 @@
 #include "StringFilter.h"
 
+#include "model/Prefetch.h"
 #include "storage/TWorker.h"
 
 #include <algorithm>
@@ -187,15 +188,6 @@ std::vector<const TLngItem *> ItemsOf(const TLngProjectDB &DB, const TShownStrin
             Items.push_back(GroupItems[size_t(P)]);
     }
     return Items;
-}
-
-void Prefetch(const void *Address)
-{
-#if defined(__GNUC__)
-    __builtin_prefetch(Address);
-#else
-    Q_UNUSED(Address);
-#endif
 }
 
 // The strings left after a key lie scattered in memory, each a wait for it

@@ -3,11 +3,14 @@
 // inputs are only read, which is why ResultDB may be one of them.
 #include "TLngProjectMerger.h"
 
+#include "model/Prefetch.h"
 #include "storage/SharedTextBlocks.h"
 #include "storage/TLngProjectReader.h"
+#include "storage/TWorker.h"
 
 #include <QFileInfo>
 #include <cstring>
+#include <system_error>
 
 void TLngProjectMerger::MergeProjectDB(TLngProjectDB &ResultDB, const TLngProjectDB &NewDB,
                                        const TLngProjectDB &OldDB)
@@ -80,25 +83,54 @@ private:
 
 } // namespace
 
-std::vector<int> TLngProjectMerger::MergeInPlace(TLngProjectDB &NewDB, const TLngProjectDB &OldDB,
-                                                 TOldTexts OldTexts)
+namespace {
+
+// Below this many strings a second thread costs more than it saves.
+#ifdef KORLANE_SMALL_READER_THRESHOLDS
+constexpr size_t SplitFrom = 2;
+#else
+constexpr size_t SplitFrom = 50000;
+#endif
+
+// Strings First..Last of the new project take their old strings' work.
+// Only these strings are written, and the old project is only read, so two
+// parts go on side by side, each with text blocks of its own.
+struct TMergePart
 {
-    const std::vector<const TLngItem *> OldItems = OldDB.ItemsInOrder();
-    std::vector<int> Sources;
-    Sources.reserve(size_t(NewDB.ValueCount()));
+    const std::vector<TLngItem *> &NewItems;
+    const std::vector<const TLngItem *> &OldItems;
+    const std::vector<int> &Sources;
+    size_t First;
+    size_t Last;
     qint64 Room = 0;
-    for (int G = 0; G < NewDB.GroupCount(); ++G)
-        for (const TLngItem *Item : NewDB.GetValue(quint32(G))->Items) {
-            Sources.push_back(OldDB.IndexOfValue(Item->OValueCRC, Item->OwnerCRC));
-            if (Sources.back() >= 0)
-                Room += OldItems[size_t(Sources.back())]->TValue.size() + 1;
-        }
-    TTextCopies Copies(Room, OldTexts == TOldTexts::Copied);
     bool NativeChanged = false;
-    size_t Index = 0;
-    for (int G = 0; G < NewDB.GroupCount(); ++G)
-        for (TLngItem *Item : NewDB.GetValue(quint32(G))->Items) {
-            const int Source = Sources[Index++];
+
+    // Each string is a wait for both records and three texts, scattered
+    // over the two projects: those of the strings further on are fetched
+    // meanwhile, the records first, then the texts they point to.
+    void FetchAhead(size_t Next) const
+    {
+        constexpr size_t Ahead = 8;
+        if (const size_t At = Next + 2 * Ahead; At < Last) {
+            Prefetch(NewItems[At]);
+            if (Sources[At] >= 0)
+                Prefetch(OldItems[size_t(Sources[At])]);
+        }
+        if (const size_t At = Next + Ahead; At < Last && Sources[At] >= 0) {
+            const TLngItem *Old = OldItems[size_t(Sources[At])];
+            Prefetch(NewItems[At]->OValue.constData());
+            Prefetch(Old->OValue.constData());
+            Prefetch(Old->TValue.constData());
+        }
+    }
+
+    void Merge(bool Copied)
+    {
+        TTextCopies Copies(Room, Copied);
+        for (size_t Index = First; Index < Last; ++Index) {
+            FetchAhead(Index);
+            TLngItem *Item = NewItems[Index];
+            const int Source = Sources[Index];
             if (Source < 0) {
                 Item->Flags.Include(TLngFlag::NewValue);
                 continue;
@@ -112,6 +144,46 @@ std::vector<int> TLngProjectMerger::MergeInPlace(TLngProjectDB &NewDB, const TLn
             Item->TValue = Copies.Copy(Old.TValue);
             Item->IsTranslated = Old.IsTranslated;
         }
+    }
+};
+
+} // namespace
+
+std::vector<int> TLngProjectMerger::MergeInPlace(TLngProjectDB &NewDB, const TLngProjectDB &OldDB,
+                                                 TOldTexts OldTexts)
+{
+    const std::vector<const TLngItem *> OldItems = OldDB.ItemsInOrder();
+    std::vector<TLngItem *> NewItems;
+    NewItems.reserve(size_t(NewDB.ValueCount()));
+    for (int G = 0; G < NewDB.GroupCount(); ++G)
+        for (TLngItem *Item : NewDB.GetValue(quint32(G))->Items)
+            NewItems.push_back(Item);
+    std::vector<int> Sources;
+    Sources.reserve(NewItems.size());
+    const size_t Half = NewItems.size() >= SplitFrom ? NewItems.size() / 2 : NewItems.size();
+    TMergePart Parts[2] = {{NewItems, OldItems, Sources, 0, Half},
+                           {NewItems, OldItems, Sources, Half, NewItems.size()}};
+    for (const TLngItem *Item : NewItems) {
+        Sources.push_back(OldDB.IndexOfValue(Item->OValueCRC, Item->OwnerCRC));
+        if (Sources.back() >= 0)
+            Parts[Sources.size() > Half].Room += OldItems[size_t(Sources.back())]->TValue.size() + 1;
+    }
+    const bool Copied = OldTexts == TOldTexts::Copied;
+    TWorker Second;
+    bool OnSecond = Half < NewItems.size();
+    if (OnSecond) {
+        try {
+            Second.Start([&Parts, Copied] { Parts[1].Merge(Copied); });
+        } catch (const std::system_error &) {
+            OnSecond = false; // no thread to be had: this one does both
+        }
+    }
+    Parts[0].Merge(Copied);
+    if (OnSecond)
+        Second.Join();
+    else
+        Parts[1].Merge(Copied);
+    const bool NativeChanged = Parts[0].NativeChanged || Parts[1].NativeChanged;
     if (NativeChanged)
         NewDB.NativeTextsChanged();
     TLngMetadata Metadata = OldDB.Metadata();

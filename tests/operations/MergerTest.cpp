@@ -234,6 +234,36 @@ TEST_F(MergerTest, InPlaceGivesTheSameAsAResultApart)
     }
 }
 
+// A large merge is made in two halves side by side: each half takes its
+// strings' work, and a native text taken in the second half alone still
+// renews the lookup by text.
+TEST_F(MergerTest, InPlaceInTwoHalvesGivesTheSameAsAResultApart)
+{
+    constexpr int Strings = 60000;
+    TLngProjectDB Old;
+    TLngProjectDB New;
+    for (int I = 0; I < Strings; ++I) {
+        const QString Group = u"G%1"_s.arg(I / 500);
+        const QString Native = u"Text %1"_s.arg(I);
+        if (I % 97 != 0) // dropped from the newer project
+            Old.AddValue(Group, Native, u"Text %1 (de)"_s.arg(I), QString(), StringHash64(Native), 0,
+                         I % 3 == 0, TLngFlags());
+        if (I % 89 != 0) // new to it
+            New.AddValue(Group, Native, Native, u"note"_s, StringHash64(Native), 0, false, TLngFlags());
+    }
+    Old.AddValue(u"Last"_s, u"Old spelling"_s, u"Alte Schreibung"_s, QString(), 77, 5, true, TLngFlags());
+    New.AddValue(u"Last"_s, u"New spelling"_s, QString(), QString(), 77, 5, false, TLngFlags());
+    TLngProjectDB Apart;
+    TLngProjectMerger().MergeProjectDB(Apart, New, Old);
+    ASSERT_EQ(New.ValueIndexesWithText(u"New spelling"_s).size(), 1u);
+
+    const std::vector<int> Sources = TLngProjectMerger().MergeInPlace(New, Old);
+
+    ExpectSameProject(New, Apart);
+    EXPECT_EQ(Sources, MergeSourcesOf(Apart, Old));
+    EXPECT_EQ(New.ValueIndexesWithText(u"Old spelling"_s), std::vector<int>{New.ValueCount() - 1});
+}
+
 TEST_F(MergerTest, EmptyNewProjectGivesEmptyResult)
 {
     TLngProjectDB Empty;
