@@ -609,6 +609,9 @@ QByteArray OfWholeProject(const TLngProjectDB &DB)
 
 namespace {
 
+// XXH3 of all parts one after another. A project is millions of small
+// parts, so they are gathered into a buffer and hashed a buffer at a time,
+// which gives the same value as hashing each part in turn.
 class TDigest
 {
 public:
@@ -620,18 +623,42 @@ public:
     TDigest &operator<<(const QByteArray &Bytes) { return Add(Bytes.constData(), size_t(Bytes.size())); }
     template <typename T> TDigest &operator<<(T Value) requires std::is_integral_v<T>
     {
-        XXH3_64bits_update(FState.get(), &Value, sizeof Value);
+        Put(&Value, sizeof Value);
         return *this;
     }
-    quint64 Value() const { return XXH3_64bits_digest(FState.get()); }
+    quint64 Value()
+    {
+        Flush();
+        return XXH3_64bits_digest(FState.get());
+    }
 
 private:
+    static constexpr size_t BufferSize = 64 * 1024;
+
     // Each part with its length, so that no two projects run together alike.
     TDigest &Add(const void *Data, size_t Length)
     {
         *this << quint64(Length);
-        XXH3_64bits_update(FState.get(), Data, Length);
+        Put(Data, Length);
         return *this;
+    }
+    void Put(const void *Data, size_t Length)
+    {
+        if (Length > BufferSize - FUsed) {
+            Flush();
+            if (Length >= BufferSize) {
+                XXH3_64bits_update(FState.get(), Data, Length);
+                return;
+            }
+        }
+        if (Length > 0)
+            std::memcpy(FBuffer.get() + FUsed, Data, Length);
+        FUsed += Length;
+    }
+    void Flush()
+    {
+        XXH3_64bits_update(FState.get(), FBuffer.get(), FUsed);
+        FUsed = 0;
     }
 
     struct TFree
@@ -639,6 +666,8 @@ private:
         void operator()(XXH3_state_t *State) const { XXH3_freeState(State); }
     };
     std::unique_ptr<XXH3_state_t, TFree> FState{XXH3_createState()};
+    std::unique_ptr<char[]> FBuffer{new char[BufferSize]};
+    size_t FUsed = 0;
 };
 
 } // namespace

@@ -909,4 +909,21 @@ TEST(ProjectDigest, ChangesWithEveryPartOfTheProject)
     EXPECT_EQ(ProjectDigest(Same), ProjectDigest(Base));
 }
 
+// A merge record holds the digest, which a recovery compares with one made
+// anew: the values stay what earlier builds wrote, for parts small and large
+// (a text longer than any buffer, and many strings).
+TEST(ProjectDigest, StaysWhatEarlierBuildsWrote)
+{
+    TLngProjectDB Small;
+    FillProject(Small);
+    TLngProjectDB Large;
+    FillProject(Large);
+    Large.GetValue(0, 0)->TValue = QString(100000, QChar(u'\u00e4'));
+    for (int I = 0; I < 5000; ++I)
+        Large.AddValue(QStringLiteral("Many"), QString::number(I), QStringLiteral("#%1").arg(I), QString(),
+                       StringHash64(QString::number(I)), 0, I % 2 == 0, TLngFlags());
+    EXPECT_EQ(ProjectDigest(Small), 0x65ee366cb6ad1b04u);
+    EXPECT_EQ(ProjectDigest(Large), 0xac246f7d504e3745u);
+}
+
 } // namespace
