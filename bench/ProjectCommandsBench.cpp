@@ -1,7 +1,8 @@
 // The commands on the whole project in the real main window on Qt's
 // offscreen platform, on synthetic projects of 100,000 and 1,000,000 strings:
 // Validate, Mark All Completed and Statistic (each with what it shows or
-// rebuilds), Merge of two such projects including reading the chosen file,
+// rebuilds), Merge of two such projects including reading the chosen file
+// (the project with itself, and with its newer version),
 // and the language file export from the window beside the same export
 // straight from the core; Replace's Find Next through the whole project
 // without a match, and Replace All changing every tenth translation, its
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <benchmark/benchmark.h>
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -149,6 +152,41 @@ void BM_Merge(benchmark::State &State)
         Window.Fail(State, QStringLiteral("the merge did not keep every string"));
 }
 
+// The open project merged with its newer version, as a translator's merge
+// is: a few strings new, reworded or dropped, the reworded ones found among
+// the dropped. The project as opened comes back outside the timing.
+void BM_MergeNewer(benchmark::State &State)
+{
+    const int Strings = int(State.range(0));
+    TBenchWindow Window(Strings);
+    const QString Own = Window.Form.FileName();
+    const QString Newer = NewerSyntheticProjectFile(Strings);
+    bool AllOk = Window.Quiet();
+    QString Report;
+    for ([[maybe_unused]] auto Iteration : State) {
+        Window.Prompter.FileName = Newer;
+        Window.Prompter.Answer = TMessageButton::Yes;
+        Window.Prompter.Messages.clear();
+        Window.Form.MenuMergeClick();
+        QCoreApplication::processEvents();
+        State.PauseTiming();
+        Report = Window.Prompter.Messages.value(1).section(u'\r', 0, 0);
+        AllOk = AllOk && Window.Form.DB().ValueCount() > Strings && Report.contains(u" changed"_s) &&
+                !Report.contains(u" 0 changed"_s);
+        WaitForMemory(Window.Form);
+        // Open asks first about the merged project: it is not kept.
+        Window.Prompter.FileName = Own;
+        Window.Prompter.Answer = TMessageButton::No;
+        Window.Form.MenuOpenClick();
+        QCoreApplication::processEvents();
+        AllOk = AllOk && Window.Form.DB().ValueCount() == Strings && !Window.Form.Modified();
+        State.ResumeTiming();
+    }
+    if (!AllOk)
+        Window.Fail(State, QStringLiteral("the merge with the newer project did not report what it changed"));
+    State.SetLabel(Report.toStdString());
+}
+
 void BM_ExportFromWindow(benchmark::State &State)
 {
     TBenchWindow Window(int(State.range(0)));
@@ -221,7 +259,7 @@ void RegisterAll()
     for (auto [Name, Function] :
          {std::pair{"BM_Validate", &BM_Validate}, std::pair{"BM_MarkAllCompleted", &BM_MarkAllCompleted},
           std::pair{"BM_Statistic", &BM_Statistic}, std::pair{"BM_Merge", &BM_Merge},
-          std::pair{"BM_ExportFromWindow", &BM_ExportFromWindow},
+          std::pair{"BM_MergeNewer", &BM_MergeNewer}, std::pair{"BM_ExportFromWindow", &BM_ExportFromWindow},
           std::pair{"BM_ExportFromCore", &BM_ExportFromCore},
           std::pair{"BM_ReplaceFindNothing", &BM_ReplaceFindNothing},
           std::pair{"BM_ReplaceAll", &BM_ReplaceAll}})

@@ -5,6 +5,7 @@
 
 #include "BenchRandom.h"
 
+#include "model/StringHash.h"
 #include "model/TLngProjectDB.h"
 #include "storage/TLngProjectWriter.h"
 
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <string_view>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -453,6 +456,57 @@ QString SyntheticProjectFile(int Strings)
         TLngProjectDB ProjectDB;
         FillSyntheticProject(ProjectDB, Strings, BenchSeed);
         TLngProjectWriter().SaveProjectDB(FileName, ProjectDB);
+        Files.insert(Strings, FileName);
+    }
+    return Files.value(Strings);
+}
+
+namespace {
+
+void AddNative(TLngProjectDB &DB, const QString &Group, const QString &Native, const TLngItem &Like)
+{
+    DB.AddValue(Group, Native, Native, Like.Comment, StringHash64(Native), Like.OwnerCRC, false, Like.Flags);
+}
+
+} // namespace
+
+void MakeNewerProject(const TLngProjectDB &Old, TLngProjectDB &New, quint32 Seed)
+{
+    TBenchRandom Random(0x4E65776572ull ^ Seed);
+    New.SetMetadata(Old.Metadata());
+    TLngVersion Version = Old.LangVersion();
+    ++Version.Minor;
+    New.SetLangVersion(Version);
+    New.Reserve(Old.ValueCount() + Old.ValueCount() / 20);
+    int Added = 0;
+    for (int G = 0; G < Old.GroupCount(); ++G) {
+        const TLngGroup &Group = *Old.GetValue(quint32(G));
+        for (const TLngItem *Item : Group.Items) {
+            const quint32 Fate = Random.Below(1000);
+            if (Fate < 5)
+                continue;
+            if (Fate < 10)
+                AddNative(New, Group.GroupName, Item->OValue + u" now"_s, *Item);
+            else
+                AddNative(New, Group.GroupName, Item->OValue, *Item);
+        }
+        for (const TLngItem *Item : Group.Items)
+            if (Random.Below(1000) < 45)
+                AddNative(New, Group.GroupName, u"New in this version (%1): "_s.arg(++Added) + Item->OValue,
+                          *Item);
+    }
+}
+
+QString NewerSyntheticProjectFile(int Strings)
+{
+    static QMap<int, QString> Files;
+    if (!Files.contains(Strings)) {
+        const QString FileName = BenchDir() + QStringLiteral("/newer-%1.LngProject").arg(Strings);
+        TLngProjectDB Old;
+        FillSyntheticProject(Old, Strings, BenchSeed);
+        TLngProjectDB New;
+        MakeNewerProject(Old, New, 1);
+        TLngProjectWriter().SaveProjectDB(FileName, New);
         Files.insert(Strings, FileName);
     }
     return Files.value(Strings);

@@ -31,3 +31,14 @@ QString BenchDir();
 // so each size is written once per process, on first use. Throws as the
 // project writer does.
 QString SyntheticProjectFile(int Strings);
+
+// The project a newer version of the host application would bring for Old:
+// of every thousand strings, 990 stay as they are, 5 are reworded (a word
+// added: changed, with an old translation to carry), 5 are dropped, and 45
+// new ones come at the ends of their groups. It has no translations of its
+// own, as a newer version's project has none.
+void MakeNewerProject(const TLngProjectDB &Old, TLngProjectDB &New, quint32 Seed);
+
+// The newer project (seed 1) of SyntheticProjectFile(Strings), written once
+// per process as that one is.
+QString NewerSyntheticProjectFile(int Strings);
