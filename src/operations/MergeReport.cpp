@@ -1,11 +1,12 @@
 // The dropped strings go into a suggestion index as strings of a project,
-// keyed by their global index in the old project, so a changed string finds
-// its old side, the best of them, without comparing with every one.
+// keyed by their place among the dropped, so a changed string finds its old
+// side, the best of them, without comparing with every one.
 #include "MergeReport.h"
 
 #include "MemoryEntry.h"
 
 #include "MemoryIndex.h"
+#include "storage/TWorker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -46,7 +47,38 @@ std::vector<TPlace> DroppedOf(const TLngProjectDB &OldDB, const std::vector<int>
     return Dropped;
 }
 
+// Below this many new strings a second thread costs more than it saves.
+#ifdef KORLANE_SMALL_READER_THRESHOLDS
+constexpr size_t LookupsSplitFrom = 2;
+#else
+constexpr size_t LookupsSplitFrom = 1000;
+#endif
+
+// The old side of each string of Strings, if it is a rewording of a
+// dropped one. The look-ups only read the index, so two halves go on side by
+// side.
+std::vector<std::optional<TSuggestion>> RewordingsOf(const TDroppedStrings &Index,
+                                                     const std::vector<const TLngItem *> &Strings)
+{
+    std::vector<std::optional<TSuggestion>> Best(Strings.size());
+    if (Index.IsEmpty())
+        return Best;
+    const auto Part = [&](size_t First, size_t Last) {
+        for (size_t I = First; I < Last; ++I)
+            Best[I] = Index.RewordedAs(Strings[I]->OValue);
+    };
+    const size_t Half = Strings.size() / 2;
+    RunSideBySide(
+        Strings.size() >= LookupsSplitFrom, [&] { Part(0, Half); }, [&] { Part(Half, Strings.size()); });
+    return Best;
+}
+
 } // namespace
+
+bool TDroppedStrings::IsEmpty() const
+{
+    return FIndex.Count() == 0;
+}
 
 void TDroppedStrings::Add(int Global, const QString &Native, const QString &Translation)
 {
@@ -85,6 +117,14 @@ TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &
     for (size_t I = 0; I < Dropped.size(); ++I)
         if (HasOwnTranslation(*Dropped[I].Item))
             Index.Add(int(I), Dropped[I].Item->OValue, Dropped[I].Item->TValue);
+    std::vector<const TLngItem *> NewStrings;
+    size_t At = 0;
+    for (int G = 0; G < Result.GroupCount(); ++G)
+        for (const TLngItem *Item : Result.GetValue(quint32(G))->Items)
+            if (Sources[At++] < 0)
+                NewStrings.push_back(Item);
+    const std::vector<std::optional<TSuggestion>> Rewordings = RewordingsOf(Index, NewStrings);
+    size_t NextNew = 0;
     TMergeReport Report;
     std::vector<bool> UsedAsOld(Dropped.size());
     int Global = 0;
@@ -99,7 +139,7 @@ TMergeReport BuildMergeReport(const TLngProjectDB &Result, const TLngProjectDB &
                     Report.Kept.push_back(ReportString(Place, I));
                 continue;
             }
-            const std::optional<TSuggestion> Best = Index.RewordedAs(Item->OValue);
+            const std::optional<TSuggestion> &Best = Rewordings[NextNew++];
             if (!Best) {
                 Report.New.push_back(ReportString(Place, I));
                 continue;

@@ -49,8 +49,9 @@ class TDroppedStrings
 {
 public:
     void Add(int Global, const QString &Native, const QString &Translation);
+    bool IsEmpty() const;
     // The one most like Native, at least ChangedSimilarity alike; none when
-    // there is none.
+    // there is none. Safe to ask from several threads at once.
     std::optional<TSuggestion> RewordedAs(QStringView Native) const;
 
 private:

@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 #include <memory>
-#include <system_error>
 
 TStringMatcher::TStringMatcher(const TStringFilter &Filter)
     : FFilter(Filter), FNeedle(Filter.Text.toCaseFolded())
@@ -156,15 +155,10 @@ TShownStrings InTwoParts(bool Split, int Half, int End, const std::function<TSho
 {
     if (!Split)
         return Part(0, End);
+    TShownStrings Shown;
     TShownStrings More;
-    TWorker Second;
-    try {
-        Second.Start([&More, &Part, Half, End] { More = Part(Half, End); });
-    } catch (const std::system_error &) {
-        return Part(0, End); // no thread to be had: one does it all
-    }
-    TShownStrings Shown = Part(0, Half);
-    Second.Join();
+    RunSideBySide(
+        true, [&] { Shown = Part(0, Half); }, [&] { More = Part(Half, End); });
     Shown.Count += More.Count;
     Shown.Groups.insert(Shown.Groups.end(), More.Groups.begin(), More.Groups.end());
     std::move(More.Positions.begin(), More.Positions.end(), std::back_inserter(Shown.Positions));

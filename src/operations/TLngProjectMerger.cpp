@@ -10,7 +10,6 @@
 
 #include <QFileInfo>
 #include <cstring>
-#include <system_error>
 
 void TLngProjectMerger::MergeProjectDB(TLngProjectDB &ResultDB, const TLngProjectDB &NewDB,
                                        const TLngProjectDB &OldDB)
@@ -169,20 +168,9 @@ std::vector<int> TLngProjectMerger::MergeInPlace(TLngProjectDB &NewDB, const TLn
             Parts[Sources.size() > Half].Room += OldItems[size_t(Sources.back())]->TValue.size() + 1;
     }
     const bool Copied = OldTexts == TOldTexts::Copied;
-    TWorker Second;
-    bool OnSecond = Half < NewItems.size();
-    if (OnSecond) {
-        try {
-            Second.Start([&Parts, Copied] { Parts[1].Merge(Copied); });
-        } catch (const std::system_error &) {
-            OnSecond = false; // no thread to be had: this one does both
-        }
-    }
-    Parts[0].Merge(Copied);
-    if (OnSecond)
-        Second.Join();
-    else
-        Parts[1].Merge(Copied);
+    RunSideBySide(
+        Half < NewItems.size(), [&Parts, Copied] { Parts[0].Merge(Copied); },
+        [&Parts, Copied] { Parts[1].Merge(Copied); });
     const bool NativeChanged = Parts[0].NativeChanged || Parts[1].NativeChanged;
     if (NativeChanged)
         NewDB.NativeTextsChanged();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <exception>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -47,3 +48,23 @@ private:
     std::thread FThread;
     std::exception_ptr FFailure;
 };
+
+// Runs Second beside First, on a worker, when Split; without Split, or with
+// no thread to be had, after it here. Returns when both are done, throwing
+// what either threw.
+template <typename TFirst, typename TSecond> void RunSideBySide(bool Split, TFirst &&First, TSecond &&Second)
+{
+    TWorker Worker;
+    if (Split) {
+        try {
+            Worker.Start(std::forward<TSecond>(Second));
+        } catch (const std::system_error &) {
+            Split = false;
+        }
+    }
+    First();
+    if (Split)
+        Worker.Join();
+    else
+        Second();
+}

@@ -99,6 +99,34 @@ TEST_F(MergeReportTest, KeptStringsCountedGiveTheSameReportWithoutTheirList)
     }
 }
 
+// Many new strings are looked up in two halves side by side: each reworded
+// one, in either half, still finds its own old side.
+TEST(MergeReport, ManyRewordingsEachFindTheirOwnOldSide)
+{
+    TLngProjectDB Old;
+    TLngProjectDB New;
+    for (int N = 0; N < 3000; ++N) {
+        const QString Native = u"Sentence about the number %1"_s.arg(N, 5, 10, QLatin1Char('0'));
+        Add(Old, u"G"_s, Native, u"Satz %1"_s.arg(N), 1);
+        Add(New, u"G"_s, N % 3 == 0 ? Native + u" now"_s : Native, QString(), 1);
+    }
+    for (int N = 0; N < 1500; ++N)
+        Add(New, u"H"_s, u"Zzz unrelated %1 qqq"_s.arg(N), QString(), 1);
+    TLngProjectDB Result;
+    TLngProjectMerger().MergeProjectDB(Result, New, Old);
+
+    const TMergeReport Report = BuildMergeReport(Result, Old);
+
+    EXPECT_EQ(Report.KeptCount, 2000);
+    EXPECT_EQ(Report.New.size(), 1500u);
+    EXPECT_TRUE(Report.Dropped.empty());
+    ASSERT_EQ(Report.Changed.size(), 1000u);
+    for (const TMergeChange &Change : Report.Changed) {
+        ASSERT_EQ(Change.String.Native, Change.OldNative + u" now"_s);
+        ASSERT_EQ(Change.OldTranslation, u"Satz %1"_s.arg(Change.OldNative.right(5).toInt()));
+    }
+}
+
 TEST_F(MergeReportTest, JsonHoldsTheListsAsStored)
 {
     const QJsonObject Json =
