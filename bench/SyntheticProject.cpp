@@ -15,6 +15,7 @@
 #include <QStringView>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -448,17 +449,30 @@ QString BenchDir()
     return Dir.isValid() ? Dir.path() : QString();
 }
 
-QString SyntheticProjectFile(int Strings)
+namespace {
+
+// The project Make fills, written once per process and size as Stem-N.LngProject.
+QString WrittenOnce(QMap<int, QString> &Files, const char *Stem, int Strings,
+                    const std::function<void(TLngProjectDB &)> &Make)
 {
-    static QMap<int, QString> Files;
     if (!Files.contains(Strings)) {
-        const QString FileName = BenchDir() + QStringLiteral("/synthetic-%1.LngProject").arg(Strings);
+        const QString FileName =
+            BenchDir() + QStringLiteral("/%1-%2.LngProject").arg(QLatin1String(Stem)).arg(Strings);
         TLngProjectDB ProjectDB;
-        FillSyntheticProject(ProjectDB, Strings, BenchSeed);
+        Make(ProjectDB);
         TLngProjectWriter().SaveProjectDB(FileName, ProjectDB);
         Files.insert(Strings, FileName);
     }
     return Files.value(Strings);
+}
+
+} // namespace
+
+QString SyntheticProjectFile(int Strings)
+{
+    static QMap<int, QString> Files;
+    return WrittenOnce(Files, "synthetic", Strings,
+                       [Strings](TLngProjectDB &DB) { FillSyntheticProject(DB, Strings, BenchSeed); });
 }
 
 namespace {
@@ -500,14 +514,9 @@ void MakeNewerProject(const TLngProjectDB &Old, TLngProjectDB &New, quint32 Seed
 QString NewerSyntheticProjectFile(int Strings)
 {
     static QMap<int, QString> Files;
-    if (!Files.contains(Strings)) {
-        const QString FileName = BenchDir() + QStringLiteral("/newer-%1.LngProject").arg(Strings);
+    return WrittenOnce(Files, "newer", Strings, [Strings](TLngProjectDB &DB) {
         TLngProjectDB Old;
         FillSyntheticProject(Old, Strings, BenchSeed);
-        TLngProjectDB New;
-        MakeNewerProject(Old, New, 1);
-        TLngProjectWriter().SaveProjectDB(FileName, New);
-        Files.insert(Strings, FileName);
-    }
-    return Files.value(Strings);
+        MakeNewerProject(Old, DB, 1);
+    });
 }
