@@ -116,8 +116,12 @@ std::vector<QString> TFilterIndex::TextsOf(const TLngProjectDB &DB)
     std::vector<QString> Texts;
     Texts.reserve(size_t(DB.ValueCount()) * 3);
     for (int Group = 0; Group < DB.GroupCount(); ++Group)
-        for (const TLngItem *Item : DB.GetValue(quint32(Group))->Items)
-            Texts.insert(Texts.end(), {Item->OValue, Item->TValue, Item->Comment});
+        for (const TLngItem *Item : DB.GetValue(quint32(Group))->Items) {
+            // Each copied straight in: a list of three would copy each twice.
+            Texts.push_back(Item->OValue);
+            Texts.push_back(Item->TValue);
+            Texts.push_back(Item->Comment);
+        }
     return Texts;
 }
 
