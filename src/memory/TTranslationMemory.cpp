@@ -9,6 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimeZone>
 
 #include <optional>
@@ -71,13 +72,18 @@ TAttempt CheckIntact(QSqlDatabase &Db)
     return Attempt;
 }
 
-// A file of ours, an empty one, or another program's data.
+// A file of ours, an empty one, or another program's data. The three are
+// read in one transaction: another window making the schema meanwhile
+// would otherwise show a table without its version, a file of neither kind.
 TAttempt CheckSchema(QSqlDatabase &Db, bool &Empty)
 {
     TAttempt Attempt;
+    if (!QSqlQuery(Db).exec(u"BEGIN"_s))
+        return Failure(Db.lastError());
     const auto Version = Column(Db, u"PRAGMA user_version"_s, Attempt);
     const auto Tables = Column(Db, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s, Attempt);
     const auto Names = Column(Db, u"SELECT name FROM pragma_table_info('entries')"_s, Attempt);
+    QSqlQuery(Db).exec(u"COMMIT"_s);
     if (!Version || !Tables || !Names)
         return Attempt;
     Empty = Tables->isEmpty() && Version->value(0) == u"0";
@@ -95,14 +101,32 @@ TAttempt Execute(QSqlDatabase &Db, const QStringList &Statements)
     return {};
 }
 
+// Switching a file to the write-ahead log needs it to itself for a moment,
+// and SQLite answers "locked" at once rather than wait: another window
+// opening the same file at the same moment is waited for a little.
+TAttempt UseWriteAheadLog(QSqlDatabase &Db)
+{
+    TAttempt Attempt;
+    for (int Try = 0; Try < 40; ++Try) {
+        if (Column(Db, u"PRAGMA journal_mode = WAL"_s, Attempt))
+            return {};
+        if (Attempt.State != TState::Locked)
+            return Attempt;
+        QThread::msleep(25);
+    }
+    return Attempt;
+}
+
 // The schema is made inside a write transaction, so a file another program
 // holds locked shows here even when reading it works.
 TAttempt Prepare(QSqlDatabase &Db, bool Empty)
 {
+    if (const TAttempt Wal = UseWriteAheadLog(Db); Wal.State != TState::Ok)
+        return Wal;
     // A cache that holds the index of a large memory saves reading its
     // pages again for every entry added.
-    QStringList Statements = {u"PRAGMA journal_mode = WAL"_s, u"PRAGMA synchronous = NORMAL"_s,
-                              u"PRAGMA cache_size = -65536"_s, u"BEGIN IMMEDIATE"_s};
+    QStringList Statements = {u"PRAGMA synchronous = NORMAL"_s, u"PRAGMA cache_size = -65536"_s,
+                              u"BEGIN IMMEDIATE"_s};
     // Another window may make the same schema at the same moment.
     if (Empty)
         Statements << u"CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, language TEXT NOT NULL, "

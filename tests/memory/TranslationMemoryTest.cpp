@@ -11,6 +11,9 @@
 #include <QSqlQuery>
 #include <QTimeZone>
 
+#include <atomic>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -81,6 +84,32 @@ TEST_F(TranslationMemoryTest, TwoMemoriesAtOnceKeepTheirOwnConnections)
     First.Add({Entry(u"A"_s, u"B"_s, u"de-DE"_s, 1)});
     EXPECT_EQ(First.Count(), 1);
     EXPECT_EQ(Second.Count(), 0);
+}
+
+// Two windows start at once on a memory that does not exist yet: while one
+// makes the schema, the other must not take the half-made file for another
+// program's data and set it aside.
+TEST_F(TranslationMemoryTest, TwoOpeningANewFileAtOnceBothUseIt)
+{
+    for (int Round = 0; Round < 60; ++Round) {
+        const QString FileName = Path(u"new-%1/memory.sqlite"_s.arg(Round));
+        std::atomic<int> Ready = 0;
+        TTranslationMemory::TOpened Opened[2];
+        const auto OpenAtOnce = [&](int Side) {
+            TTranslationMemory Memory;
+            ++Ready;
+            while (Ready < 2) {
+            }
+            Opened[Side] = Memory.Open(FileName);
+        };
+        std::thread Other(OpenAtOnce, 1);
+        OpenAtOnce(0);
+        Other.join();
+        for (const TTranslationMemory::TOpened &Side : Opened)
+            ASSERT_TRUE(Side.Ok && Side.Message.isEmpty())
+                << "round " << Round << ": " << Side.Message.toStdString();
+        ASSERT_TRUE(QDir(QFileInfo(FileName).path()).entryList({u"*.unreadable-*"_s}).isEmpty());
+    }
 }
 
 QByteArray RealDatabase(const QString &FileName)
