@@ -75,6 +75,9 @@ void TMainform::MemoryProjectChanged(bool Keep)
     ++FProjectGeneration;
     StartMemory();
     std::vector<TProjectString> Strings;
+    // Room for every string at once: grown as it fills, the list would be
+    // moved again and again.
+    Strings.reserve(size_t(FDB.ValueCount()));
     int Global = 0;
     for (int G = 0; G < FDB.GroupCount(); ++G) {
         const TLngGroup &Group = *FDB.GetValue(quint32(G));
