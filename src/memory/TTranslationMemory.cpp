@@ -78,8 +78,8 @@ TAttempt CheckIntact(QSqlDatabase &Db)
 TAttempt CheckSchema(QSqlDatabase &Db, bool &Empty)
 {
     TAttempt Attempt;
-    if (!QSqlQuery(Db).exec(u"BEGIN"_s))
-        return Failure(Db.lastError());
+    if (QSqlQuery Begin(Db); !Begin.exec(u"BEGIN"_s))
+        return Failure(Begin.lastError());
     const auto Version = Column(Db, u"PRAGMA user_version"_s, Attempt);
     const auto Tables = Column(Db, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s, Attempt);
     const auto Names = Column(Db, u"SELECT name FROM pragma_table_info('entries')"_s, Attempt);
