@@ -25,7 +25,7 @@ endif()
 
 # The fuzz build turns this on: the project reader's batch and block
 # thresholds become small enough for inputs of a few hundred bytes.
-option(KORLANE_SMALL_READER_THRESHOLDS "Small batch and block thresholds in the project reader, and a merge in two parts from two strings on" OFF)
+option(KORLANE_SMALL_READER_THRESHOLDS "Small batch and block thresholds in the project reader, and a merge and its report in two parts from two strings on" OFF)
 # The project reader's texts share large blocks through Qt's internal string
 # data, only with the Qt versions that has been tested with (6.4, 6.8); any
 # other version, or this option, builds plain copies instead.
