@@ -8,6 +8,8 @@
 
 #include "TDBViewModel.h"
 #include "TReplaceDialog.h"
+#include "memory/TMemoryService.h"
+#include "operations/TSpellChecking.h"
 #include "storage/TChangeJournal.h"
 #include "storage/TLngProjectWriter.h"
 
@@ -80,6 +82,22 @@ protected:
         TranslationEdit()->moveCursor(QTextCursor::End);
         QTest::keyClicks(TranslationEdit(), QString::fromUtf8(Text));
     }
+    // A forked child has only the thread that forked: one of the window's
+    // threads busy in the allocator at that moment would leave its lock taken
+    // for good, and the child would hang at its first allocation. They
+    // finish what they have first.
+    void LetThreadsSettle()
+    {
+        Form->Spelling().Pause();
+        bool MemoryIdle = true;
+        if (auto *Memory = Form->findChild<TMemoryService *>()) {
+            MemoryIdle = false;
+            Memory->Run([](TTranslationMemory *) { return QString(); },
+                        [&MemoryIdle](const QString &) { MemoryIdle = true; });
+        }
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return MemoryIdle && Form->FilterIndexer().Index() != nullptr; }, 5000));
+    }
     // A fresh window, as after the program died; the old one is dropped
     // without closing, as a crash would.
     void Restart()
@@ -127,6 +145,7 @@ protected:
 
 TEST_F(Journal, EveryEditMadeBeforeAKillComesBack)
 {
+    LetThreadsSettle();
     const pid_t Child = fork();
     ASSERT_GE(Child, 0);
     if (Child == 0) {
