@@ -6,6 +6,7 @@
 #include "model/EKorlaneError.h"
 
 #include <cstring>
+#include <system_error>
 #include <utility>
 #include <zlib.h>
 
@@ -143,6 +144,12 @@ void TThreadedSink::HandOver()
     FRoom.swap(FPassed);
     const qsizetype Count = std::exchange(FUsed, 0);
     const char *const Full = FPassed.constData();
-    if (Count > 0)
+    if (Count == 0)
+        return;
+    try {
         FWriter.Start([this, Full, Count] { FTarget.Write(Full, Count); });
+    } catch (const std::system_error &) {
+        // No thread to be had: the bytes go on from here.
+        FTarget.Write(Full, Count);
+    }
 }

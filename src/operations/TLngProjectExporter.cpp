@@ -1,9 +1,9 @@
 // The language file is a 940-byte header and one record per string, in
 // database order, the records optionally as one zlib stream. Records are
 // streamed through the compressor as they are produced, so the export of a
-// database needs no memory in proportion to the project; from a database the
-// compressor runs on a second thread. Made straight from a project file, the
-// records are held compressed until the count that comes before them is known.
+// database needs no memory in proportion to the project; the compressor runs
+// on a second thread. Made straight from a project file, the records are held
+// compressed until the count that comes before them is known.
 #include "TLngProjectExporter.h"
 
 #include "ByteSinks.h"
@@ -140,10 +140,13 @@ std::optional<TLngStringTable> TLngProjectExporter::StreamStringTable(const QStr
     TRegularRecordWalk Walk(128 * 1024);
     bool Regular = false;
     if (FUseCompression) {
-        // On this thread: beside the walk, a second one costs more CPU in
-        // hand-overs and contention than it saves in time.
+        // Beside the walk: taking turns with it on one core, the compressor
+        // ran a fifth slower than on a core of its own, which cost more CPU
+        // than the hand-overs do.
         TDeflateSink Compressor(Records);
-        Regular = StreamRecords(Walk, ProjectFile, Compressor, Table);
+        TThreadedSink Beside(Compressor);
+        Regular = StreamRecords(Walk, ProjectFile, Beside, Table);
+        Beside.Finish();
         if (Regular)
             Compressor.Finish();
     } else {
