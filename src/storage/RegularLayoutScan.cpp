@@ -7,7 +7,10 @@
 #include "IntegerText.h"
 #include "model/AsciiText.h"
 
+#include <array>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 // Lines as the line reader splits them: each ends at CR, LF or CR LF. A line
 // is whole only once its end is in the block (a CR at the block's end may
@@ -42,6 +45,26 @@ public:
         if (FEnd - FAt <= ValueAt || FAt[0] != '\t' || FAt[1] != '\t' || FAt[ValueAt - 2] != '=' ||
             FAt[ValueAt - 1] != '"' || !SameBytes(QByteArrayView(FAt + 2, Expected.size()), Expected))
             return false;
+        return ItemValue(ValueAt, Value, Written);
+    }
+
+    // As NextItem, with the line's start up to the value (two tabs, the
+    // name, '="') known when this is compiled: compared as a few words.
+    template <size_t N> bool NextItem(const std::array<char, N> &Start, QByteArrayView &Value, bool *Written)
+    {
+        constexpr qsizetype ValueAt = qsizetype(N);
+        if (FEnd - FAt <= ValueAt || memcmp(FAt, Start.data(), N) != 0)
+            return false;
+        return ItemValue(ValueAt, Value, Written);
+    }
+
+    const char *At() const { return FAt; }
+    bool AtEnd() const { return FAt == FEnd; }
+
+private:
+    // The value from ValueAt on to its closing quote, and the line's end.
+    bool ItemValue(qsizetype ValueAt, QByteArrayView &Value, bool *Written)
+    {
         const char *const Begin = FAt + ValueAt;
         const char *const Quote = Written ? StoredText::WrittenFormEnd(Begin, FEnd, *Written)
                                           : FindAnyOf<'"', '<', '>', '\r', '\n'>(Begin, FEnd);
@@ -56,10 +79,6 @@ public:
         return true;
     }
 
-    const char *At() const { return FAt; }
-    bool AtEnd() const { return FAt == FEnd; }
-
-private:
     // Moves behind the line ending at LineEnd (its CR, LF or the block's
     // end) when the line is whole.
     bool EndsWhole(const char *LineEnd)
@@ -158,6 +177,45 @@ bool PlainDecimal(QByteArrayView Text, quint64 &Value)
     return true;
 }
 
+// The start of the line of the item at Position as the writer writes it:
+// two tabs, the name, '="'.
+template <int Position> constexpr auto ItemLineStart()
+{
+    constexpr QByteArrayView Name = RecordItem::Names[Position];
+    std::array<char, size_t(Name.size()) + 4> Start{};
+    Start[0] = Start[1] = '\t';
+    for (qsizetype I = 0; I < Name.size(); ++I)
+        Start[size_t(I) + 2] = Name[I];
+    Start[Start.size() - 2] = '=';
+    Start[Start.size() - 1] = '"';
+    return Start;
+}
+
+// The item the writer puts at Position, when it is the next line, into
+// Fields, which holds none of the items yet.
+template <int Position> bool TakeItemInOrder(TBlockLines &Lines, unsigned WrittenFormItems, TEntryFields &Fields)
+{
+    static constexpr auto Start = ItemLineStart<Position>();
+    QByteArrayView Value;
+    bool Written = false;
+    const bool Check = (WrittenFormItems >> Position) & 1;
+    if (!Lines.NextItem(Start, Value, Check ? &Written : nullptr))
+        return false;
+    Fields.WrittenForm[Position] = Written;
+    TakeItem(Fields, Position, Value);
+    return true;
+}
+
+// How many of the items come first in the writer's order, each on its line.
+template <size_t... Position>
+int TakeItemsInOrder(TBlockLines &Lines, unsigned WrittenFormItems, TEntryFields &Fields,
+                     std::index_sequence<Position...>)
+{
+    int Taken = 0;
+    (void)((TakeItemInOrder<int(Position)>(Lines, WrittenFormItems, Fields) && (++Taken, true)) && ...);
+    return Taken;
+}
+
 } // namespace
 
 void TakeRecordItem(TEntryFields &Fields, QByteArrayView Name, QByteArrayView Value, int Expected)
@@ -228,9 +286,10 @@ TRegularScan::TResult TRegularScan::Scan(const char *Data, qsizetype Size, qsize
 TRegularScan::TResult TRegularScan::ScanEntry(TBlockLines &Lines, QByteArrayView Name,
                                               std::vector<TEntryFields> &Batch, int &Count)
 {
-    if (!IsPlainName(Name))
-        return Irregular;
+    // The next record's name is plain.
     if (!SameBytes(Name, FRecordName)) {
+        if (!IsPlainName(Name))
+            return Irregular;
         // Metadata comes before the records; the records' own names, in any
         // letter case, and the root's name belong to the generic store.
         if (NextRecord > 0 || (Name.size() >= 6 && AsciiEqualsFolded(Name.first(6), "entry-")) ||
@@ -255,13 +314,18 @@ TRegularScan::TResult TRegularScan::ScanItems(TBlockLines &Lines, QByteArrayView
     QByteArrayView Line;
     QByteArrayView ItemName;
     QByteArrayView Value;
-    for (int Position = 0;; ++Position) {
+    // A record as the writer writes it is taken in one run; from the first
+    // line that differs on, each line is looked at on its own.
+    const int InOrder = Fields ? TakeItemsInOrder(Lines, WrittenFormItems, *Fields,
+                                                  std::make_index_sequence<RecordItem::Count>())
+                               : 0;
+    for (int Position = InOrder;; ++Position) {
         if (Fields && Position < RecordItem::Count && NextRecordItem(Lines, Position, *Fields))
             continue;
         if (!Lines.Next(Line))
             return NeedMore;
-        if (Line.size() == Name.size() + 4 && Line.startsWith("\t</") && Line.endsWith('>') &&
-            SameBytes(Line.sliced(3, Name.size()), Name))
+        if (Line.size() == Name.size() + 4 && Line[0] == '\t' && Line[1] == '<' && Line[2] == '/' &&
+            Line.back() == '>' && SameBytes(Line.sliced(3, Name.size()), Name))
             return Finished;
         if (!SplitItem(Line, ItemName, Value))
             return Irregular;

@@ -212,6 +212,10 @@ const TVariant Variants[] = {
     {"SpacesForTabs", [](const QByteArray &B) { return Replaced(B, "\t\tTValue=", "    TValue="); }, false},
     {"RawMarkupInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Save?>0"); }, false},
     {"QuoteInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Sa\"ve?0"); }, false},
+    {"ValueWithoutItsOpeningQuote",
+     [](const QByteArray &B) { return Replaced(B, "\t\tTranslated=\"1\"", "\t\tTranslated=x1\""); }, false},
+    {"ItemNameOneLetterOff",
+     [](const QByteArray &B) { return Replaced(B, "\t\tDoNotTranslate=", "\t\tDoNotTranslata="); }, true},
     // Long values are searched many bytes at a step; a character anywhere in a step must count.
     {"LongValue",
      [](const QByteArray &B) {
