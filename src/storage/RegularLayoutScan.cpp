@@ -193,7 +193,8 @@ template <int Position> constexpr auto ItemLineStart()
 
 // The item the writer puts at Position, when it is the next line, into
 // Fields, which holds none of the items yet.
-template <int Position> bool TakeItemInOrder(TBlockLines &Lines, unsigned WrittenFormItems, TEntryFields &Fields)
+template <int Position>
+bool TakeItemInOrder(TBlockLines &Lines, unsigned WrittenFormItems, TEntryFields &Fields)
 {
     static constexpr auto Start = ItemLineStart<Position>();
     QByteArrayView Value;
