@@ -44,10 +44,15 @@ Newer="$Work/new.LngProject"
 # The header, the string count and the compression flag come before the stream.
 StreamFrom=940
 
-# Prints "cpu-seconds peak-kB" of one run of the command.
+# Prints "cpu-seconds peak-kB" of one run of the command. GNU time gives the
+# peak; its CPU times come in hundredths, too coarse for the smaller
+# projects, so the shell's own timer (milliseconds) gives them.
 Measure() {
-  /usr/bin/time -f '%U %S %M' -o "$Work/time" "$@" >/dev/null
-  awk '{ printf "%.3f %d\n", $1 + $2, $3 }' "$Work/time"
+  local TIMEFORMAT='%3U %3S' Status=0
+  { time /usr/bin/time -f '%M' -o "$Work/time" "$@" >/dev/null 2>"$Work/stderr" || Status=$?; } 2>"$Work/cpu"
+  cat "$Work/stderr" >&2
+  awk -v Peak="$(tail -1 "$Work/time")" '{ printf "%.3f %d\n", $1 + $2, Peak }' "$Work/cpu"
+  return $Status
 }
 
 Median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -93,7 +98,7 @@ for Job in $Jobs; do
   JobCpu=$(Median <"$Work/job")
   FloorCpu=$(Median <"$Work/floor")
   PeakKb=$(Median <"$Work/peak")
-  printf '%-11s %9.2f %9.2f %6.1fx %9.0f %8.2f\n' "$Job" "$JobCpu" "$FloorCpu" \
+  printf '%-11s %9.3f %9.3f %6.2fx %9.0f %8.2f\n' "$Job" "$JobCpu" "$FloorCpu" \
     "$(echo "$JobCpu / $FloorCpu" | bc -l)" "$(echo "$PeakKb / 1024" | bc -l)" \
     "$(echo "$PeakKb * 1024 / $Input" | bc -l)"
 done
