@@ -8,6 +8,7 @@
 #include "model/AsciiText.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -167,10 +168,38 @@ bool PlainDecimal(QByteArrayView Text, quint64 &Value)
 {
     if (Text.isEmpty() || Text.size() > 20)
         return false;
+    const char *At = Text.data();
+    const char *const End = At + Text.size();
     quint64 Result = 0;
-    for (const char C : Text) {
-        if (C < '0' || C > '9' || qMulOverflow(Result, quint64(10), &Result) ||
-            qAddOverflow(Result, quint64(C - '0'), &Result))
+    // Nineteen digits cannot overflow; eight of them are read as one word.
+    const char *const Safe = Text.size() == 20 ? End - 1 : End;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; Safe - At >= 8; At += 8) {
+            quint64 Word;
+            memcpy(&Word, At, 8);
+            constexpr quint64 Zeros = 0x3030303030303030ull, Highs = 0xF0F0F0F0F0F0F0F0ull;
+            // Each byte is '0' to '9' when its high half is 3 and stays 3
+            // with 6 added.
+            if ((Word & Highs) != Zeros || ((Word + 0x0606060606060606ull) & Highs) != Zeros)
+                return false;
+            Word -= Zeros;
+            // Pairs, then fours, then all eight digits, the first the highest.
+            Word = (Word * 10 + (Word >> 8)) & 0x00FF00FF00FF00FFull;
+            Word = (Word * 100 + (Word >> 16)) & 0x0000FFFF0000FFFFull;
+            Word = (Word * 10000 + (Word >> 32)) & 0xFFFFFFFFull;
+            Result = Result * 100000000 + Word;
+        }
+    }
+    for (; At != Safe; ++At) {
+        const unsigned Digit = unsigned(uchar(*At) - uchar('0'));
+        if (Digit > 9)
+            return false;
+        Result = Result * 10 + Digit;
+    }
+    if (At != End) {
+        const unsigned Digit = unsigned(uchar(*At) - uchar('0'));
+        if (Digit > 9 || qMulOverflow(Result, quint64(10), &Result) ||
+            qAddOverflow(Result, quint64(Digit), &Result))
             return false;
     }
     Value = Result;

@@ -131,6 +131,15 @@ QByteArray Moved(const QByteArray &Bytes, const QByteArray &Name)
     return Replaced(Out, "</Language-Project>", Entry + "</Language-Project>");
 }
 
+// The file with the value hash of Entry-2 replaced.
+QByteArray WithValueHash(const QByteArray &Bytes, const QByteArray &Hash)
+{
+    QByteArray Out = Bytes;
+    const QByteArray Item = "\t\tOValueHash=\"";
+    const qsizetype At = Out.indexOf(Item, Out.indexOf("\t<Entry-2\r\n")) + Item.size();
+    return Out.replace(At, Out.indexOf('"', At) - At, Hash);
+}
+
 struct TVariant
 {
     const char *Name;
@@ -205,6 +214,20 @@ const TVariant Variants[] = {
     {"BadValueHash",
      [](const QByteArray &B) { return Replaced(B, "\t\tOwnerHash=\"7919\"", "\t\tOwnerHash=\"-4\""); },
      false},
+    // Hashes are read eight digits at a step: a byte just past '9' in one must count.
+    {"ValueHashWithAColonAmongItsDigits",
+     [](const QByteArray &B) {
+         QByteArray Out = B;
+         const QByteArray Item = "\t\tOValueHash=\"";
+         const qsizetype At = Out.indexOf(Item, Out.indexOf("\t<Entry-2\r\n")) + Item.size();
+         EXPECT_GE(Out.indexOf('"', At) - At, 16);
+         Out[At + 12] = ':';
+         return Out;
+     },
+     false},
+    {"LargestValueHash", [](const QByteArray &B) { return WithValueHash(B, "18446744073709551615"); }, true},
+    {"ValueHashOnePastTheLargest",
+     [](const QByteArray &B) { return WithValueHash(B, "18446744073709551616"); }, false},
     {"MissingOwnerHash", [](const QByteArray &B) { return Replaced(B, "\t\tOwnerHash=\"15838\"\r\n", ""); },
      false},
     {"BlankLine", [](const QByteArray &B) { return Replaced(B, "\t<Entry-4\r\n", "\r\n\t<Entry-4\r\n"); },
