@@ -54,7 +54,7 @@ public:
     template <size_t N> bool NextItem(const std::array<char, N> &Start, QByteArrayView &Value, bool *Written)
     {
         constexpr qsizetype ValueAt = qsizetype(N);
-        if (FEnd - FAt <= ValueAt || memcmp(FAt, Start.data(), N) != 0)
+        if (FEnd - FAt <= ValueAt || !SameStart(FAt, Start))
             return false;
         return ItemValue(ValueAt, Value, Written);
     }
@@ -63,6 +63,22 @@ public:
     bool AtEnd() const { return FAt == FEnd; }
 
 private:
+    // Whether At begins with Start, compared a word at a time (the last word
+    // overlapping the one before); memcmp would be a call for most sizes.
+    template <size_t N> static bool SameStart(const char *At, const std::array<char, N> &Start)
+    {
+        static_assert(N >= 8);
+        const auto Word = [](const char *From) {
+            quint64 Value;
+            memcpy(&Value, From, sizeof Value);
+            return Value;
+        };
+        quint64 Differs = Word(At + N - 8) ^ Word(Start.data() + N - 8);
+        for (size_t I = 0; I + 8 < N; I += 8)
+            Differs |= Word(At + I) ^ Word(Start.data() + I);
+        return Differs == 0;
+    }
+
     // The value from ValueAt on to its closing quote, and the line's end.
     bool ItemValue(qsizetype ValueAt, QByteArrayView &Value, bool *Written)
     {

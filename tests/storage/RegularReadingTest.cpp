@@ -233,6 +233,7 @@ const TVariant Variants[] = {
     {"BlankLine", [](const QByteArray &B) { return Replaced(B, "\t<Entry-4\r\n", "\r\n\t<Entry-4\r\n"); },
      false},
     {"SpacesForTabs", [](const QByteArray &B) { return Replaced(B, "\t\tTValue=", "    TValue="); }, false},
+    {"SpaceForOneTab", [](const QByteArray &B) { return Replaced(B, "\t\tTValue=", " \tTValue="); }, false},
     {"RawMarkupInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Save?>0"); }, false},
     {"QuoteInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Sa\"ve?0"); }, false},
     {"ValueWithoutItsOpeningQuote",
