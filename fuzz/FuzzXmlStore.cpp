@@ -10,6 +10,7 @@
 #include "storage/StoredText.h"
 #include "storage/TBLAnsiTextFileReader.h"
 #include "storage/TGenericXMLParserUTF8.h"
+#include "storage/UnitShuffle.h"
 
 #include <QStringList>
 
@@ -171,11 +172,27 @@ void CheckWrittenTexts(const TGenericXMLParserUTF8 &Parsed, const QByteArray &In
     }
 }
 
+// Decoded blocks are packed by shuffles where the processor has them: the
+// input decodes the same the other way, and half the inputs are parsed so.
+void CheckUnitPacking(const QByteArray &Input)
+{
+#if defined(__SSE2__)
+    UnitShuffle::SetShuffles(false);
+    const QString OneByOne = StoredText::Decode(Input);
+    UnitShuffle::SetShuffles(true);
+    FUZZ_CHECK(StoredText::Decode(Input) == OneByOne, QStringLiteral("the packings differ"));
+    UnitShuffle::SetShuffles(Input.size() % 2 == 0);
+#else
+    Q_UNUSED(Input);
+#endif
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *Data, size_t Size)
 {
     const QByteArray Input = InputBytes(Data, Size);
+    CheckUnitPacking(Input);
     TBLAnsiTextFileReader Reader = TBLAnsiTextFileReader::FromBytes(Input);
     TGenericXMLParserUTF8 Parsed;
     Parsed.Append(Reader);

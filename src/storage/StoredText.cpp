@@ -5,6 +5,7 @@
 #include "StoredText.h"
 
 #include "ByteSearch.h"
+#include "UnitShuffle.h"
 #include "model/AsciiText.h"
 
 #include <QStringDecoder>
@@ -299,22 +300,15 @@ int DecodeBlock(const uchar *In, char16_t *&Out)
         Out += 16;
         return 16;
     }
-    alignas(16) char16_t Units[16];
-    for (int Half = 0; Half < 2; ++Half) {
-        const __m128i B = Half ? _mm_unpackhi_epi8(Bytes, Zero) : _mm_unpacklo_epi8(Bytes, Zero);
-        const __m128i N = Half ? _mm_unpackhi_epi8(Next, Zero) : _mm_unpacklo_epi8(Next, Zero);
+    const auto Units = [&](__m128i B, __m128i N) {
         const __m128i IsLead = _mm_cmpgt_epi16(B, _mm_set1_epi16(0xBF));
         const __m128i Pair = _mm_or_si128(_mm_slli_epi16(_mm_and_si128(B, _mm_set1_epi16(0x1F)), 6),
                                           _mm_and_si128(N, _mm_set1_epi16(0x3F)));
-        const __m128i Unit = _mm_or_si128(_mm_and_si128(IsLead, Pair), _mm_andnot_si128(IsLead, B));
-        _mm_store_si128(reinterpret_cast<__m128i *>(Units + 8 * Half), Unit);
-    }
-    int Written = 0;
-    for (int I = 0; I < 16; ++I) {
-        Out[Written] = Units[I];
-        Written += int(~Continuation >> I) & 1;
-    }
-    Out += Written;
+        return _mm_or_si128(_mm_and_si128(IsLead, Pair), _mm_andnot_si128(IsLead, B));
+    };
+    Out += UnitShuffle::Pack(Units(_mm_unpacklo_epi8(Bytes, Zero), _mm_unpacklo_epi8(Next, Zero)),
+                             Units(_mm_unpackhi_epi8(Bytes, Zero), _mm_unpackhi_epi8(Next, Zero)),
+                             ~Continuation & 0xFFFF, Out);
     return 16 + int(Lead >> 15);
 }
 #endif
