@@ -5,6 +5,7 @@
 
 #include <QByteArrayView>
 #include <bit>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -37,13 +38,28 @@ inline const char *FindLineEnd(const char *At, const char *End)
     return FindAnyOf<'\r', '\n'>(At, End);
 }
 
-// Names are a few bytes long: compared in place, without a call per name.
+// Names are a few bytes long: compared in place, without a call per name,
+// eight bytes at a time, the last eight overlapping the ones before.
 inline bool SameBytes(QByteArrayView A, QByteArrayView B)
 {
-    if (A.size() != B.size())
+    const qsizetype Size = A.size();
+    if (Size != B.size())
         return false;
-    for (qsizetype I = 0; I < A.size(); ++I)
-        if (A[I] != B[I])
-            return false;
-    return true;
+    const char *const P = A.data();
+    const char *const Q = B.data();
+    if (Size < 8) {
+        for (qsizetype I = 0; I < Size; ++I)
+            if (P[I] != Q[I])
+                return false;
+        return true;
+    }
+    const auto Word = [](const char *From) {
+        quint64 Value;
+        memcpy(&Value, From, sizeof Value);
+        return Value;
+    };
+    quint64 Differs = Word(P + Size - 8) ^ Word(Q + Size - 8);
+    for (qsizetype I = 0; I < Size - 8 && Differs == 0; I += 8)
+        Differs = Word(P + I) ^ Word(Q + I);
+    return Differs == 0;
 }
