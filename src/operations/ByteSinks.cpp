@@ -43,8 +43,9 @@ TDeflateSink::~TDeflateSink()
 
 void TDeflateSink::Write(const char *Data, qsizetype Size)
 {
-    // The stream does not depend on how its input is cut into pieces.
-    if (FState->Used == 0 && Size >= BufferSize) {
+    // The stream does not depend on how its input is cut into pieces: a
+    // piece of half the buffer or more is not worth the copy.
+    if (FState->Used == 0 && Size >= BufferSize / 2) {
         Deflate(Data, Size, Z_NO_FLUSH);
         return;
     }

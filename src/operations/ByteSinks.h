@@ -78,6 +78,20 @@ public:
         }
     }
     using TByteSink::Write;
+    // Room for Size bytes behind those written, to be filled in place and
+    // then counted by Used; null when the buffer cannot hold so many. The
+    // bytes before may be passed on first.
+    char *Room(qsizetype Size)
+    {
+        if (Size > FRoom.size() - FUsed) {
+            if (Size > FRoom.size())
+                return nullptr;
+            HandOver();
+        }
+        return FRoom.data() + FUsed;
+    }
+    // Counts Size bytes filled in the room Room gave.
+    void Used(qsizetype Size) { FUsed += Size; }
     // Passes on the rest and waits for Target; throws what Target threw.
     void Finish();
 

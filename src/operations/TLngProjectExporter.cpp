@@ -15,6 +15,7 @@
 
 #include <QtEndian>
 #include <iterator>
+#include <type_traits>
 #include <vector>
 
 using namespace LngFileFormat;
@@ -59,26 +60,41 @@ void WriteRecord(TByteSink &Stream, quint32 OwnerCRC, quint64 OValueCRC, QString
 }
 
 // One record as the file holds it, its translation decoded straight behind
-// the hashes and the length, so that it goes to the sink in one write.
+// the hashes and the length, so that it goes to the sink in one piece.
 class TRecordBuffer
 {
 public:
+    // The bytes the record of Fields may take at most.
+    static qsizetype Room(const TEntryFields &Fields)
+    {
+        // A text decodes to at most as many code units as it has bytes.
+        return 2 * (HeadUnits + Fields.Stored[RecordItem::TValue].size());
+    }
+
+    // Writes the record at Out, which has Room(Fields) bytes and is aligned
+    // for code units; returns its size and sets Length to the translation's
+    // length in code units.
+    static qsizetype WriteAt(const TEntryFields &Fields, char *Out, qsizetype &Length)
+    {
+        char16_t *const Text = reinterpret_cast<char16_t *>(Out) + HeadUnits;
+        const QByteArrayView Stored = Fields.Stored[RecordItem::TValue];
+        Length = Fields.Found[RecordItem::TValue] ? StoredText::DecodeInto(Stored, Text) : 0;
+        qToLittleEndian<quint32>(Fields.OwnerCRC, Out);
+        qToLittleEndian<quint64>(Fields.ValueCRC, Out + 4);
+        qToLittleEndian<quint16>(quint16(Length), Out + 12);
+        if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
+            qToLittleEndian<quint16>(Text, Length, Text);
+        return 2 * (HeadUnits + Length);
+    }
+
     // Returns the translation's length in code units.
     qsizetype Fill(const TEntryFields &Fields)
     {
-        const QByteArrayView Stored = Fields.Stored[RecordItem::TValue];
-        // A text decodes to at most as many code units as it has bytes.
-        if (FUnits.size() < size_t(HeadUnits + Stored.size()))
-            FUnits.resize(size_t(HeadUnits + Stored.size()));
-        char16_t *const Text = FUnits.data() + HeadUnits;
-        const qsizetype Length = Fields.Found[RecordItem::TValue] ? StoredText::DecodeInto(Stored, Text) : 0;
-        char *const Head = reinterpret_cast<char *>(FUnits.data());
-        qToLittleEndian<quint32>(Fields.OwnerCRC, Head);
-        qToLittleEndian<quint64>(Fields.ValueCRC, Head + 4);
-        qToLittleEndian<quint16>(quint16(Length), Head + 12);
-        if constexpr (Q_BYTE_ORDER != Q_LITTLE_ENDIAN)
-            qToLittleEndian<quint16>(Text, Length, Text);
-        FSize = 2 * (HeadUnits + Length);
+        const size_t Units = size_t(Room(Fields) / 2);
+        if (FUnits.size() < Units)
+            FUnits.resize(Units);
+        qsizetype Length = 0;
+        FSize = WriteAt(Fields, reinterpret_cast<char *>(FUnits.data()), Length);
         return Length;
     }
     void WriteTo(TByteSink &Stream) const
@@ -93,9 +109,21 @@ private:
     qsizetype FSize = 0;
 };
 
-// After a translation too long the records are only counted: the file is
-// refused, unless a later record sends the export the long way.
-bool StreamRecords(TRegularRecordWalk &Walk, const QString &ProjectFile, TByteSink &Stream,
+// Counts the record of Length code units; false when it is not to be
+// written: after a translation too long the records are only counted, and
+// the file is refused, unless a later record sends the export the long way.
+bool CountRecord(TLngStringTable &Table, qsizetype Length)
+{
+    ++Table.Count;
+    if (Length > MaxCountedLength && Table.Refusal.isEmpty())
+        Table.Refusal = TooLong(Table.Count, Length);
+    return Table.Refusal.isEmpty();
+}
+
+// Into a sink of the threaded kind a record is decoded where it will stand
+// in the sink's buffer, without a copy in between.
+template <typename TSink>
+bool StreamRecords(TRegularRecordWalk &Walk, const QString &ProjectFile, TSink &Stream,
                    TLngStringTable &Table)
 {
     TGroupOrder Order;
@@ -103,11 +131,17 @@ bool StreamRecords(TRegularRecordWalk &Walk, const QString &ProjectFile, TByteSi
     return Walk.Run(ProjectFile, [&](const TEntryFields &Fields) {
         if (!Order.Follows(Fields))
             return false;
-        const qsizetype Length = Record.Fill(Fields);
-        ++Table.Count;
-        if (Length > MaxCountedLength && Table.Refusal.isEmpty())
-            Table.Refusal = TooLong(Table.Count, Length);
-        if (Table.Refusal.isEmpty())
+        if constexpr (std::is_same_v<TSink, TThreadedSink>) {
+            char *const Room = Stream.Room(TRecordBuffer::Room(Fields));
+            if (Room && quintptr(Room) % alignof(char16_t) == 0) {
+                qsizetype Length = 0;
+                const qsizetype Size = TRecordBuffer::WriteAt(Fields, Room, Length);
+                if (CountRecord(Table, Length))
+                    Stream.Used(Size);
+                return true;
+            }
+        }
+        if (CountRecord(Table, Record.Fill(Fields)))
             Record.WriteTo(Stream);
         return true;
     });

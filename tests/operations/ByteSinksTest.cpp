@@ -5,7 +5,9 @@
 
 #include "model/EKorlaneError.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace {
 
@@ -61,6 +63,31 @@ TEST(ThreadedSink, PassesOnExactlyWhatItIsGivenWhereverWritesAreCut)
         EXPECT_TRUE(Compressed(Bytes, true, Cut) == OneThread) << "cut first at " << *Cut.begin();
         EXPECT_TRUE(Compressed(Bytes, false, Cut) == OneThread) << "cut first at " << *Cut.begin();
     }
+}
+
+// Pieces filled in place where the buffer has room for them, written the
+// usual way where it never can, come out in order as written.
+TEST(ThreadedSink, PiecesFilledInPlaceComeOutInOrderWithTheWrittenOnes)
+{
+    const QByteArray Bytes = Pattern(300000);
+    const qsizetype Cuts[] = {3000, 1, 4096, 5000, 700, 4095};
+    TMemorySink Memory;
+    TThreadedSink Beside(Memory, 4096);
+    qsizetype At = 0;
+    for (size_t Turn = 0; At < Bytes.size(); ++Turn) {
+        const qsizetype Piece = qMin(Cuts[Turn % std::size(Cuts)], Bytes.size() - At);
+        if (char *const Room = Beside.Room(Piece)) {
+            EXPECT_LE(Piece, 4096);
+            memcpy(Room, Bytes.constData() + At, size_t(Piece));
+            Beside.Used(Piece);
+        } else {
+            EXPECT_GT(Piece, 4096);
+            Beside.Write(Bytes.constData() + At, Piece);
+        }
+        At += Piece;
+    }
+    Beside.Finish();
+    EXPECT_TRUE(Memory.Bytes() == Bytes);
 }
 
 // Fails once it has taken Limit bytes, as a full disk would.
