@@ -149,10 +149,53 @@ void WidenEight(const uchar *In, char16_t *Out)
 // The entity at At, matched as UnescapeInPlace matches it in the decoded
 // text: entities are ASCII, so their bytes are their characters. Only those
 // whose second character matches are compared; of those no two can match.
+// The little-endian word of Text's bytes.
+constexpr quint64 WordOf(std::string_view Text)
+{
+    quint64 Word = 0;
+    for (size_t I = 0; I < Text.size(); ++I)
+        Word |= quint64(uchar(Text[I])) << (8 * I);
+    return Word;
+}
+
+// The writer's own entities, in its letter case, told by one word of the
+// six bytes at At: 0 when they begin none of them.
+qsizetype WrittenEntityWord(const uchar *At, char16_t &Character)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return 0;
+    quint64 Word = 0;
+    memcpy(&Word, At, 6);
+    constexpr quint64 Four = 0xFFFFFFFFull, Five = 0xFFFFFFFFFFull;
+    struct TKnown
+    {
+        quint64 Mask;
+        quint64 Bytes;
+        qsizetype Length;
+        char16_t Character;
+    };
+    static constexpr TKnown Known[] = {
+        {~quint64(0), WordOf("&apos;"), 6, u'\''}, {~quint64(0), WordOf("&quot;"), 6, u'"'},
+        {Five, WordOf("&amp;"), 5, u'&'},          {Four, WordOf("&lt;"), 4, u'<'},
+        {Four, WordOf("&gt;"), 4, u'>'},           {Five, WordOf("&#13;"), 5, u'\r'},
+        {Five, WordOf("&#10;"), 5, u'\n'}};
+    for (const auto &K : Known) {
+        if ((Word & K.Mask) == K.Bytes) {
+            Character = K.Character;
+            return K.Length;
+        }
+    }
+    return 0;
+}
+
 qsizetype EntityAt(const uchar *At, const uchar *End, char16_t &Character)
 {
     if (End - At < 4)
         return 0;
+    if (End - At >= 6) {
+        if (const qsizetype Length = WrittenEntityWord(At, Character))
+            return Length;
+    }
     const char16_t Second = AsciiUpper(At[1]);
     for (const auto &E : Entities) {
         if (End - At < E.Entity.size() || AsciiUpper(E.Entity[1].unicode()) != Second)
