@@ -83,8 +83,19 @@ private:
     bool ItemValue(qsizetype ValueAt, QByteArrayView &Value, bool *Written)
     {
         const char *const Begin = FAt + ValueAt;
-        const char *const Quote = Written ? StoredText::WrittenFormEnd(Begin, FEnd, *Written)
-                                          : FindAnyOf<'"', '<', '>', '\r', '\n'>(Begin, FEnd);
+        const char *Quote = nullptr;
+        if (!Written) {
+            // Flags and other values of one character or none: the quote
+            // that ends them is at hand, without a search.
+            if (*Begin == '"')
+                Quote = Begin;
+            else if (Begin + 1 < FEnd && Begin[1] == '"' && *Begin != '<' && *Begin != '>' &&
+                     *Begin != '\r' && *Begin != '\n')
+                Quote = Begin + 1;
+        }
+        if (!Quote)
+            Quote = Written ? StoredText::WrittenFormEnd(Begin, FEnd, *Written)
+                            : FindAnyOf<'"', '<', '>', '\r', '\n'>(Begin, FEnd);
         if (Quote == FEnd || *Quote != '"')
             return false;
         const char *LineEnd = Quote + 1;

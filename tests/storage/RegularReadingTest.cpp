@@ -235,6 +235,9 @@ const TVariant Variants[] = {
     {"SpacesForTabs", [](const QByteArray &B) { return Replaced(B, "\t\tTValue=", "    TValue="); }, false},
     {"SpaceForOneTab", [](const QByteArray &B) { return Replaced(B, "\t\tTValue=", " \tTValue="); }, false},
     {"RawMarkupInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Save?>0"); }, false},
+    // Values of one character are ended without a search: markup there must count.
+    {"MarkupAsAOneCharacterValue",
+     [](const QByteArray &B) { return Replaced(B, "\t\tNewValue=\"0\"", "\t\tNewValue=\">\""); }, false},
     {"QuoteInValue", [](const QByteArray &B) { return Replaced(B, "Save?0", "Sa\"ve?0"); }, false},
     {"ValueWithoutItsOpeningQuote",
      [](const QByteArray &B) { return Replaced(B, "\t\tTranslated=\"1\"", "\t\tTranslated=x1\""); }, false},
