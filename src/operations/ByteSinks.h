@@ -105,5 +105,5 @@ private:
     QByteArray FPassed;
     qsizetype FUsed = 0;
     // Declared after the buffers, so it is joined before they go.
-    TWorker FWriter;
+    TKeptWorker FWriter;
 };
