@@ -138,6 +138,7 @@ TMainform::TMainform(TPrompter &Prompter, QWidget *Parent)
     CreateProblemsPanel();
     CreateEditorPanel();
     CreateStatusBar();
+    connect(FFilterIndexer.get(), &TFilterIndexer::Finished, this, &TMainform::NativeTextsIndexed);
     ConnectSignals();
     resize(DesignClientWidth, DesignClientHeight);
 

@@ -179,8 +179,13 @@ public:
 
     // The translation history.
     void UpdateHistory(bool Loaded);
+    // From this many strings on, the history of a string loaded while the
+    // filter's indexer makes the index by native text waits for that index.
+    void SetHistoryWaitsFrom(int Strings) { FHistoryWaitsFrom = Strings; }
+    bool HistoryWaiting() const { return FHistoryWaiting; }
     void HistoryButtonClick();
     void HistoryPopupMenuClick(int GlobalIndex);
+    void NativeTextsIndexed();
 
     // Navigation and search.
     void PreviousStringButtonClick();
@@ -463,6 +468,9 @@ private:
     std::unique_ptr<TProjectSession> FSession;
     // The filter's index of FDB, kept in step by ContentChanged.
     std::unique_ptr<TFilterIndexer> FFilterIndexer;
+    // At 1,000,000 strings the index by native text took 300 ms to make.
+    int FHistoryWaitsFrom = 50000;
+    bool FHistoryWaiting = false;
     TStringFilter FFilter;
     // Every change of the strings, their marks or the project's structure
     // moves the first, every change of a string's problems the second.

@@ -20,7 +20,17 @@ int TMainform::FocusedGlobalIndex() const
 
 void TMainform::UpdateHistory(bool Loaded)
 {
+    FHistoryWaiting = false;
     if (!Loaded || GetNodeValue(FocusedNode()) == nullptr) {
+        EditorPanel->ShowHistory({});
+        return;
+    }
+    // In a large project the index by native text takes a while to make:
+    // while the filter's indexer makes it beside the window, the offer waits
+    // for it instead of the window.
+    if (!FDB.HasNativeTextIndex() && FDB.ValueCount() >= FHistoryWaitsFrom &&
+        FFilterIndexer->IndexingNativeTexts()) {
+        FHistoryWaiting = true;
         EditorPanel->ShowHistory({});
         return;
     }
@@ -38,6 +48,12 @@ void TMainform::UpdateHistory(bool Loaded)
         EditorPanel->ShowHistory(Entries);
     } catch (const EKorlaneError &) {
     }
+}
+
+void TMainform::NativeTextsIndexed()
+{
+    if (FHistoryWaiting)
+        UpdateHistory(true);
 }
 
 void TMainform::HistoryButtonClick()

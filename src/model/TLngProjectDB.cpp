@@ -75,6 +75,7 @@ void TLngProjectDB::ClearDB()
     FLastGroup = -1;
     FAllByValue.clear();
     FAllByValueValid = false;
+    ++FNativeTextsRevision;
 }
 
 void TLngProjectDB::Reserve(int Values)
@@ -135,6 +136,9 @@ void TLngProjectDB::Swap(TLngProjectDB &Other) noexcept
     std::swap(FLastGroup, Other.FLastGroup);
     std::swap(FAllByValue, Other.FAllByValue);
     std::swap(FAllByValueValid, Other.FAllByValueValid);
+    // An index made from either's texts fits neither now.
+    FNativeTextsRevision = Other.FNativeTextsRevision =
+        std::max(FNativeTextsRevision, Other.FNativeTextsRevision) + 1;
 }
 
 void TLngProjectDB::AddValue(const QString &Group, const QString &Value)
@@ -190,6 +194,7 @@ void TLngProjectDB::AddValue(const QString &Group, QString OValue, QString TValu
         FAllByValue.clear();
         FAllByValueValid = false;
     }
+    ++FNativeTextsRevision;
 
     if (FFirstByValueValid) {
         auto ByValue = FFirstByValue.find(OValueCRC);
@@ -329,6 +334,7 @@ void TLngProjectDB::NativeTextsChanged()
 {
     FAllByValue.clear();
     FAllByValueValid = false;
+    ++FNativeTextsRevision;
 }
 
 pLngItem TLngProjectDB::FindValue(quint64 CRC) const
@@ -418,4 +424,28 @@ const std::vector<int> &TLngProjectDB::ValueIndexesWithText(const QString &OValu
     }
     const auto It = FAllByValue.constFind(OValue);
     return It == FAllByValue.cend() ? None : *It;
+}
+
+std::optional<TLngProjectDB::TNativeTextIndex>
+TLngProjectDB::IndexNativeTexts(const std::vector<QString> &Texts, size_t Stride,
+                                const std::atomic<bool> &Stop)
+{
+    TNativeTextIndex Index;
+    const size_t Count = Stride == 0 ? 0 : (Texts.size() + Stride - 1) / Stride;
+    Index.reserve(qsizetype(Count));
+    for (size_t Global = 0; Global < Count; ++Global) {
+        if (Global % 1000 == 0 && Stop.load(std::memory_order_relaxed))
+            return std::nullopt;
+        Index[Texts[Global * Stride]].push_back(int(Global));
+    }
+    return Index;
+}
+
+bool TLngProjectDB::AdoptNativeTextIndex(TNativeTextIndex &&Index, quint64 Revision) const
+{
+    if (FAllByValueValid || Revision != FNativeTextsRevision)
+        return false;
+    FAllByValue = std::move(Index);
+    FAllByValueValid = true;
+    return true;
 }

@@ -9,7 +9,9 @@
 
 #include <QHash>
 #include <QString>
+#include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum class TLngFlag : quint8 { DontTranslate = 1, ProVersion = 2, NewValue = 4 };
@@ -141,6 +143,19 @@ public:
     // hashes that do not follow its texts. The index behind it is built on
     // first use after a change of structure.
     const std::vector<int> &ValueIndexesWithText(const QString &OValue) const;
+    // The index behind ValueIndexesWithText, made on any thread from the
+    // records' native texts in database order (Texts[Stride * Global]);
+    // nothing when Stop was raised.
+    using TNativeTextIndex = QHash<QString, std::vector<int>>;
+    static std::optional<TNativeTextIndex> IndexNativeTexts(const std::vector<QString> &Texts, size_t Stride,
+                                                            const std::atomic<bool> &Stop);
+    // Moves whenever a native text may have changed or records came or went.
+    quint64 NativeTextsRevision() const { return FNativeTextsRevision; }
+    bool HasNativeTextIndex() const { return FAllByValueValid; }
+    // Takes Index, made from the native texts as they were at Revision, as
+    // the index behind ValueIndexesWithText; false, taking nothing, when
+    // they changed since or the index is there already.
+    bool AdoptNativeTextIndex(TNativeTextIndex &&Index, quint64 Revision) const;
     // Global index of the first record with both hashes; -1 when none has them.
     int IndexOfValue(quint64 ValueCRC, quint32 OwnerCRC) const;
     // To be called after native texts were changed through the records: the
@@ -226,6 +241,7 @@ private:
     // Every record's global index by native text; empty and invalid after any
     // AddValue, so only the editor's history pays for it. The keys share the
     // records' text data, so the index copies no text.
-    mutable QHash<QString, std::vector<int>> FAllByValue;
+    mutable TNativeTextIndex FAllByValue;
     mutable bool FAllByValueValid = false;
+    quint64 FNativeTextsRevision = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <QThread>
 #include <QTimer>
+#include <memory>
 
 TFilterIndexer::TFilterIndexer(const TLngProjectDB &DB, QObject *Parent) : QObject(Parent), FDB(DB)
 {
@@ -43,17 +44,28 @@ void TFilterIndexer::StartBuild()
     // on first use: made now, the first key to show strings does not wait.
     FDB.ValueIndex(0);
     FStop = false;
+    FNativeRevision.reset();
+    if (!FDB.HasNativeTextIndex())
+        FNativeRevision = FDB.NativeTextsRevision();
+    auto Texts = std::make_shared<const std::vector<QString>>(TFilterIndex::TextsOf(FDB));
+    Run([this, Texts] { FMade = TFilterIndex::Build(*Texts, FStop); },
+        [this, Texts] { BuildFinished(Texts); });
+}
+
+template <typename TWork, typename TDone> void TFilterIndexer::Run(TWork Work, TDone Done)
+{
     const quint64 Generation = ++FGeneration;
-    FThread.reset(QThread::create(
-        [this, Texts = TFilterIndex::TextsOf(FDB)] { FMade = TFilterIndex::Build(Texts, FStop); }));
-    connect(FThread.get(), &QThread::finished, this, [this, Generation] {
+    FThread.reset(QThread::create(std::move(Work)));
+    connect(FThread.get(), &QThread::finished, this, [this, Generation, Done] {
         if (Generation == FGeneration)
-            BuildFinished();
+            Done();
     });
     FThread->start(QThread::LowPriority);
 }
 
-void TFilterIndexer::BuildFinished()
+// The filter's index first, for the keys; then, from the same copies, the
+// index by native text.
+void TFilterIndexer::BuildFinished(const std::shared_ptr<const std::vector<QString>> &Texts)
 {
     FThread->wait();
     FThread.reset();
@@ -64,6 +76,24 @@ void TFilterIndexer::BuildFinished()
     FChangedMeanwhile.clear();
     if (FIndex)
         emit Built();
+    if (FNativeRevision && !FDB.HasNativeTextIndex()) {
+        Run([this, Texts] { FMadeNative = TLngProjectDB::IndexNativeTexts(*Texts, 3, FStop); },
+            [this] { NativeIndexFinished(); });
+        return;
+    }
+    FNativeRevision.reset();
+    emit Finished();
+}
+
+void TFilterIndexer::NativeIndexFinished()
+{
+    FThread->wait();
+    FThread.reset();
+    if (FMadeNative && FNativeRevision)
+        FDB.AdoptNativeTextIndex(std::move(*FMadeNative), *FNativeRevision);
+    FMadeNative.reset();
+    FNativeRevision.reset();
+    emit Finished();
 }
 
 // Raised, the thread gives up within a thousand strings.
@@ -77,4 +107,6 @@ void TFilterIndexer::StopBuild()
     FThread->wait();
     FThread.reset();
     FMade.reset();
+    FMadeNative.reset();
+    FNativeRevision.reset();
 }

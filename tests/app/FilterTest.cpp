@@ -95,7 +95,8 @@ protected:
         case TDo::Undo:
             return Trigger("MenuUndo");
         case TDo::IndexReady: // made on its own thread after the project changed
-            QTRY_VERIFY(Form->FilterIndexer().Index() != nullptr);
+            // QTRY_VERIFY would tell Qt's test framework, not this one.
+            ASSERT_TRUE(QTest::qWaitFor([this] { return Form->FilterIndexer().Index() != nullptr; }, 5000));
             return;
         }
     }

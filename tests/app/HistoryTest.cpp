@@ -2,7 +2,10 @@
 // what its popup offers and what choosing an entry does.
 #include "EditorTestSupport.h"
 
+#include "operations/TFilterIndexer.h"
+
 #include <QCheckBox>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -62,6 +65,45 @@ TEST_F(History, OffersEachDistinctTranslationOfTheSameTextAndChoosingOneTakesIt)
     EXPECT_TRUE(Button()->isVisible());
     Focus({1, -1});
     EXPECT_FALSE(Button()->isVisible());
+}
+
+// In a large project (here: any) the offer of a string loaded right after
+// the open waits for the index by native text the filter's indexer makes
+// beside the window, then offers what it would have offered at once; the
+// window never makes that index itself meanwhile.
+TEST_F(History, RightAfterAnOpenTheOfferWaitsForTheIndexMadeBesideTheWindow)
+{
+    Form->SetHistoryWaitsFrom(0);
+    const std::vector<TTestString> Strings = {{.Group = "A", .OValue = "Yes", .TValue = "Ja"},
+                                              {.Group = "A", .OValue = "Yes", .TValue = "Jawohl"},
+                                              {.Group = "A", .OValue = "No", .TValue = "Nein"}};
+    Open(Strings);
+    QSignalSpy Finished(&Form->FilterIndexer(), &TFilterIndexer::Finished);
+    Focus({0, 0});
+    EXPECT_TRUE(Form->HistoryWaiting());
+    EXPECT_FALSE(Form->DB().HasNativeTextIndex());
+    EXPECT_FALSE(Button()->isVisible());
+    ASSERT_TRUE(Finished.wait());
+    EXPECT_TRUE(Button()->isVisible()) << "offered as the index came";
+    EXPECT_FALSE(Form->HistoryWaiting());
+    EXPECT_EQ(ClickButton(-1), QStringList({"1: Jawohl"}));
+
+    // With no string loaded, only the indexer can give the window the index.
+    Open(Strings);
+    Focus({0, -1});
+    EXPECT_FALSE(Form->DB().HasNativeTextIndex());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->DB().HasNativeTextIndex(); }, 5000));
+    Focus({0, 2});
+    EXPECT_FALSE(Button()->isVisible());
+    Focus({0, 1});
+    EXPECT_TRUE(Button()->isVisible());
+
+    // Below the size where it waits, the offer comes at once.
+    Form->SetHistoryWaitsFrom(4);
+    Open(Strings);
+    Focus({0, 0});
+    EXPECT_FALSE(Form->HistoryWaiting());
+    EXPECT_TRUE(Button()->isVisible());
 }
 
 TEST_F(History, CaptionsShowAmpersandsAndParagraphBreaksAsTheyAre)

@@ -7,6 +7,9 @@
 #include "model/EKorlaneError.h"
 #include "model/StringHash.h"
 
+#include <atomic>
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -291,6 +294,54 @@ TEST_F(ProjectDBTest, SwapExchangesTheLookupsWithTheRecords)
     Other.AddValue(u"Extra"_s, u"Close"_s);
     EXPECT_EQ(FDB.ValueIndex(StringHash64(u"Cancel")), 2);
     EXPECT_EQ(Other.ValueIndex(StringHash64(u"Close")), 5);
+}
+
+// The index by native text made elsewhere from copies of the texts (in
+// global order, here beside other texts) is taken only for the texts it was
+// made from: every change of the records or of their native texts refuses it.
+TEST_F(ProjectDBTest, AnIndexByNativeTextMadeElsewhereIsTakenOnlyForTheTextsItWasMadeFrom)
+{
+    const auto Copies = [this] {
+        std::vector<QString> Texts;
+        for (const TLngItem *Item : FDB.ItemsInOrder())
+            Texts.insert(Texts.end(), {Item->OValue, u"other"_s});
+        return Texts;
+    };
+    const std::atomic<bool> Going = false;
+    const auto Made = [&] { return *TLngProjectDB::IndexNativeTexts(Copies(), 2, Going); };
+    const std::atomic<bool> Stopped = true;
+    EXPECT_FALSE(TLngProjectDB::IndexNativeTexts(Copies(), 2, Stopped));
+
+    const quint64 Revision = FDB.NativeTextsRevision();
+    auto Index = Made();
+    EXPECT_FALSE(FDB.HasNativeTextIndex());
+    ASSERT_TRUE(FDB.AdoptNativeTextIndex(std::move(Index), Revision));
+    EXPECT_TRUE(FDB.HasNativeTextIndex());
+    // Global order: Menu (Open, Save, Open), Dialog (Cancel, Save).
+    EXPECT_EQ(FDB.ValueIndexesWithText(u"Open"_s), std::vector<int>({0, 2}));
+    EXPECT_EQ(FDB.ValueIndexesWithText(u"Save"_s), std::vector<int>({1, 4}));
+    EXPECT_TRUE(FDB.ValueIndexesWithText(u"other"_s).empty());
+    EXPECT_FALSE(FDB.AdoptNativeTextIndex(Made(), Revision)) << "one is there already";
+
+    const std::vector<std::function<void()>> Changes = {
+        [this] { FDB.AddValue(u"Menu"_s, u"Open"_s); },
+        [this] { FDB.NativeTextsChanged(); },
+        [this] {
+            TLngProjectDB Other;
+            Other.AddValue(u"Tools"_s, u"Close"_s);
+            FDB.Swap(Other);
+        },
+        [this] { FDB.ClearDB(); },
+    };
+    for (size_t Change = 0; Change < Changes.size(); ++Change) {
+        const quint64 Before = FDB.NativeTextsRevision();
+        auto Stale = Made();
+        Changes[Change]();
+        EXPECT_FALSE(FDB.HasNativeTextIndex()) << Change;
+        EXPECT_FALSE(FDB.AdoptNativeTextIndex(std::move(Stale), Before)) << Change;
+        EXPECT_TRUE(FDB.AdoptNativeTextIndex(Made(), FDB.NativeTextsRevision())) << Change;
+        FDB.NativeTextsChanged();
+    }
 }
 
 TEST(ProjectDB, RecordReferencesSurviveGrowth)
