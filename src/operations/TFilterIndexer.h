@@ -32,6 +32,8 @@ public:
     void StringChanged(int Global);
     // The index of the project as it is now; nullptr while it is being made.
     const TFilterIndex *Index() const { return FIndex ? &*FIndex : nullptr; }
+    // Whether a build is to come or a thread of it under way.
+    bool Busy() const { return FStartPending || FThread; }
     // Whether a build to come or under way is to give the project its index
     // by native text.
     bool IndexingNativeTexts() const { return FStartPending || (FThread && FNativeRevision); }

@@ -95,8 +95,13 @@ protected:
             Memory->Run([](TTranslationMemory *) { return QString(); },
                         [&MemoryIdle](const QString &) { MemoryIdle = true; });
         }
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return MemoryIdle && Form->FilterIndexer().Index() != nullptr; }, 5000));
+        // The indexer goes on to the index by native text after the filter's.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return MemoryIdle && Form->FilterIndexer().Index() != nullptr &&
+                       !Form->FilterIndexer().Busy();
+            },
+            5000));
     }
     // A fresh window, as after the program died; the old one is dropped
     // without closing, as a crash would.
