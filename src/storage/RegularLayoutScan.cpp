@@ -50,11 +50,13 @@ public:
     }
 
     // As NextItem, with the line's start up to the value (two tabs, the
-    // name, '="') known when this is compiled: compared as a few words.
+    // name, '="') known when this is compiled: compared as the few words
+    // SameBytes makes of it.
     template <size_t N> bool NextItem(const std::array<char, N> &Start, QByteArrayView &Value, bool *Written)
     {
         constexpr qsizetype ValueAt = qsizetype(N);
-        if (FEnd - FAt <= ValueAt || !SameStart(FAt, Start))
+        if (FEnd - FAt <= ValueAt ||
+            !SameBytes(QByteArrayView(FAt, ValueAt), QByteArrayView(Start.data(), ValueAt)))
             return false;
         return ItemValue(ValueAt, Value, Written);
     }
@@ -63,22 +65,6 @@ public:
     bool AtEnd() const { return FAt == FEnd; }
 
 private:
-    // Whether At begins with Start, compared a word at a time (the last word
-    // overlapping the one before); memcmp would be a call for most sizes.
-    template <size_t N> static bool SameStart(const char *At, const std::array<char, N> &Start)
-    {
-        static_assert(N >= 8);
-        const auto Word = [](const char *From) {
-            quint64 Value;
-            memcpy(&Value, From, sizeof Value);
-            return Value;
-        };
-        quint64 Differs = Word(At + N - 8) ^ Word(Start.data() + N - 8);
-        for (size_t I = 0; I + 8 < N; I += 8)
-            Differs |= Word(At + I) ^ Word(Start.data() + I);
-        return Differs == 0;
-    }
-
     // The value from ValueAt on to its closing quote, and the line's end.
     bool ItemValue(qsizetype ValueAt, QByteArrayView &Value, bool *Written)
     {

@@ -146,9 +146,6 @@ void WidenEight(const uchar *In, char16_t *Out)
 #endif
 }
 
-// The entity at At, matched as UnescapeInPlace matches it in the decoded
-// text: entities are ASCII, so their bytes are their characters. Only those
-// whose second character matches are compared; of those no two can match.
 // The little-endian word of Text's bytes.
 constexpr quint64 WordOf(std::string_view Text)
 {
@@ -188,6 +185,9 @@ qsizetype WrittenEntityWord(const uchar *At, char16_t &Character)
     return 0;
 }
 
+// The entity at At, matched as UnescapeInPlace matches it in the decoded
+// text: entities are ASCII, so their bytes are their characters. Only those
+// whose second character matches are compared; of those no two can match.
 qsizetype EntityAt(const uchar *At, const uchar *End, char16_t &Character)
 {
     if (End - At < 4)
