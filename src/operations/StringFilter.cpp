@@ -8,36 +8,69 @@
 #include <iterator>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 TStringMatcher::TStringMatcher(const TStringFilter &Filter)
     : FFilter(Filter), FNeedle(Filter.Text.toCaseFolded())
 {
+    if (!FNeedle.isEmpty() && !FNeedle.front().isSurrogate())
+        FFirstCount = std::max(0, UnitsFoldingTo(FNeedle.front().unicode(), FFirstUnits, 4));
 }
 
-// Folds the text a code unit at a time as it scans, ASCII without a table
-// lookup. A code point beyond 16 bits folds as a pair: where a surrogate
-// differs, Qt compares that place, folding whole code points. Simple case
-// folding keeps the length, so the compared part is as long as the needle.
+// Folds the text a code unit at a time as it compares. A code point beyond 16 bits folds as a pair: where a
+// surrogate differs, Qt compares that place, folding whole code points. Simple case folding keeps the length,
+// so the compared part is as long as the needle.
+bool TStringMatcher::HasAt(const char16_t *Data, qsizetype Size, qsizetype At) const
+{
+    const qsizetype N = FNeedle.size();
+    const char16_t *Needle = reinterpret_cast<const char16_t *>(FNeedle.constData());
+    qsizetype I = 1;
+    while (I < N && FoldUnit(Data[At + I]) == Needle[I])
+        ++I;
+    if (I == N)
+        return true;
+    return (QChar::isSurrogate(Data[At + I]) || QChar::isSurrogate(Needle[I])) &&
+           QStringView(Data, Size).sliced(At, N).compare(FNeedle, Qt::CaseInsensitive) == 0;
+}
+
+// The places to compare are those whose unit folds to the needle's first:
+// eight units are tried at once against each unit that does.
 bool TStringMatcher::Contains(QStringView Text) const
 {
     const qsizetype N = FNeedle.size();
     if (N == 0)
         return true;
-    const char16_t *Needle = reinterpret_cast<const char16_t *>(FNeedle.constData());
-    if (QChar::isSurrogate(Needle[0]))
+    const char16_t First = FNeedle.front().unicode();
+    if (QChar::isSurrogate(First))
         return Text.contains(FNeedle, Qt::CaseInsensitive);
     const char16_t *Data = Text.utf16();
-    for (qsizetype At = 0; At + N <= Text.size(); ++At) {
-        if (FoldUnit(Data[At]) != Needle[0])
-            continue;
-        qsizetype I = 1;
-        while (I < N && FoldUnit(Data[At + I]) == Needle[I])
-            ++I;
-        if (I == N)
-            return true;
-        if ((QChar::isSurrogate(Data[At + I]) || QChar::isSurrogate(Needle[I])) &&
-            Text.sliced(At, N).compare(FNeedle, Qt::CaseInsensitive) == 0)
-            return true;
+    const qsizetype Size = Text.size();
+    const qsizetype Final = Size - N; // the last place a match can start
+    qsizetype At = 0;
+#if defined(__SSE2__)
+    if (FFirstCount > 0) {
+        __m128i Units[4];
+        for (int U = 0; U < 4; ++U)
+            Units[U] = _mm_set1_epi16(short(FFirstUnits[std::min(U, FFirstCount - 1)]));
+        for (; At <= Final && At + 8 <= Size; At += 8) {
+            const __m128i Block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(Data + At));
+            const __m128i Equal = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi16(Block, Units[0]), _mm_cmpeq_epi16(Block, Units[1])),
+                _mm_or_si128(_mm_cmpeq_epi16(Block, Units[2]), _mm_cmpeq_epi16(Block, Units[3])));
+            unsigned Mask = unsigned(_mm_movemask_epi8(Equal)) & 0x5555u; // a bit per unit
+            if (Final - At < 7)
+                Mask &= (4u << 2 * (Final - At)) - 1;
+            for (; Mask != 0; Mask &= Mask - 1)
+                if (HasAt(Data, Size, At + qsizetype(__builtin_ctz(Mask)) / 2))
+                    return true;
+        }
     }
+#endif
+    for (; At <= Final; ++At)
+        if (FoldUnit(Data[At]) == First && HasAt(Data, Size, At))
+            return true;
     return false;
 }
 

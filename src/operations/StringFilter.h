@@ -39,8 +39,14 @@ public:
 private:
     bool Contains(QStringView Text) const;
 
+    bool HasAt(const char16_t *Data, qsizetype Size, qsizetype At) const;
+
     TStringFilter FFilter;
     QString FNeedle; // case-folded
+    // The units that fold to the needle's first, looked for several at a
+    // time; none when they are too many or the needle starts with a surrogate.
+    char16_t FFirstUnits[4] = {};
+    int FFirstCount = 0;
 };
 
 struct TShownStrings

@@ -2,10 +2,12 @@
 
 #include "model/TLngProjectDB.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -97,6 +99,32 @@ char16_t FoldUnit(char16_t C)
         return Folded;
     }();
     return Table[C];
+}
+
+int UnitsFoldingTo(char16_t Folded, char16_t *Units, int Room)
+{
+    // The few units that fold to another, sorted by what they fold to.
+    static const std::vector<std::pair<char16_t, char16_t>> Moved = [] {
+        std::vector<std::pair<char16_t, char16_t>> Pairs;
+        for (char32_t U = 0; U < 0x10000; ++U)
+            if (FoldUnit(char16_t(U)) != U)
+                Pairs.emplace_back(FoldUnit(char16_t(U)), char16_t(U));
+        std::sort(Pairs.begin(), Pairs.end());
+        return Pairs;
+    }();
+    int Count = 0;
+    const auto Add = [&](char16_t Unit) {
+        if (Count >= 0 && Count < Room)
+            Units[Count++] = Unit;
+        else
+            Count = -1;
+    };
+    if (FoldUnit(Folded) == Folded)
+        Add(Folded);
+    for (auto It = std::lower_bound(Moved.begin(), Moved.end(), std::pair{Folded, char16_t(0)});
+         It != Moved.end() && It->first == Folded; ++It)
+        Add(It->second);
+    return Count;
 }
 
 TFilterIndex::TProbe::TProbe(QStringView Folded)

@@ -69,3 +69,6 @@ private:
 
 // Qt's simple case folding of one 16-bit code unit, from a table made once.
 char16_t FoldUnit(char16_t C);
+// Fills Units with every code unit FoldUnit takes to Folded and gives their
+// count, or -1 when there are more than Room.
+int UnitsFoldingTo(char16_t Folded, char16_t *Units, int Room);

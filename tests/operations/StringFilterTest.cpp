@@ -175,6 +175,79 @@ TEST(StringFilter, MatchAtTheEndOfATextAndNeedlesLongerThanIt)
     EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, {.Text = "aab"})), "");
 }
 
+TEST(StringFilter, UnitsThatFoldToAUnit)
+{
+    struct TCase
+    {
+        char16_t Folded;
+        int Room;
+        int Count;
+        std::u16string Units; // in any order
+    };
+    const TCase Cases[] = {
+        {u'k', 4, 3, u"kK\u212a"}, {u'k', 3, 3, u"kK\u212a"},
+        {u'k', 2, -1, u""}, // more than there is room for
+        {u'-', 4, 1, u"-"},        {u'\u03c3', 4, 3, u"\u03a3\u03c2\u03c3"},
+        {u'K', 4, 0, u""}, // a unit that folds to another is folded to by none
+    };
+    for (const TCase &Case : Cases) {
+        char16_t Units[4] = {};
+        const int Count = UnitsFoldingTo(Case.Folded, Units, Case.Room);
+        ASSERT_EQ(Count, Case.Count) << int(Case.Folded) << " " << Case.Room;
+        std::u16string Got(Units, size_t(std::max(Count, 0)));
+        std::u16string Expected = Case.Units;
+        std::sort(Got.begin(), Got.end());
+        std::sort(Expected.begin(), Expected.end());
+        EXPECT_EQ(Got, Expected) << int(Case.Folded);
+    }
+}
+
+// Texts long enough to be searched several units at a time: the needle, in
+// one of the forms that fold to it, at every place of texts of every length
+// up to three blocks, is found; its first unit alone, or the form cut short
+// by the text's end, is not.
+TEST(StringFilter, FindsANeedleAtEveryPlaceOfALongText)
+{
+    struct TCase
+    {
+        const char *Needle;
+        const char *Form; // as it stands in the text
+    };
+    const TCase Cases[] = {
+        {"k", "K"},                     // the Kelvin sign folds to k
+        {"K", "k"},       {"sa", "ſA"}, // ſ folds to s
+        {"save", "SaVe"}, {"σο", "ςΟ"}, // σ from final ς
+        {"été", "ÉTÉ"},   {"a𐐀", "A𐐨"}, // a pair after the first unit
+        {"ıx", "ıX"},                   // a first unit folding from itself only
+    };
+    const auto Found = [](const QString &Needle, const QString &Text) {
+        TLngProjectDB DB;
+        Fill(DB, {{"A", "-", "-"}});
+        DB.GetValue(0, 0)->Comment = Text;
+        TProjectProblems Problems;
+        Problems.Check(DB);
+        return FilterProject(DB, Problems, {.Text = Needle}).Count == 1;
+    };
+    for (const TCase &Case : Cases) {
+        const QString Needle = QString::fromUtf8(Case.Needle);
+        const QString Form = QString::fromUtf8(Case.Form);
+        for (qsizetype Length = Form.size(); Length <= 24; ++Length)
+            for (qsizetype At = 0; At + Form.size() <= Length; ++At) {
+                SCOPED_TRACE(std::string(Case.Needle) + " at " + std::to_string(At) + " of " +
+                             std::to_string(Length));
+                QString Text(Length, u'-');
+                EXPECT_TRUE(Found(Needle, Text.replace(At, Form.size(), Form)));
+                QString Start(Length, u'-');
+                EXPECT_EQ(Found(Needle, Start.replace(At, 1, Form.front())), Form.size() == 1);
+                if (Form.size() > 1) {
+                    QString Cut(Length, u'-');
+                    Cut.replace(Length - Form.size() + 1, Form.size() - 1, Form.first(Form.size() - 1));
+                    EXPECT_FALSE(Found(Needle, Cut));
+                }
+            }
+    }
+}
+
 // A filter whose text grows, and whose toggles stay or come on, looks only
 // at the strings shown before; anything else starts again from every string.
 TEST(StringFilter, NarrowsOnlyWhenNoStringCanComeBack)
