@@ -3,6 +3,7 @@
 #include "model/TLngProjectDB.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -75,16 +76,50 @@ bool HasOwnKind(char Byte)
     return KindOf(Byte) < 36;
 }
 
+// The kind of each byte as a bit, so a text's kinds cost a load and an or a byte.
+const std::array<quint64, 256> KindBits = [] {
+    std::array<quint64, 256> Bits{};
+    for (int B = 0; B < 256; ++B)
+        Bits[size_t(B)] = quint64(1) << KindOf(char(B));
+    return Bits;
+}();
+
 quint64 AppendFolded(std::string &Bytes, const QString &Text)
 {
     const size_t At = Bytes.size();
-    Bytes.resize(At + size_t(Text.size()));
-    char *Out = Bytes.data() + At;
+    const qsizetype Size = Text.size();
+    Bytes.resize(At + size_t(Size));
+    auto *Out = reinterpret_cast<quint8 *>(Bytes.data() + At);
+    const char16_t *In = reinterpret_cast<const char16_t *>(Text.constData());
     quint64 Kinds = 0;
-    for (const QChar C : Text) {
-        *Out = ByteOf(FoldUnit(C.unicode()));
-        Kinds |= quint64(1) << KindOf(*Out++);
+    const auto FoldEach = [&](qsizetype From, qsizetype To) {
+        for (qsizetype I = From; I < To; ++I) {
+            Out[I] = quint8(ByteOf(FoldUnit(In[I])));
+            Kinds |= KindBits[Out[I]];
+        }
+    };
+    qsizetype I = 0;
+#if defined(__SSE2__)
+    // Eight ASCII units at a time: A to Z are the only ones that fold.
+    const __m128i NotAscii = _mm_set1_epi16(short(0xFF80));
+    const __m128i BeforeA = _mm_set1_epi16('A' - 1);
+    const __m128i AfterZ = _mm_set1_epi16('Z' + 1);
+    const __m128i Lower = _mm_set1_epi16(0x20);
+    for (; I + 8 <= Size; I += 8) {
+        const __m128i Units = _mm_loadu_si128(reinterpret_cast<const __m128i *>(In + I));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(_mm_and_si128(Units, NotAscii), _mm_setzero_si128())) !=
+            0xFFFF) {
+            FoldEach(I, I + 8);
+            continue;
+        }
+        const __m128i Upper = _mm_and_si128(_mm_cmpgt_epi16(Units, BeforeA), _mm_cmplt_epi16(Units, AfterZ));
+        const __m128i Folded = _mm_add_epi16(Units, _mm_and_si128(Upper, Lower));
+        _mm_storel_epi64(reinterpret_cast<__m128i *>(Out + I), _mm_packus_epi16(Folded, Folded));
+        for (int K = 0; K < 8; ++K)
+            Kinds |= KindBits[Out[I + K]];
     }
+#endif
+    FoldEach(I, Size);
     return Kinds;
 }
 

@@ -428,6 +428,39 @@ TEST(StringFilter, TheIndexShowsWhatTheRecordsShow)
     }
 }
 
+// Each unit at every place of texts long enough to be folded eight at a
+// time, beside ASCII and beside a letter beyond it: the index answers each
+// needle of one or two units as the records do.
+TEST(StringFilter, TheIndexFoldsEveryUnitAsTheRecordsDo)
+{
+    std::vector<char16_t> Units;
+    for (char16_t U = 0x20; U < 0x7f; ++U)
+        Units.push_back(U);
+    for (const char16_t U : {u'\u00c4', u'\u00e4', u'\u017f', u'\u212a', u'\u0130'})
+        Units.push_back(U);
+    TLngProjectDB DB;
+    for (size_t I = 0; I < Units.size(); ++I) {
+        QString Plain(19, u'.');
+        Plain[qsizetype(I % 19)] = QChar(Units[I]);
+        QString Beside = Plain;
+        Beside[qsizetype((I + 5) % 19)] = QChar(u'\u00e9');
+        DB.AddValue(QStringLiteral("G"), Plain, QString(), QString(), 2 * quint64(I) + 1, 0, false, {});
+        DB.AddValue(QStringLiteral("G"), QString(), Beside, QString(), 2 * quint64(I) + 2, 0, false, {});
+    }
+    TProjectProblems Problems;
+    Problems.Check(DB);
+    const std::optional<TFilterIndex> Index = TFilterIndex::Build(TFilterIndex::TextsOf(DB), false);
+    ASSERT_TRUE(Index);
+    for (const char16_t U : Units)
+        for (const QString &Needle :
+             {QString(QChar(U)), QString(QChar(U)) + u'.', u'.' + QString(QChar(U))}) {
+            SCOPED_TRACE(Needle.toStdString());
+            const TStringFilter Filter{.Text = Needle};
+            EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, Filter, {}, &*Index)),
+                      Shown(DB, FilterProject(DB, Problems, Filter)));
+        }
+}
+
 // Asked to stop, the index gives up; a project's index costs about a byte a
 // code unit of its texts.
 TEST(StringFilter, TheIndexStopsWhenAskedAndIsSmall)
