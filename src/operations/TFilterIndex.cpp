@@ -1,6 +1,7 @@
 #include "TFilterIndex.h"
 
 #include "model/TLngProjectDB.h"
+#include "storage/TWorker.h"
 
 #include <algorithm>
 #include <array>
@@ -26,6 +27,9 @@ char ByteOf(char16_t Folded)
 
 // Bytes readable past the last string, so a search reads whole blocks.
 constexpr size_t Padding = 16;
+
+// Below this many strings a second thread costs more than it saves.
+constexpr size_t SplitFrom = 20000;
 
 #if defined(__SSE2__)
 // Sixteen places at once are tried by their first and last byte, and only
@@ -84,12 +88,11 @@ const std::array<quint64, 256> KindBits = [] {
     return Bits;
 }();
 
-quint64 AppendFolded(std::string &Bytes, const QString &Text)
+// Writes Text folded, a byte a unit, to Out; gives the kinds of its bytes.
+quint64 FoldInto(char *Bytes, const QString &Text)
 {
-    const size_t At = Bytes.size();
     const qsizetype Size = Text.size();
-    Bytes.resize(At + size_t(Size));
-    auto *Out = reinterpret_cast<quint8 *>(Bytes.data() + At);
+    auto *Out = reinterpret_cast<quint8 *>(Bytes);
     const char16_t *In = reinterpret_cast<const char16_t *>(Text.constData());
     quint64 Kinds = 0;
     const auto FoldEach = [&](qsizetype From, qsizetype To) {
@@ -188,32 +191,51 @@ std::vector<QString> TFilterIndex::TextsOf(const TLngProjectDB &DB)
     return Texts;
 }
 
+// Where each string starts is known from the texts' lengths, so the two
+// halves of a large project are folded at once, each into its own place.
 std::optional<TFilterIndex> TFilterIndex::Build(const std::vector<QString> &Texts,
                                                 const std::atomic<bool> &Stop)
 {
-    TFilterIndex Index;
+    const size_t Strings = Texts.size() / 3;
+    std::vector<quint32> Starts(Strings + 1, 0);
     size_t Length = 0;
-    for (const QString &Text : Texts)
-        Length += size_t(Text.size()) + 1;
-    if (Length > std::numeric_limits<quint32>::max())
-        return std::nullopt;
-    Index.FBytes.reserve(Length + Padding);
-    Index.FStarts.reserve(Texts.size() / 3 + 1);
-    Index.FKinds.reserve(Texts.size() / 3);
-    for (size_t At = 0; At + 2 < Texts.size(); At += 3) {
-        if (At % 3000 == 0 && Stop.load(std::memory_order_relaxed))
+    for (size_t String = 0; String < Strings; ++String) {
+        for (size_t Part = 0; Part < 3; ++Part)
+            Length += size_t(Texts[3 * String + Part].size());
+        Length += 2; // the separators between the three
+        if (Length > std::numeric_limits<quint32>::max())
             return std::nullopt;
-        quint64 Kinds = 0;
-        for (size_t Part = 0; Part < 3; ++Part) {
-            if (Part > 0)
-                Index.FBytes.push_back(Separator);
-            Kinds |= AppendFolded(Index.FBytes, Texts[At + Part]);
-        }
-        Index.FKinds.push_back(Kinds);
-        Index.FStarts.push_back(quint32(Index.FBytes.size()));
+        Starts[String + 1] = quint32(Length);
     }
-    Index.FBytes.append(Padding, Separator);
-    Index.FChanged.assign(size_t(Index.Size()), false);
+    TFilterIndex Index;
+    Index.FBytes = std::make_unique_for_overwrite<char[]>(Length + Padding);
+    Index.FByteCount = Length + Padding;
+    Index.FKinds.resize(Strings);
+    char *const Bytes = Index.FBytes.get();
+    const auto Fold = [&](size_t First, size_t Last) {
+        for (size_t String = First; String < Last; ++String) {
+            if ((String - First) % 1000 == 0 && Stop.load(std::memory_order_relaxed))
+                return;
+            char *Out = Bytes + Starts[String];
+            quint64 Kinds = 0;
+            for (size_t Part = 0; Part < 3; ++Part) {
+                const QString &Text = Texts[3 * String + Part];
+                if (Part > 0)
+                    *Out++ = Separator;
+                Kinds |= FoldInto(Out, Text);
+                Out += Text.size();
+            }
+            Index.FKinds[String] = Kinds;
+        }
+    };
+    const size_t Half = Strings / 2;
+    RunSideBySide(
+        Strings >= SplitFrom, [&] { Fold(0, Half); }, [&] { Fold(Half, Strings); });
+    if (Stop.load(std::memory_order_relaxed))
+        return std::nullopt;
+    std::memset(Bytes + Length, Separator, Padding);
+    Index.FStarts = std::move(Starts);
+    Index.FChanged.assign(Strings, false);
     return Index;
 }
 
@@ -224,7 +246,7 @@ TFilterIndex::TAnswer TFilterIndex::Contains(int Global, const TProbe &Probe) co
     if ((FKinds[size_t(Global)] & Probe.FKinds) != Probe.FKinds)
         return TAnswer::No;
     const quint32 Start = FStarts[size_t(Global)];
-    if (!Probe.FKindsTell && !Holds(FBytes.data() + Start, FStarts[size_t(Global) + 1] - Start, Probe.FBytes))
+    if (!Probe.FKindsTell && !Holds(FBytes.get() + Start, FStarts[size_t(Global) + 1] - Start, Probe.FBytes))
         return TAnswer::No;
     return Probe.FExact ? TAnswer::Yes : TAnswer::Compare;
 }
@@ -237,7 +259,7 @@ void TFilterIndex::FetchAhead(const std::vector<int> &Globals, size_t Next) cons
     if (Next + 2 * Ahead < Globals.size())
         __builtin_prefetch(&FStarts[size_t(Globals[Next + 2 * Ahead])]);
     if (Next + Ahead < Globals.size())
-        __builtin_prefetch(FBytes.data() + FStarts[size_t(Globals[Next + Ahead])]);
+        __builtin_prefetch(FBytes.get() + FStarts[size_t(Globals[Next + Ahead])]);
 #else
     Q_UNUSED(Globals);
     Q_UNUSED(Next);
@@ -252,6 +274,6 @@ void TFilterIndex::StringChanged(int Global)
 
 size_t TFilterIndex::MemoryBytes() const
 {
-    return FBytes.capacity() + FStarts.capacity() * sizeof(quint32) + FKinds.capacity() * sizeof(quint64) +
+    return FByteCount + FStarts.capacity() * sizeof(quint32) + FKinds.capacity() * sizeof(quint64) +
            FChanged.capacity() / 8;
 }

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -61,7 +62,8 @@ public:
 private:
     TFilterIndex() = default;
 
-    std::string FBytes;
+    std::unique_ptr<char[]> FBytes;
+    size_t FByteCount = 0;
     std::vector<quint32> FStarts{0}; // string I is FBytes[FStarts[I], FStarts[I + 1])
     std::vector<quint64> FKinds;     // per string
     std::vector<bool> FChanged;

@@ -333,6 +333,9 @@ TEST(StringFilter, TwoHalvesScanLikeOneWalk)
     std::vector<int> Changed;
     for (int Global = 13; Global < DB.ValueCount(); Global += 97)
         Changed.push_back(Global);
+    // Made in two halves too.
+    const std::optional<TFilterIndex> Index = TFilterIndex::Build(TFilterIndex::TextsOf(DB), false);
+    ASSERT_TRUE(Index);
     for (const TStringFilter &Filter : {TStringFilter{.Text = "save"}, TStringFilter{.Text = "T 1"},
                                         TStringFilter{.Text = "e", .Unfinished = true, .New = true},
                                         TStringFilter{.Text = {}, .Changed = true}}) {
@@ -350,6 +353,7 @@ TEST(StringFilter, TwoHalvesScanLikeOneWalk)
         SCOPED_TRACE(Filter.Text.toStdString());
         ASSERT_GT(Count, 100);
         EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, Filter, Changed)), Walk);
+        EXPECT_EQ(Shown(DB, FilterProject(DB, Problems, Filter, Changed, &*Index)), Walk);
         const TShownStrings All = FilterProject(DB, Problems, {.Text = "e"}, Changed);
         if (Narrows({.Text = "e"}, Filter)) {
             EXPECT_EQ(Shown(DB, NarrowShown(DB, Problems, Filter, All, Changed)), Walk);
