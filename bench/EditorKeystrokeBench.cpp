@@ -390,18 +390,21 @@ void BM_FilterTyping(benchmark::State &State)
     State.counters["clear_ms"] = benchmark::Counter(ClearMs, benchmark::Counter::kAvgIterations);
 }
 
-// The word typed right after the project opened, while the filter's index
-// is still being made: each iteration opens a window of its own. index_ms is
-// how long after the word the index was ready.
+// The word typed right after the project opened and the window first
+// painted: each iteration opens a window of its own. The filter's index is
+// made beside the rest of the open, and ready_at_key1 is the share of
+// iterations it was ready by the first key; index_ms is how long after the
+// word it was ready when it was not.
 void BM_FilterTypingAfterOpen(benchmark::State &State)
 {
     std::vector<double> KeyMs;
     double IndexMs = 0;
+    double ReadyAtKey1 = 0;
     bool AllOk = true;
     for ([[maybe_unused]] auto Iteration : State) {
         State.PauseTiming();
         auto Window = std::make_unique<TBenchWindow>(int(State.range(0)), false);
-        AllOk = AllOk && Window->Form.FilterIndexer().Index() == nullptr;
+        ReadyAtKey1 += Window->Form.FilterIndexer().Index() != nullptr ? 1 : 0;
         State.ResumeTiming();
         AllOk = TypeFilterWord(*Window, KeyMs) && AllOk;
         State.PauseTiming();
@@ -411,9 +414,10 @@ void BM_FilterTypingAfterOpen(benchmark::State &State)
         State.ResumeTiming();
     }
     if (!AllOk)
-        State.SkipWithError("the index was ready before the keys, or the filter did not follow them");
+        State.SkipWithError("the filter did not follow the keys or asked something");
     ReportKeys(State, KeyMs);
     State.counters["index_ms"] = benchmark::Counter(IndexMs, benchmark::Counter::kAvgIterations);
+    State.counters["ready_at_key1"] = benchmark::Counter(ReadyAtKey1, benchmark::Counter::kAvgIterations);
 }
 
 // A long text as translators paste it: sentences, with keywords in each

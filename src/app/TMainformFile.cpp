@@ -77,6 +77,7 @@ void TMainform::LoadProject(const QString &FileName)
     FExpandedBeforeFilter.clear();
     FUndoStack->clear();
     UpdateDBView();
+    FFilterIndexer->StartPending();
     SetModified(false);
     SetFileName(FileName);
     AddRecentProject(FileName);

@@ -24,7 +24,16 @@ void TFilterIndexer::ProjectChanged()
     if (FStartPending)
         return;
     FStartPending = true;
-    QTimer::singleShot(0, this, &TFilterIndexer::StartBuild);
+    QTimer::singleShot(0, this, [this] {
+        if (FStartPending)
+            StartBuild();
+    });
+}
+
+void TFilterIndexer::StartPending()
+{
+    if (FStartPending)
+        StartBuild();
 }
 
 void TFilterIndexer::StringChanged(int Global)
@@ -40,9 +49,6 @@ void TFilterIndexer::StartBuild()
     FStartPending = false;
     if (FDB.ValueCount() == 0)
         return;
-    // A string row's label looks its value hash up, and the lookup is made
-    // on first use: made now, the first key to show strings does not wait.
-    FDB.ValueIndex(0);
     FStop = false;
     FNativeRevision.reset();
     if (!FDB.HasNativeTextIndex())
@@ -50,6 +56,10 @@ void TFilterIndexer::StartBuild()
     auto Texts = std::make_shared<const std::vector<QString>>(TFilterIndex::TextsOf(FDB));
     Run([this, Texts] { FMade = TFilterIndex::Build(*Texts, FStop); },
         [this, Texts] { BuildFinished(Texts); });
+    // A string row's label looks its value hash up, and the lookup is made
+    // on first use: made now, while the thread works, the first key to show
+    // strings does not wait.
+    FDB.ValueIndex(0);
 }
 
 template <typename TWork, typename TDone> void TFilterIndexer::Run(TWork Work, TDone Done)

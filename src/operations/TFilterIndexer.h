@@ -28,6 +28,9 @@ public:
 
     // Any change but one string's: the index is dropped and made again.
     void ProjectChanged();
+    // A build asked for starts now instead of once the window is idle: after
+    // an open it runs beside the rest of the open.
+    void StartPending();
     // String Global's texts may have changed.
     void StringChanged(int Global);
     // The index of the project as it is now; nullptr while it is being made.

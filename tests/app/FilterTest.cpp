@@ -291,6 +291,17 @@ TEST_F(Filter, OpeningAnotherProjectStartsUnfiltered)
     EXPECT_EQ(StatusText(4), "");
 }
 
+// The open starts the index itself, from the texts as it read them, so the
+// index runs beside the rest of the open rather than once the window is idle.
+TEST_F(Filter, TheIndexIsMadeFromTheTextsTheOpenRead)
+{
+    ASSERT_TRUE(Form->FilterIndexer().Busy());
+    Form->DB().GetValue(0, 0)->OValue = QStringLiteral("Changed behind the index's back");
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form->FilterIndexer().Index() != nullptr; }, 5000));
+    const TFilterIndex::TProbe Opened(u"open");
+    EXPECT_EQ(Form->FilterIndexer().Index()->Contains(0, Opened), TFilterIndex::TAnswer::Yes);
+}
+
 // Every step a translator takes at the filter bar (keys typed into the box,
 // taken back, the text replaced, toggles) shows what a scan of every string
 // shows, also after an edit, a mark or Mark All Completed and its undo
