@@ -97,6 +97,8 @@ public:
 
     // The project tree.
     void UpdateDBView();
+    // UpdateDBView for a change already told.
+    void ShowDBView();
     pLngItem GetNodeValue(const QModelIndex &Node) const;
     TDBViewModel *DBViewModel() const { return FDBViewModel; }
     // Every string's problems, kept up to date with each change.

@@ -76,8 +76,10 @@ void TMainform::LoadProject(const QString &FileName)
     FilterBar->SetFilter(FFilter);
     FExpandedBeforeFilter.clear();
     FUndoStack->clear();
-    UpdateDBView();
+    // The filter's index is made beside the rest of the open.
+    ContentChanged();
     FFilterIndexer->StartPending();
+    ShowDBView();
     SetModified(false);
     SetFileName(FileName);
     AddRecentProject(FileName);

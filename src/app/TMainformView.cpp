@@ -22,6 +22,11 @@
 void TMainform::UpdateDBView()
 {
     ContentChanged();
+    ShowDBView();
+}
+
+void TMainform::ShowDBView()
+{
     // The rows are rebuilt from scratch even when the group count is unchanged.
     if (FDB.ValueCount() < 1) {
         FDBValid = false;
