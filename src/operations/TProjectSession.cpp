@@ -16,6 +16,7 @@
 #include "storage/TAtomicFileWriter.h"
 #include "storage/TLngProjectReader.h"
 #include "storage/TWorker.h"
+#include "storage/ThreadPriority.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -237,6 +238,10 @@ void TProjectSession::CheckInBackground()
     FCheck = std::make_unique<TBackgroundCheck>(FDB, FSidecar.Ignored, ++FCheckGeneration);
     TBackgroundCheck &Check = *FCheck;
     Check.Worker.Start([this, &Check] {
+        // On two cores the check would otherwise take one from the keys
+        // a translator types right after the open, while the filter's index
+        // is being made on the other.
+        YieldToForeground();
         Check.Result.Check(Check.Items(), Check.LangCode, &Check.Ignored, &Check.Stop);
         QMetaObject::invokeMethod(
             this, [this, Generation = Check.Generation] { CheckFinished(Generation); }, Qt::QueuedConnection);
