@@ -1,6 +1,7 @@
 #include "TFilterIndexer.h"
 
 #include "model/TLngProjectDB.h"
+#include "storage/ThreadPriority.h"
 
 #include <QThread>
 #include <QTimer>
@@ -87,7 +88,12 @@ void TFilterIndexer::BuildFinished(const std::shared_ptr<const std::vector<QStri
     if (FIndex)
         emit Built();
     if (FNativeRevision && !FDB.HasNativeTextIndex()) {
-        Run([this, Texts] { FMadeNative = TLngProjectDB::IndexNativeTexts(*Texts, 3, FStop); },
+        // Only the history waits for this one: the keys come first.
+        Run(
+            [this, Texts] {
+                YieldToForeground();
+                FMadeNative = TLngProjectDB::IndexNativeTexts(*Texts, 3, FStop);
+            },
             [this] { NativeIndexFinished(); });
         return;
     }
