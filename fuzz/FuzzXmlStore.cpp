@@ -39,11 +39,14 @@ bool HasAnyOf(const QByteArray &Bytes, std::string_view Set)
 // Names and values as parsed can hold what the layout cannot write back: the
 // markup characters, blanks at a line's edge, an entry line that strips to
 // nothing or to the root tag. These say when a parsed text is free of them.
+// A name ending in '?' loses it from its closing line, where "?>" is markup:
+// the tag and a '?' then close the definition instead.
 bool EntryNameSurvives(const QByteArray &Name, const QByteArray &Tag)
 {
     return !Name.isEmpty() && !IsBlank(Name.front()) && !IsBlank(Name.back()) && !HasAnyOf(Name, "<>\"") &&
            std::string_view("/?!").find(Name.front()) == std::string_view::npos &&
-           Name.toLower() != Tag.toLower();
+           Name.toLower() != Tag.toLower() &&
+           !(Name.endsWith('?') && Name.chopped(1).toLower() == Tag.toLower());
 }
 
 bool ItemNameSurvives(const QByteArray &Name)
