@@ -19,9 +19,11 @@ TStringMatcher::TStringMatcher(const TStringFilter &Filter)
         FFirstCount = std::max(0, UnitsFoldingTo(FNeedle.front().unicode(), FFirstUnits, 4));
 }
 
-// Folds the text a code unit at a time as it compares. A code point beyond 16 bits folds as a pair: where a
-// surrogate differs, Qt compares that place, folding whole code points. Simple case folding keeps the length,
-// so the compared part is as long as the needle.
+// Whether the needle stands at At, its first unit known to fold alike: folds
+// the text a code unit at a time as it compares. A code point beyond 16 bits
+// folds as a pair: where a surrogate differs, Qt compares that place, folding
+// whole code points. Simple case folding keeps the length, so the compared
+// part is as long as the needle.
 bool TStringMatcher::HasAt(const char16_t *Data, qsizetype Size, qsizetype At) const
 {
     const qsizetype N = FNeedle.size();

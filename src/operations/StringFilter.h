@@ -38,7 +38,6 @@ public:
 
 private:
     bool Contains(QStringView Text) const;
-
     bool HasAt(const char16_t *Data, qsizetype Size, qsizetype At) const;
 
     TStringFilter FFilter;
