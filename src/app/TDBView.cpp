@@ -10,6 +10,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
+
+#include <vector>
 
 const QColor TDBView::GridColor(243, 243, 243);
 const QColor TDBView::SelectionColor(145, 194, 234);
@@ -42,6 +45,37 @@ void TDBView::setModel(QAbstractItemModel *Model)
 {
     QTreeView::setModel(Model);
     SetUpHeader();
+}
+
+// Qt's tree keeps the room of its longest row list when it lays out again.
+// Laying out every row once, while the project opens, lets the first filter
+// that shows most of a huge project reuse that room instead of touching tens
+// of megabytes of fresh memory, which can take longer than the layout
+// itself. Should Qt ever give the room back, only that speed is lost.
+void TDBView::KeepRoomForEveryRow()
+{
+    QAbstractItemModel *Model = model();
+    if (Model == nullptr)
+        return;
+    const int Groups = Model->rowCount();
+    qsizetype Rows = Groups;
+    std::vector<int> Expanded;
+    for (int Group = 0; Group < Groups; ++Group) {
+        const QModelIndex Node = Model->index(Group, 0);
+        Rows += Model->rowCount(Node);
+        if (isExpanded(Node))
+            Expanded.push_back(Group);
+    }
+    if (Rows <= FRoomRows)
+        return;
+    FRoomRows = Rows;
+    const int Scrolled = verticalScrollBar()->value();
+    const QSignalBlocker Quiet(this);
+    expandAll();
+    collapseAll();
+    for (const int Group : Expanded)
+        expand(Model->index(Group, 0));
+    verticalScrollBar()->setValue(Scrolled);
 }
 
 void TDBView::SetUpHeader()

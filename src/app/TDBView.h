@@ -15,6 +15,7 @@ public:
 
     explicit TDBView(QWidget *Parent = nullptr);
     void setModel(QAbstractItemModel *Model) override;
+    void KeepRoomForEveryRow();
 
 protected:
     void paintEvent(QPaintEvent *Event) override;
@@ -29,6 +30,7 @@ private:
     void SetUpHeader();
     void SetUpColours();
 
+    qsizetype FRoomRows = 0;
     bool FPanning = false;
     QPoint FPanStart;
     QPoint FPanScrollStart;

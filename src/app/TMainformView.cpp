@@ -44,6 +44,8 @@ void TMainform::ShowDBView()
         FilterBar->setEnabled(true);
         if (FDBViewModel->IsFiltered())
             DBView->expandAll();
+        else
+            DBView->KeepRoomForEveryRow();
         DBView->setCurrentIndex(FDBViewModel->index(0, 0));
         DBView->setFocus();
         SetStatusText(0, QStringLiteral("Project: %1 strings").arg(FDB.ValueCount()));

@@ -4,6 +4,7 @@
 #include "AppTestSupport.h"
 
 #include "GradientFill.h"
+#include "TDBView.h"
 #include "TDBViewModel.h"
 #include "model/ParaMarkers.h"
 #include "model/StringHash.h"
@@ -17,6 +18,10 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -476,5 +481,106 @@ TEST_F(DBViewWindow, PaintsGradientsColumnBackgroundAndSelection)
     EXPECT_EQ(QColor(Shot.pixel(FirstColumn.right() - 2, FirstColumn.top() + 5)), QColor(242, 242, 242));
     EXPECT_EQ(FirstColumn.height(), 18);
 }
+
+// Groups of equal size, made up on request: a tree of any size costs no memory
+// beyond what the view itself keeps.
+class TGroupsModel : public QAbstractItemModel
+{
+public:
+    TGroupsModel(int Groups, int Strings) : FGroups(Groups), FStrings(Strings) {}
+    QModelIndex index(int Row, int Column, const QModelIndex &Parent = QModelIndex()) const override
+    {
+        if (!hasIndex(Row, Column, Parent))
+            return QModelIndex();
+        return createIndex(Row, Column, Parent.isValid() ? quintptr(Parent.row()) + 1 : 0);
+    }
+    QModelIndex parent(const QModelIndex &Child) const override
+    {
+        return Child.internalId() == 0 ? QModelIndex()
+                                       : createIndex(int(Child.internalId() - 1), 0, quintptr(0));
+    }
+    int rowCount(const QModelIndex &Parent = QModelIndex()) const override
+    {
+        if (!Parent.isValid())
+            return FGroups;
+        return Parent.internalId() == 0 && Parent.column() == 0 ? FStrings : 0;
+    }
+    int columnCount(const QModelIndex & = QModelIndex()) const override { return 2; }
+    QVariant data(const QModelIndex &Index, int Role) const override
+    {
+        return Role == Qt::DisplayRole ? QVariant(Index.row()) : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex &Index) const override
+    {
+        Qt::ItemFlags Flags = QAbstractItemModel::flags(Index);
+        return Index.internalId() != 0 ? Flags | Qt::ItemNeverHasChildren : Flags;
+    }
+
+private:
+    int FGroups;
+    int FStrings;
+};
+
+TEST(DBViewRoom, LayingOutEveryRowLeavesTheTreeAsItWas)
+{
+    TGroupsModel Model(40, 30);
+    TDBView View;
+    View.setModel(&Model);
+    View.resize(400, 300);
+    View.show();
+    for (const int Group : {1, 3, 39})
+        View.expand(Model.index(Group, 0));
+    const QModelIndex Current = Model.index(7, 0, Model.index(3, 0));
+    View.setCurrentIndex(Current);
+    View.verticalScrollBar()->setValue(60);
+    QCoreApplication::processEvents();
+    const QModelIndex Top = View.indexAt(QPoint(5, 1));
+    int Signals = 0;
+    QObject::connect(&View, &QTreeView::expanded, [&Signals] { ++Signals; });
+    QObject::connect(&View, &QTreeView::collapsed, [&Signals] { ++Signals; });
+
+    View.KeepRoomForEveryRow();
+    QCoreApplication::processEvents();
+
+    for (int Group = 0; Group < Model.rowCount(); ++Group)
+        EXPECT_EQ(View.isExpanded(Model.index(Group, 0)), Group == 1 || Group == 3 || Group == 39) << Group;
+    EXPECT_EQ(View.currentIndex(), Current);
+    EXPECT_EQ(View.verticalScrollBar()->value(), 60);
+    EXPECT_EQ(View.indexAt(QPoint(5, 1)), Top);
+    EXPECT_EQ(Signals, 0);
+}
+
+#if defined(__linux__)
+long PageFaultsOfThisThread()
+{
+    rusage Usage{};
+    getrusage(RUSAGE_THREAD, &Usage);
+    return Usage.ru_minflt;
+}
+
+// The room kept must be the tree's own: without it the same layout touches
+// a fresh page for about every hundred rows.
+TEST(DBViewRoom, ALayoutAfterwardsUsesTheRoomAlreadyTouched)
+{
+    constexpr int Groups = 2000;
+    constexpr int Strings = 100;
+    constexpr long RowPages = long(Groups) * (Strings + 1) * 40 / 4096;
+    TGroupsModel Model(Groups, Strings);
+    const auto FaultsOfExpandAll = [](TDBView &View) {
+        const long Before = PageFaultsOfThisThread();
+        View.expandAll();
+        return PageFaultsOfThisThread() - Before;
+    };
+
+    TDBView Fresh;
+    Fresh.setModel(&Model);
+    ASSERT_GT(FaultsOfExpandAll(Fresh), RowPages / 2) << "the faults are not seen here";
+
+    TDBView Roomy;
+    Roomy.setModel(&Model);
+    Roomy.KeepRoomForEveryRow();
+    EXPECT_LT(FaultsOfExpandAll(Roomy), RowPages / 10);
+}
+#endif
 
 } // namespace
