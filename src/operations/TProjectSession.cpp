@@ -75,7 +75,20 @@ struct TProjectSession::TBackgroundCheck
         return Result;
     }
 
+    // On the check's thread once it is done: the spelling pass's texts are
+    // taken from the copies, and the copies go there, not on the window's.
+    void HandCopiesToSpelling()
+    {
+        std::vector<TLngItem> Done = std::move(Copies);
+        SpellTexts.reserve(Done.size());
+        for (size_t Global = 0; Global < Done.size(); ++Global)
+            if (PassSpells(Done[Global]))
+                SpellTexts.push_back(
+                    {int(Global), std::move(Done[Global].TValue), std::move(Done[Global].OValue)});
+    }
+
     std::vector<TLngItem> Copies;
+    std::vector<TSpellText> SpellTexts;
     TIgnoredChecks Ignored;
     qint32 LangCode = 0;
     quint64 Generation = 0;
@@ -243,6 +256,8 @@ void TProjectSession::CheckInBackground()
         // is being made on the other.
         YieldToForeground();
         Check.Result.Check(Check.Items(), Check.LangCode, &Check.Ignored, &Check.Stop);
+        if (!Check.Stop)
+            Check.HandCopiesToSpelling();
         QMetaObject::invokeMethod(
             this, [this, Generation = Check.Generation] { CheckFinished(Generation); }, Qt::QueuedConnection);
     });
@@ -264,9 +279,11 @@ void TProjectSession::FinishChecks()
 // Out of memory on the way, the check is made here instead.
 void TProjectSession::TakeCheckResult()
 {
+    std::optional<std::vector<TSpellText>> SpellTexts;
     try {
         FCheck->Worker.Join();
         FProblems = std::move(FCheck->Result);
+        SpellTexts = std::move(FCheck->SpellTexts);
     } catch (const std::bad_alloc &) {
         FCheck.reset();
         FProblems.Check(FDB, &FSidecar.Ignored);
@@ -279,9 +296,16 @@ void TProjectSession::TakeCheckResult()
             continue;
         const TLngItem &Item = *FDB.GetValue(quint32(Group), quint32(Position));
         FProblems.SetIgnored(Global, Item, FSidecar.Ignored.MaskOf(Item));
+        // The copies were made before this edit, and no speller may have
+        // been there to check it as it was typed.
+        if (SpellTexts && PassSpells(Item))
+            SpellTexts->push_back({Global, Item.TValue, Item.OValue});
     }
     emit ProblemsChanged(-1);
-    StartSpelling();
+    if (SpellTexts)
+        StartSpelling(std::move(*SpellTexts));
+    else
+        StartSpelling();
 }
 
 void TProjectSession::CheckedMeanwhile(int GlobalIndex)

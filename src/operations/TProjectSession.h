@@ -158,6 +158,9 @@ signals:
 
 private:
     void StartSpelling();
+    void StartSpelling(std::vector<TSpellText> Texts);
+    bool SpellingWanted() const;
+    static bool PassSpells(const TLngItem &Item);
     void SpellingFound(const std::vector<TSpellFinding> &Findings);
     bool RecheckSpelling(int GlobalIndex, const TLngItem &Item);
     void RecheckSpellingOf(const QString &Word);

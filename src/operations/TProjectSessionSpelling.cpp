@@ -29,10 +29,19 @@ void TProjectSession::ResumeSpelling()
 
 // Strings not to be translated keep the native text, and the native text's
 // words are passed anyway: neither needs the pass.
+bool TProjectSession::PassSpells(const TLngItem &Item)
+{
+    return !Item.TValue.isEmpty() && Item.TValue != Item.OValue && !Item.Flags.Has(TLngFlag::DontTranslate);
+}
+
+bool TProjectSession::SpellingWanted() const
+{
+    return FSpellingEnabled && !LangTagOf(FDB.LangCode()).isEmpty() && FDB.ValueCount() > 0;
+}
+
 void TProjectSession::StartSpelling()
 {
-    const QString Tag = LangTagOf(FDB.LangCode());
-    if (!FSpellingEnabled || Tag.isEmpty() || FDB.ValueCount() < 1) {
+    if (!SpellingWanted()) {
         FSpelling->Stop();
         return;
     }
@@ -40,12 +49,22 @@ void TProjectSession::StartSpelling()
     Texts.reserve(size_t(FDB.ValueCount()));
     for (int G = 0, Global = 0; G < FDB.GroupCount(); ++G)
         for (const TLngItem *Item : FDB.GetValue(quint32(G))->Items) {
-            if (!Item->TValue.isEmpty() && Item->TValue != Item->OValue &&
-                !Item->Flags.Has(TLngFlag::DontTranslate))
+            if (PassSpells(*Item))
                 Texts.push_back({Global, Item->TValue, Item->OValue});
             ++Global;
         }
-    FSpelling->Start(Tag, std::move(Texts), FSidecar.IgnoredWords);
+    StartSpelling(std::move(Texts));
+}
+
+// Texts may be older than the project: a finding for a text edited since is
+// checked again when it comes (SpellingFound).
+void TProjectSession::StartSpelling(std::vector<TSpellText> Texts)
+{
+    if (!SpellingWanted()) {
+        FSpelling->Stop();
+        return;
+    }
+    FSpelling->Start(LangTagOf(FDB.LangCode()), std::move(Texts), FSidecar.IgnoredWords);
 }
 
 // A text edited since the pass read it is checked again here: its edit may

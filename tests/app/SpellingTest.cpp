@@ -127,6 +127,31 @@ TEST_F(Spelling, TheWholeProjectsUnknownWordsAreWarningsInTheTreeAndF8)
     EXPECT_EQ(Focused(), TRow({0, 1}));
 }
 
+// A large project's pass reads the texts its background check copied, and
+// the edits made before that check was done, when no speller was there yet.
+TEST_F(Spelling, ALargeProjectsPassSpellsTheTextsAsTheCheckLeftThem)
+{
+    Form->SetBackgroundCheckFrom(1);
+    OpenGerman({{"Open file", "Datei \u00f6ffnen"}, {"Picture", "Bilt"}, {"Window", ""}, {"Image", "Bilt"}});
+    ASSERT_EQ(StatusText(3), "Problems: checking");
+    Focus({0, 1});
+    TranslationEdit()->setFocus();
+    TranslationEdit()->selectAll();
+    QTest::keyClicks(TranslationEdit(), QStringLiteral("Bild"));
+    Focus({0, 2});
+    TranslationEdit()->setFocus();
+    QTest::keyClicks(TranslationEdit(), QStringLiteral("Fesnter"));
+    Focus({0, 0});
+    ASSERT_EQ(Record(0, 1).TValue, "Bild");
+    ASSERT_EQ(Record(0, 2).TValue, "Fesnter");
+    ASSERT_EQ(StatusText(3), "Problems: checking");
+
+    ASSERT_TRUE(WaitForSpelling(2));
+    ASSERT_TRUE(WaitForSpelling(3));
+    EXPECT_EQ(Form->Problems().Of(1), 0);
+    EXPECT_EQ(Form->Problems().Of(0), 0);
+}
+
 // A merge stops the pass over the strings it replaces; one that fails
 // leaves the project as it was, and the pass goes on over it.
 TEST_F(Spelling, AFailedMergeLetsThePassOverTheProjectGoOn)
