@@ -6,6 +6,7 @@
 #include <QThread>
 #include <QTimer>
 #include <memory>
+#include <new>
 
 TFilterIndexer::TFilterIndexer(const TLngProjectDB &DB, QObject *Parent) : QObject(Parent), FDB(DB)
 {
@@ -63,10 +64,17 @@ void TFilterIndexer::StartBuild()
     FDB.ValueIndex(0);
 }
 
+// Out of memory, a build leaves its index unmade: the filter reads the
+// records and the history makes its own index, as before either was there.
 template <typename TWork, typename TDone> void TFilterIndexer::Run(TWork Work, TDone Done)
 {
     const quint64 Generation = ++FGeneration;
-    FThread.reset(QThread::create(std::move(Work)));
+    FThread.reset(QThread::create([Work = std::move(Work)]() mutable {
+        try {
+            Work();
+        } catch (const std::bad_alloc &) {
+        }
+    }));
     connect(FThread.get(), &QThread::finished, this, [this, Generation, Done] {
         if (Generation == FGeneration)
             Done();
