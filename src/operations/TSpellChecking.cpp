@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <new>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -125,6 +127,10 @@ void TSpellChecking::RunPass(TPassInput Input)
         Deliver(std::move(Batch), true, Generation);
     } catch (const EKorlaneError &Error) {
         Say(Error.Message(), Generation);
+    } catch (const std::bad_alloc &) {
+        // What was found so far stays; the window's speller, if it came,
+        // still checks each string as it is edited.
+        Say(u"The spelling check of the whole project stopped: there was not enough memory."_s, Generation);
     }
 }
 

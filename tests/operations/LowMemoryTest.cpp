@@ -7,8 +7,12 @@
 #include "model/StringHash.h"
 #include "model/TLngProjectDB.h"
 #include "operations/TFilterIndexer.h"
+#include "operations/TSpellChecking.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -166,6 +170,35 @@ TEST(LowMemory, AFilterIndexWithoutMemoryIsLeftUnmadeAndMadeOnceThereIsSome)
     Indexer.StartPending();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Finished.isEmpty(); }, 60000));
     ASSERT_NE(Indexer.Index(), nullptr);
+}
+
+// A translation whose words need more memory than there is: the pass says
+// it stopped, and the next pass runs.
+TEST(LowMemory, ASpellingPassWithoutMemorySaysItStopped)
+{
+    EnsureCoreApplication();
+    QTemporaryDir Dir;
+    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("dicts")));
+    for (const char *Suffix : {".aff", ".dic"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KORLANE_SPELL_DATA_DIR "/test") + QLatin1String(Suffix),
+                                Dir.filePath(QStringLiteral("dicts/de_DE") + QLatin1String(Suffix))));
+    TSpellChecking Spelling;
+    Spelling.SetDictionaryFolders({Dir.filePath(QStringLiteral("dicts"))});
+    Spelling.SetOwnWordsFolder(Dir.filePath(QStringLiteral("own")));
+    QSignalSpy Said(&Spelling, &TSpellChecking::Unavailable);
+    QSignalSpy Found(&Spelling, &TSpellChecking::Found);
+    {
+        const TRefusing Refusing(std::size_t(1) << 20);
+        Spelling.Start(QStringLiteral("de-DE"),
+                       {{0, QStringLiteral("Fesnter ").repeated(200000), QStringLiteral("Window")}}, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Said.isEmpty(); }, 60000));
+    }
+    EXPECT_EQ(Said.constFirst().at(0).toString(),
+              "The spelling check of the whole project stopped: there was not enough memory.");
+    EXPECT_TRUE(Found.isEmpty());
+
+    Spelling.Start(QStringLiteral("de-DE"), {{1, QStringLiteral("Fesnter"), QStringLiteral("Window")}}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Found.isEmpty() && Found.last().at(1).toBool(); }, 60000));
 }
 
 } // namespace
