@@ -7,6 +7,8 @@
 #include <QSet>
 #include <QThread>
 
+#include <new>
+
 struct TMemoryService::TState
 {
     TTranslationMemory Memory;
@@ -60,10 +62,32 @@ TMemoryService::~TMemoryService()
     delete FThread;
 }
 
-void TMemoryService::Post(std::function<void(TState &)> Work)
+const QString TMemoryService::OutOfMemoryText = QStringLiteral(
+    "The translation memory ran out of memory: it suggests nothing more until a project is opened.");
+
+void TMemoryService::Post(std::function<void(TState &)> Work, std::function<void()> Failed)
 {
     QMetaObject::invokeMethod(
-        FContext, [this, Work = std::move(Work)] { Work(*FState); }, Qt::QueuedConnection);
+        FContext,
+        [this, Work = std::move(Work), Failed = std::move(Failed)] {
+            try {
+                Work(*FState);
+            } catch (const std::bad_alloc &) {
+                // The index may be half made: it goes, with the memory it
+                // took, and the next project makes it again in full.
+                FState->Index.Clear();
+                FState->Indexed.clear();
+                FState->Language.clear();
+                FState->Project.clear();
+                Answer([this, Failed] {
+                    if (Failed)
+                        Failed();
+                    else
+                        emit Unavailable(OutOfMemoryText);
+                });
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TMemoryService::Answer(std::function<void()> Deliver)
@@ -194,10 +218,12 @@ void TMemoryService::ExactTranslations(QStringList Natives, std::function<void(Q
 
 void TMemoryService::Run(std::function<QString(TTranslationMemory *)> Work, std::function<void(QString)> Then)
 {
-    Post([this, Work = std::move(Work), Then = std::move(Then)](TState &State) {
-        QString Result = Work(State.Memory.IsOpen() ? &State.Memory : nullptr);
-        // What the work kept may belong in the index.
-        LoadIndex(State);
-        Answer([Then, Result = std::move(Result)] { Then(Result); });
-    });
+    Post(
+        [this, Work = std::move(Work), Then](TState &State) {
+            QString Result = Work(State.Memory.IsOpen() ? &State.Memory : nullptr);
+            // What the work kept may belong in the index.
+            LoadIndex(State);
+            Answer([Then, Result = std::move(Result)] { Then(Result); });
+        },
+        [Then] { Then(u'!' + OutOfMemoryText); });
 }

@@ -67,8 +67,13 @@ public:
     // The newest exact translation of each text (empty for none), in order.
     void ExactTranslations(QStringList Natives, std::function<void(QStringList)> Then);
     // Runs Work with the memory on its thread, then Then with its result here.
-    // Work gets nullptr when there is no memory.
+    // Work gets nullptr when there is no memory. Out of memory on the way,
+    // Then gets '!' and OutOfMemoryText.
     void Run(std::function<QString(TTranslationMemory *)> Work, std::function<void(QString)> Then);
+
+    // Said when the memory's thread ran out of memory: the index it held is
+    // given up until the next project.
+    static const QString OutOfMemoryText;
 
 signals:
     void Suggested(int Global, const std::vector<TSuggestion> &Suggestions);
@@ -77,7 +82,9 @@ signals:
 
 private:
     struct TState;
-    void Post(std::function<void(TState &)> Work);
+    // Failed, when given, answers a request whose work ran out of memory
+    // in place of Unavailable.
+    void Post(std::function<void(TState &)> Work, std::function<void()> Failed = nullptr);
     // Results go to this object's thread, dropped when it is gone.
     void Answer(std::function<void()> Deliver);
     void LoadIndex(TState &State) const;

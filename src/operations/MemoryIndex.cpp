@@ -282,6 +282,15 @@ void EraseValue(std::vector<int> &Slots, int Slot)
     std::erase(Slots, Slot);
 }
 
+// The slots kept under Key, read in place: QHash::value would copy them, in
+// a function that may not throw.
+const std::vector<int> &SlotsOf(const QHash<QString, std::vector<int>> &Hash, const QString &Key)
+{
+    static const std::vector<int> None;
+    const auto At = Hash.constFind(Key);
+    return At == Hash.constEnd() ? None : *At;
+}
+
 } // namespace
 
 int TMemoryIndex::TData::Insert(TItem &&Item)
@@ -432,7 +441,7 @@ std::vector<TSuggestion> TMemoryIndex::Lookup(QStringView Native, int MaxResults
         return {};
     const TNormalText Normal = NormalizeForMatch(Native);
     TResults Results(MaxResults, MinPercent);
-    for (const int Slot : FData->ByNormal.value(Normal.Text))
+    for (const int Slot : SlotsOf(FData->ByNormal, Normal.Text))
         if (!FData->Excluded(Slot, ExcludeGlobal))
             Results.Offer(FData->Score(Slot, Native, Normal, 0));
     const TQuery Query{Native, Normal, HistogramOf(Normal.Text), ExcludeGlobal};
@@ -468,7 +477,7 @@ QString TMemoryIndex::ExactTranslation(QStringView Native) const
             return AProject;
         return A.DateKey != B.DateKey ? A.DateKey > B.DateKey : A.Order > B.Order;
     };
-    for (const int Slot : FData->ByNative.value(Native.toString())) {
+    for (const int Slot : SlotsOf(FData->ByNative, Native.toString())) {
         const TItem &Item = FData->Items[size_t(Slot)];
         if (!Item.Suggestion.Translation.isEmpty() && (!Newest || Newer(Item, *Newest)))
             Newest = &Item;

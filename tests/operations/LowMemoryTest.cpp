@@ -4,6 +4,7 @@
 // allocations of the rest go on.
 #include "CoreApplication.h"
 
+#include "memory/TMemoryService.h"
 #include "model/StringHash.h"
 #include "model/TLngProjectDB.h"
 #include "operations/TFilterIndexer.h"
@@ -14,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -199,6 +201,103 @@ TEST(LowMemory, ASpellingPassWithoutMemorySaysItStopped)
 
     Spelling.Start(QStringLiteral("de-DE"), {{1, QStringLiteral("Fesnter"), QStringLiteral("Window")}}, {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Found.isEmpty() && Found.last().at(1).toBool(); }, 60000));
+}
+
+// The suggestions of the next lookup's answer.
+std::vector<TSuggestion> SuggestionsFor(TMemoryService &Service, const QString &Native)
+{
+    QSignalSpy Suggested(&Service, &TMemoryService::Suggested);
+    Service.Lookup(99, Native);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Suggested.isEmpty(); }, 60000));
+    return Suggested.isEmpty() ? std::vector<TSuggestion>()
+                               : Suggested.constFirst().at(1).value<std::vector<TSuggestion>>();
+}
+
+// A memory with one entry, and a project whose strings all have the same
+// native text, so that a lookup of it reads them all at once.
+class LowMemoryService : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { EnsureCoreApplication(); }
+    void SetUp() override
+    {
+        Service.Start(Dir.filePath(QStringLiteral("memory.sqlite")));
+        std::vector<TProjectString> Strings;
+        for (int Global = 0; Global < 300000; ++Global)
+            Strings.push_back(
+                {Global, QStringLiteral("Same"), QStringLiteral("Gleich"), QStringLiteral("G")});
+        Service.SetProject(QStringLiteral("de-DE"), std::move(Strings));
+        const QDateTime Date(QDate(2026, 1, 2), QTime(3, 4, 5), QTimeZone::utc());
+        Service.Keep({{QStringLiteral("Print page"),
+                       QStringLiteral("Seite drucken"),
+                       QStringLiteral("de-DE"),
+                       QStringLiteral("P"),
+                       QStringLiteral("G"),
+                       {},
+                       Date}});
+        ASSERT_EQ(SuggestionsFor(Service, QStringLiteral("Print pages")).size(), 1u);
+    }
+    // Given up, the index is made again in full for the next project, the
+    // memory's entries with it.
+    void ExpectIndexMadeAgainForTheNextProject()
+    {
+        EXPECT_TRUE(SuggestionsFor(Service, QStringLiteral("Print pages")).empty());
+        Service.SetProject(QStringLiteral("de-DE"),
+                           {{0, QStringLiteral("Save"), QStringLiteral("Speichern"), QStringLiteral("G")}});
+        const std::vector<TSuggestion> Found = SuggestionsFor(Service, QStringLiteral("Print pages"));
+        ASSERT_EQ(Found.size(), 1u);
+        EXPECT_EQ(Found[0].Translation, "Seite drucken");
+    }
+
+    QTemporaryDir Dir;
+    TMemoryService Service;
+    QSignalSpy Said{&Service, &TMemoryService::Unavailable};
+};
+
+TEST_F(LowMemoryService, LookupsReadTheStringsOfATextWhereTheyAre)
+{
+    const TRefusing Refusing(std::size_t(1) << 20);
+    QStringList Exact;
+    Service.ExactTranslations({QStringLiteral("Same"), QStringLiteral("Other")},
+                              [&Exact](const QStringList &Found) { Exact = Found; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Exact.isEmpty(); }, 60000));
+    EXPECT_EQ(Exact, QStringList({QStringLiteral("Gleich"), QString()}));
+    const std::vector<TSuggestion> Found = SuggestionsFor(Service, QStringLiteral("Same"));
+    ASSERT_FALSE(Found.empty());
+    EXPECT_EQ(Found[0].Translation, "Gleich");
+    EXPECT_TRUE(Said.isEmpty());
+}
+
+TEST_F(LowMemoryService, WorkRunOnTheMemoryIsAnsweredWithWhatWentWrong)
+{
+    QString Outcome;
+    {
+        const TRefusing Refusing(std::size_t(1) << 20);
+        Service.Run(
+            [](TTranslationMemory *) {
+                std::vector<char> Large(std::size_t(2) << 20);
+                return QString::number(Large.size());
+            },
+            [&Outcome](const QString &Result) { Outcome = Result; });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Outcome.isEmpty(); }, 60000));
+    }
+    EXPECT_EQ(Outcome, u'!' + TMemoryService::OutOfMemoryText);
+    EXPECT_TRUE(Said.isEmpty());
+    ExpectIndexMadeAgainForTheNextProject();
+}
+
+// A native text so long that its place in the index by length needs more
+// memory than there is.
+TEST_F(LowMemoryService, OtherWorkSaysItRanOutAndGivesTheIndexUp)
+{
+    {
+        const TRefusing Refusing(std::size_t(1) << 20);
+        Service.SetProjectString(5, QStringLiteral("x").repeated(300000), QStringLiteral("y"),
+                                 QStringLiteral("G"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !Said.isEmpty(); }, 60000));
+    }
+    EXPECT_EQ(Said.constFirst().at(0).toString(), TMemoryService::OutOfMemoryText);
+    ExpectIndexMadeAgainForTheNextProject();
 }
 
 } // namespace
