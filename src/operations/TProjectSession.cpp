@@ -251,15 +251,25 @@ void TProjectSession::CheckInBackground()
     FCheck = std::make_unique<TBackgroundCheck>(FDB, FSidecar.Ignored, ++FCheckGeneration);
     TBackgroundCheck &Check = *FCheck;
     Check.Worker.Start([this, &Check] {
-        // On two cores the check would otherwise take one from the keys
-        // a translator types right after the open, while the filter's index
-        // is being made on the other.
-        YieldToForeground();
-        Check.Result.Check(Check.Items(), Check.LangCode, &Check.Ignored, &Check.Stop);
-        if (!Check.Stop)
-            Check.HandCopiesToSpelling();
-        QMetaObject::invokeMethod(
-            this, [this, Generation = Check.Generation] { CheckFinished(Generation); }, Qt::QueuedConnection);
+        // Ended either way: a failure comes back from Join, and the check
+        // is then made on the window's thread.
+        const auto Finished = [this, Generation = Check.Generation] {
+            QMetaObject::invokeMethod(
+                this, [this, Generation] { CheckFinished(Generation); }, Qt::QueuedConnection);
+        };
+        try {
+            // On two cores the check would otherwise take one from the keys
+            // a translator types right after the open, while the filter's
+            // index is being made on the other.
+            YieldToForeground();
+            Check.Result.Check(Check.Items(), Check.LangCode, &Check.Ignored, &Check.Stop);
+            if (!Check.Stop)
+                Check.HandCopiesToSpelling();
+        } catch (...) {
+            Finished();
+            throw;
+        }
+        Finished();
     });
     emit ProblemsChanged(-1);
 }

@@ -1,13 +1,14 @@
 // Work on a thread of its own that runs out of memory: this program's
-// allocator refuses every request from a size on while armed, so the large
-// buffers of a build fail as on a machine without the memory, and the small
-// allocations of the rest go on.
+// allocator refuses every request from a size on while armed, on every
+// thread but the test's, so the large buffers of a build fail as on a
+// machine without the memory, and the small allocations of the rest go on.
 #include "CoreApplication.h"
 
 #include "memory/TMemoryService.h"
 #include "model/StringHash.h"
 #include "model/TLngProjectDB.h"
 #include "operations/TFilterIndexer.h"
+#include "operations/TProjectSession.h"
 #include "operations/TSpellChecking.h"
 
 #include <QDir>
@@ -21,15 +22,19 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 namespace {
 
 std::atomic<std::size_t> RefuseFrom{0};
+// The thread that armed the refusal, which goes on getting its memory: what
+// is tested is the work of the others.
+std::atomic<std::thread::id> Armer;
 
 void *Allocate(std::size_t Size, std::size_t Alignment)
 {
     const std::size_t Limit = RefuseFrom.load(std::memory_order_relaxed);
-    if (Limit != 0 && Size >= Limit)
+    if (Limit != 0 && Size >= Limit && std::this_thread::get_id() != Armer.load())
         throw std::bad_alloc();
     void *Block = nullptr;
     if (Alignment <= alignof(std::max_align_t))
@@ -53,7 +58,11 @@ void *AllocateOrNull(std::size_t Size, std::size_t Alignment) noexcept
 class TRefusing
 {
 public:
-    explicit TRefusing(std::size_t From) { RefuseFrom = From; }
+    explicit TRefusing(std::size_t From)
+    {
+        Armer = std::this_thread::get_id();
+        RefuseFrom = From;
+    }
     ~TRefusing() { RefuseFrom = 0; }
     TRefusing(const TRefusing &) = delete;
     TRefusing &operator=(const TRefusing &) = delete;
@@ -201,6 +210,32 @@ TEST(LowMemory, ASpellingPassWithoutMemorySaysItStopped)
 
     Spelling.Start(QStringLiteral("de-DE"), {{1, QStringLiteral("Fesnter"), QStringLiteral("Window")}}, {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Found.isEmpty() && Found.last().at(1).toBool(); }, 60000));
+}
+
+// A large project's check in the background that runs out of memory ends
+// all the same, and the window's thread makes it.
+TEST(LowMemory, ABackgroundCheckWithoutMemoryIsMadeOnTheWindowsThread)
+{
+    EnsureCoreApplication();
+    QTemporaryDir Dir;
+    TLngProjectDB DB;
+    for (int String = 0; String < 30000; ++String) {
+        const QString Native = QStringLiteral("Open %1 %s").arg(String);
+        DB.AddValue(QStringLiteral("G"), Native, QStringLiteral("Offen %1").arg(String), QString(),
+                    StringHash64(Native), 0, false, TLngFlags());
+    }
+    TProjectSession Session(DB);
+    Session.SetJournalFolder(Dir.filePath(QStringLiteral("journals")));
+    Session.SetBackgroundCheckFrom(1);
+    const QString ProjectFile = Dir.filePath(QStringLiteral("German.LngProject"));
+    const TRefusing Refusing(std::size_t(1) << 20);
+    Session.ProjectOpened(ProjectFile, FileStampOf(ProjectFile));
+    ASSERT_TRUE(Session.Checking());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !Session.Checking(); }, 60000));
+    TProjectProblems Whole;
+    Whole.Check(DB);
+    EXPECT_EQ(Session.Problems().Count(), 30000);
+    EXPECT_EQ(Session.Problems().Count(), Whole.Count());
 }
 
 // The suggestions of the next lookup's answer.
