@@ -99,6 +99,7 @@ void TSpellChecking::RunPass(TPassInput Input)
 {
     YieldToForeground();
     const quint64 Generation = Input.Generation;
+    std::vector<TSpellFinding> Batch;
     try {
         const auto Load = [&Input] {
             std::unique_ptr<TSpeller> Speller = TSpeller::Load(Input.AffPath);
@@ -113,7 +114,6 @@ void TSpellChecking::RunPass(TPassInput Input)
                 Qt::QueuedConnection);
         }
         const std::unique_ptr<TSpeller> Pass = Load();
-        std::vector<TSpellFinding> Batch;
         for (TSpellText &Text : Input.Texts) {
             if (Input.Cancel->load())
                 return;
@@ -130,7 +130,8 @@ void TSpellChecking::RunPass(TPassInput Input)
     } catch (const std::bad_alloc &) {
         // What was found so far stays; the window's speller, if it came,
         // still checks each string as it is edited.
-        Say(u"The spelling check of the whole project stopped: there was not enough memory."_s, Generation);
+        Deliver(std::move(Batch), false, Generation);
+        Say(u"Spelling check stopped: not enough memory."_s, Generation);
     }
 }
 

@@ -184,7 +184,7 @@ TEST(LowMemory, AFilterIndexWithoutMemoryIsLeftUnmadeAndMadeOnceThereIsSome)
 }
 
 // A translation whose words need more memory than there is: the pass says
-// it stopped, and the next pass runs.
+// it stopped, what it found before stays, and the next pass runs.
 TEST(LowMemory, ASpellingPassWithoutMemorySaysItStopped)
 {
     EnsureCoreApplication();
@@ -201,12 +201,20 @@ TEST(LowMemory, ASpellingPassWithoutMemorySaysItStopped)
     {
         const TRefusing Refusing(std::size_t(1) << 20);
         Spelling.Start(QStringLiteral("de-DE"),
-                       {{0, QStringLiteral("Fesnter ").repeated(200000), QStringLiteral("Window")}}, {});
+                       {{0, QStringLiteral("Bilt"), QStringLiteral("Picture")},
+                        {1, QStringLiteral("Fesnter ").repeated(200000), QStringLiteral("Window")}},
+                       {});
         ASSERT_TRUE(QTest::qWaitFor([&] { return !Said.isEmpty(); }, 60000));
     }
-    EXPECT_EQ(Said.constFirst().at(0).toString(),
-              "The spelling check of the whole project stopped: there was not enough memory.");
-    EXPECT_TRUE(Found.isEmpty());
+    EXPECT_EQ(Said.constFirst().at(0).toString(), "Spelling check stopped: not enough memory.");
+    // What was found before it stays; the pass did not end.
+    ASSERT_EQ(Found.size(), 1);
+    EXPECT_FALSE(Found.constFirst().at(1).toBool());
+    const auto Findings = Found.constFirst().at(0).value<std::vector<TSpellFinding>>();
+    ASSERT_EQ(Findings.size(), 1u);
+    EXPECT_EQ(Findings[0].Global, 0);
+    EXPECT_EQ(Findings[0].Words, QStringList({QStringLiteral("Bilt")}));
+    Found.clear();
 
     Spelling.Start(QStringLiteral("de-DE"), {{1, QStringLiteral("Fesnter"), QStringLiteral("Window")}}, {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !Found.isEmpty() && Found.last().at(1).toBool(); }, 60000));
