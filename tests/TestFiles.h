@@ -62,3 +62,18 @@ inline void PrintTo(const QByteArray &Value, std::ostream *Out)
     *Out << '"' << Value.toStdString() << '"';
 }
 QT_END_NAMESPACE
+
+#if defined(KORLANE_SPELL_DATA_DIR)
+// The tests' small dictionary copied into Folder under the name a German
+// project looks for; whether both files are there.
+inline bool CopyGermanTestDictionary(const QString &Folder)
+{
+    if (!QDir().mkpath(Folder))
+        return false;
+    for (const char *Suffix : {".aff", ".dic"})
+        if (!QFile::copy(QStringLiteral(KORLANE_SPELL_DATA_DIR "/test") + QLatin1String(Suffix),
+                         Folder + QStringLiteral("/de_DE") + QLatin1String(Suffix)))
+            return false;
+    return true;
+}
+#endif

@@ -30,10 +30,7 @@ protected:
     void SetUp() override
     {
         TEditorWindowTest::SetUp();
-        ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("dicts")));
-        for (const char *Suffix : {".aff", ".dic"})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(KORLANE_SPELL_DATA_DIR "/test") + QLatin1String(Suffix),
-                                    TempPath(QStringLiteral("dicts/de_DE") + QLatin1String(Suffix))));
+        ASSERT_TRUE(CopyGermanTestDictionary(TempPath(QStringLiteral("dicts"))));
         Configure();
     }
     void Configure()

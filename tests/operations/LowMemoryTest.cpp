@@ -3,6 +3,7 @@
 // thread but the test's, so the large buffers of a build fail as on a
 // machine without the memory, and the small allocations of the rest go on.
 #include "CoreApplication.h"
+#include "TestFiles.h"
 
 #include "memory/TMemoryService.h"
 #include "model/StringHash.h"
@@ -189,10 +190,7 @@ TEST(LowMemory, ASpellingPassWithoutMemorySaysItStopped)
 {
     EnsureCoreApplication();
     QTemporaryDir Dir;
-    ASSERT_TRUE(QDir(Dir.path()).mkpath(QStringLiteral("dicts")));
-    for (const char *Suffix : {".aff", ".dic"})
-        ASSERT_TRUE(QFile::copy(QStringLiteral(KORLANE_SPELL_DATA_DIR "/test") + QLatin1String(Suffix),
-                                Dir.filePath(QStringLiteral("dicts/de_DE") + QLatin1String(Suffix))));
+    ASSERT_TRUE(CopyGermanTestDictionary(Dir.filePath(QStringLiteral("dicts"))));
     TSpellChecking Spelling;
     Spelling.SetDictionaryFolders({Dir.filePath(QStringLiteral("dicts"))});
     Spelling.SetOwnWordsFolder(Dir.filePath(QStringLiteral("own")));

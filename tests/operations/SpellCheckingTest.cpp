@@ -7,6 +7,7 @@
 #include "operations/TSpellChecking.h"
 
 #include "CoreApplication.h"
+#include "TestFiles.h"
 #include "model/StringHash.h"
 
 #include <QDir>
@@ -28,13 +29,7 @@ protected:
     // The sync timer and the spelling pass need an event dispatcher.
     static void SetUpTestSuite() { EnsureCoreApplication(); }
     // The test dictionary under the name a German project looks for.
-    void SetUp() override
-    {
-        ASSERT_TRUE(QDir(Dir.path()).mkpath(u"dicts"_s));
-        for (const QString &Suffix : {u".aff"_s, u".dic"_s})
-            ASSERT_TRUE(QFile::copy(QStringLiteral(KORLANE_SPELL_DATA_DIR "/test") + Suffix,
-                                    Dir.filePath(u"dicts/de_DE"_s + Suffix)));
-    }
+    void SetUp() override { ASSERT_TRUE(CopyGermanTestDictionary(Dir.filePath(u"dicts"_s))); }
     void Configure(TSpellChecking &Spelling)
     {
         Spelling.SetDictionaryFolders({Dir.filePath(u"dicts"_s)});
